@@ -1,0 +1,44 @@
+# Shared compile settings and the helpers every module uses.
+add_library(cs_options INTERFACE)
+target_compile_options(cs_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                            -Wno-missing-field-initializers)
+if(COUNTERSTEER_WERROR)
+  target_compile_options(cs_options INTERFACE -Werror)
+endif()
+if(COUNTERSTEER_SANITIZE)
+  target_compile_options(cs_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(cs_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(cs_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(cs_options INTERFACE
+  COUNTERSTEER_VERSION="${PROJECT_VERSION}"
+  COUNTERSTEER_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+
+# cs_module(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
+function(cs_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+  get_target_property(kind ${name} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE cs_options ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC cs_options ${ARGN})
+  endif()
+endfunction()
+
+# cs_test_dir(NAME DIR [LIBS ...]): one GoogleTest binary of every .cpp below DIR.
+function(cs_test_dir name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE cs_options GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE COUNTERSTEER_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,2 @@
+// Entry point of the countersteer program.
+int main() { return 0; }

@@ -1,0 +1,95 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace cs::log {
+namespace {
+
+Level initialLevel() {
+  const char* env = std::getenv("COUNTERSTEER_LOG");
+  if (env && std::strcmp(env, "debug") == 0) return Level::Debug;
+  if (env && std::strcmp(env, "warning") == 0) return Level::Warning;
+  if (env && std::strcmp(env, "error") == 0) return Level::Error;
+  return Level::Info;
+}
+
+struct State {
+  Level min = initialLevel();
+  bool toStderr = true;
+  std::ofstream file;
+  Capture* capture = nullptr;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+const char* tag(Level level) {
+  switch (level) {
+    case Level::Debug:
+      return "debug";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void write(Level level, std::string_view line) {
+  State& s = state();
+  if (s.capture) s.capture->lines_.emplace_back(line);
+  if (level < s.min) return;
+  if (s.toStderr) {
+    std::fprintf(stderr, "[%s] %.*s\n", tag(level), static_cast<int>(line.size()), line.data());
+  }
+  if (s.file.is_open()) {
+    s.file << '[' << tag(level) << "] " << line << '\n';
+    s.file.flush();
+  }
+}
+
+void setMinLevel(Level level) {
+  state().min = level;
+}
+Level minLevel() {
+  return state().min;
+}
+void setStderr(bool enabled) {
+  state().toStderr = enabled;
+}
+
+bool openFile(const std::string& dir) {
+  State& s = state();
+  if (s.file.is_open()) s.file.close();
+  s.file.open(dir + "/countersteer.log", std::ios::app);
+  return s.file.is_open();
+}
+
+void closeFile() {
+  state().file.close();
+}
+
+Capture::Capture() : previous_(state().capture) {
+  state().capture = this;
+}
+Capture::~Capture() {
+  state().capture = previous_;
+}
+
+bool Capture::contains(std::string_view fragment) const {
+  for (const auto& l : lines_) {
+    if (l.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace cs::log
