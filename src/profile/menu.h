@@ -1,0 +1,125 @@
+#pragma once
+// The garage controller. It owns the player profile while the garage runs (balances, level,
+// slots, owned cars, selection), the catalog records, and puts the selected car on stage.
+//
+// The garage scene builder fills the catalog (vehicleSetting, Wheel_Sets, Wheel_Sets1), the
+// screen references and the materials before the scene starts; onCreate then loads the profile.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/registry.h"
+#include "profile/catalog.h"
+#include "profile/save_record.h"
+
+namespace cs::store {
+class PreferenceStore;
+}
+
+namespace cs {
+
+class Menu : public engine::Component {
+ public:
+  using _Save = GarageSave;
+  enum class Panels { MainMenu = 0, SelectVehicle = 1, SelectLevel = 2, Settings = 3 };
+
+  // --- fields, in the order the garage keeps them -----------------------------------------
+  std::vector<VehicleSetting> vehicleSetting;  // the catalog
+  std::vector<VehicleSetting*> PlayerCars;     // owned cars by garage slot, into vehicleSetting
+  MenuGUI menuGUI;
+  std::array<SceneObject*, 2> PlayerLevelText{};  // texts
+  Panels activePanel = Panels::MainMenu;
+  SceneObject* CoinsText = nullptr;     // text
+  SceneObject* ExpText = nullptr;       // text
+  SceneObject* BitcoinsText = nullptr;  // text
+  SceneObject* NickNameText = nullptr;  // input field
+  int currentVehicleNumber = 0;         // catalog position on display in the shop
+  int currentCar = 0;                   // garage slot of the selected car
+  int BoughtCar = 0;
+  bool IsFistAuth = true;
+  bool NewGame = true;
+  VehicleSetting* currentVehicle = nullptr;
+  _Save sv;
+  CarsSV Carssv;
+  int Coins = 6000;
+  int Exp = 0;
+  int PlayerLevel = 0;
+  int Bitcoins = 0;
+  int levelnumber = 0;
+  int GarageSlots = 4;
+  SceneObject* LevelRect = nullptr;  // rectangle
+  engine::Material* Brake_Material = nullptr;
+  engine::Material* Burnout_Material = nullptr;
+  engine::Material* WindowMaterial = nullptr;
+  // The garage orbit camera's preset switch (ChangeTarget); set by whoever builds the camera.
+  std::function<void(int preset)> Camera;
+  Color mainColor = Color::clear();
+  SceneObject* OneStat = nullptr;    // rectangle
+  SceneObject* TwoStat = nullptr;    // rectangle
+  SceneObject* ThreeStat = nullptr;  // rectangle
+  bool IsWheelRotation = false;
+  int WheelSpeed = 0;
+  int WheelMode = 0;
+  int PlayerCarsNum = 1;
+  std::vector<int> BoughtCars;  // catalog position per garage slot, as loaded
+  std::vector<WheelSetsFront> Wheel_Sets;
+  std::vector<WheelSetsRear> Wheel_Sets1;
+  // The fuel station's display of the selected car; set by the fuel station when it starts.
+  std::function<void()> RefreshFuelDisplay;
+
+  // --- scene hooks ----------------------------------------------------------------------------
+  void onCreate() override;  // the scene start
+  void onFirstFrame() override;
+  void onFrame() override;  // wheel spin
+  void onApplicationPause(bool paused) override;
+
+  // --- profile ---------------------------------------------------------------------------------
+  void LoadSave(const std::string& data = {});
+  void SaveAll(bool IsNetLoad = false);
+  void PlusCoins(int Plus);
+  void MinusCoins(int Minus);
+  void DeleteSaves();
+  void QuitGame();
+  void RestartScene();
+  void CurrentPanel(Panels current);
+
+  // --- ownership -------------------------------------------------------------------------------
+  void NextVehicle(int Num);
+  void BoughtVehicleCurrent();
+  void BuyCar();
+  void NextPlayerCar(int Znak);
+  void BackCar(int num);
+  void SellCar();
+  void ToGarage(int Angle);
+  void SelectLevelNum(int lvlnum);
+  void StartGame(SceneObject* OilPanel);
+
+  // --- putting a car on stage ------------------------------------------------------------------
+  void TuningLoad();
+  void ToCustomization();
+
+  // --- helpers for the other garage components -------------------------------------------------
+  // The selected owned car (never an empty slot on display); null only with no catalog.
+  VehicleSetting* selectedCar();
+  int selectedSlot() const;
+  // Whether currentCar addresses an owned car.
+  bool onOwnedSlot() const { return currentCar >= 0 && currentCar < int(PlayerCars.size()); }
+  // "$" and the balance on CoinsText.
+  void showCoins();
+  void refreshFreeSlots();
+
+ private:
+  store::PreferenceStore& prefs() const;
+  void hideShownParts(VehicleSetting& car);
+  void hideAllWheelSets();
+  void placeCalipers(VehicleSetting& car, const WheelSetsFront& front, const WheelSetsRear& rear);
+  int lastSelectedSlot_ = 0;  // the owned slot last selected (what save-all and a race use)
+};
+
+// Registers the garage controller's automation names: its fields, operations and widgets.
+void registerMenuAutomation(Menu& menu, engine::Registry& registry);
+
+}  // namespace cs
