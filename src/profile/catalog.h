@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/engine/material.h"
+#include "platform/engine/texture.h"
 
 namespace cs::engine {
 class SceneObject;
-class Material;
-class Texture;
 }  // namespace cs::engine
 
 namespace cs {
 
 using engine::SceneObject;
-// A texture handle as the engine's texture registry hands it out.
-using TextureRef = const engine::Texture*;
+// A texture of the engine's texture registry; an invalid handle means none.
+using TextureRef = engine::TextureHandle;
+// Materials are shared with the renderers that draw them.
+using MaterialRef = engine::MaterialPtr;
 
 // The slots of VehicleSetting::CurrentTunNum: one chosen option per family.
 enum TunSlot : int {
@@ -59,7 +61,7 @@ struct VehicleSetting {
   struct BrakeSets {
     std::string name = "Set 1";
     int Price = 5000;
-    TextureRef _Brake_Texture = nullptr;
+    TextureRef _Brake_Texture;
     bool Bought = false;
     int BrakeID = 0;
   };
@@ -73,7 +75,7 @@ struct VehicleSetting {
   };
   struct Vinils {
     int Price = 5000;
-    TextureRef Vinil_Texture = nullptr;
+    TextureRef Vinil_Texture;
     bool Bought = false;
   };
   struct Datchiks {
@@ -110,7 +112,7 @@ struct VehicleSetting {
   SceneObject* BodyTransform = nullptr;
   bool Bought = false;
   bool IsRightSteer = false;
-  TextureRef BrendImage = nullptr;
+  TextureRef BrendImage;
   float speed = 0;
   float weight = 0;
   float rpm = 0;
@@ -119,7 +121,7 @@ struct VehicleSetting {
   float manualthreesold = 0;
   float MinFlange = 0;
   float MaxFlange = 0;
-  engine::Material* Car_Material = nullptr;
+  MaterialRef Car_Material;
   Color Buyed_Color = Color::clear();
   Color Burnout_Color = Color::clear();
   float RPMlevel = 1;
@@ -200,8 +202,8 @@ struct Customization_GUI {
   SceneObject* RbumpSet = nullptr;
   SceneObject* RbumpBuy = nullptr;
   SceneObject* Hdicon = nullptr;  // raw image
-  TextureRef HD1 = nullptr;       // icon when the car has headlight options
-  TextureRef HD2 = nullptr;       // icon when it has none
+  TextureRef HD1;                 // icon when the car has headlight options
+  TextureRef HD2;                 // icon when it has none
 };
 
 // The garage screen references. Texts, raw images, rectangles and sliders are scene objects

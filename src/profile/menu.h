@@ -51,9 +51,9 @@ class Menu : public engine::Component {
   int levelnumber = 0;
   int GarageSlots = 4;
   SceneObject* LevelRect = nullptr;  // rectangle
-  engine::Material* Brake_Material = nullptr;
-  engine::Material* Burnout_Material = nullptr;
-  engine::Material* WindowMaterial = nullptr;
+  MaterialRef Brake_Material;
+  MaterialRef Burnout_Material;
+  MaterialRef WindowMaterial;
   // The garage orbit camera's preset switch (ChangeTarget); set by whoever builds the camera.
   std::function<void(int preset)> Camera;
   Color mainColor = Color::clear();

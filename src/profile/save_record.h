@@ -2,49 +2,77 @@
 // The profile record as the garage and the race keep it, and its stored form: compact JSON
 // (members in declaration order) written as upper-case hex digits of its UTF-8 bytes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "platform/codec/json_record.h"
 
 namespace cs {
 
 // The garage's profile record (Menu::_Save).
 struct GarageSave {
-  int Coins = 0;
-  int PlayerLevel = 0;
-  int Exp = 0;
-  int Bitcoins = 0;
-  int GarageSlots = 0;
-  std::vector<int> BoughtCars;
+  int32_t Coins = 0;
+  int32_t PlayerLevel = 0;
+  int32_t Exp = 0;
+  int32_t Bitcoins = 0;
+  int32_t GarageSlots = 0;
+  std::vector<int32_t> BoughtCars;
+
+  static constexpr auto jsonFields =
+      std::tuple{codec::jsonField("Coins", &GarageSave::Coins),
+                 codec::jsonField("PlayerLevel", &GarageSave::PlayerLevel),
+                 codec::jsonField("Exp", &GarageSave::Exp),
+                 codec::jsonField("Bitcoins", &GarageSave::Bitcoins),
+                 codec::jsonField("GarageSlots", &GarageSave::GarageSlots),
+                 codec::jsonField("BoughtCars", &GarageSave::BoughtCars)};
 };
 
-// The race's profile record (LevelManager::_Save): no GarageSlots, two members of its own.
+// The race's profile record (LevelManager::_Save): no GarageSlots, two members of its own. An
+// absent BoughtCars stays absent.
 struct RaceSave {
-  int Coins = 0;
-  int PlayerLevel = 0;
-  int Exp = 0;
-  int Bitcoins = 0;
-  int CurrentCar = 0;
-  int CarID = 0;
-  std::vector<int> BoughtCars;
+  int32_t Coins = 0;
+  int32_t PlayerLevel = 0;
+  int32_t Exp = 0;
+  int32_t Bitcoins = 0;
+  int32_t CurrentCar = 0;
+  int32_t CarID = 0;
+  std::optional<std::vector<int32_t>> BoughtCars;
+
+  static constexpr auto jsonFields =
+      std::tuple{codec::jsonField("Coins", &RaceSave::Coins),
+                 codec::jsonField("PlayerLevel", &RaceSave::PlayerLevel),
+                 codec::jsonField("Exp", &RaceSave::Exp),
+                 codec::jsonField("Bitcoins", &RaceSave::Bitcoins),
+                 codec::jsonField("CurrentCar", &RaceSave::CurrentCar),
+                 codec::jsonField("CarID", &RaceSave::CarID),
+                 codec::jsonField("BoughtCars", &RaceSave::BoughtCars)};
 };
 
-std::string toJson(const GarageSave& save);
-std::string toJson(const RaceSave& save);
+// The hex text stored under "SVbytes" for a JSON text, and the JSON text back. Decoding reads
+// either letter case; odd length or a non-hex digit gives nullopt.
+std::string svBytesOfJson(std::string_view json);
+std::optional<std::string> jsonOfSvBytes(std::string_view hex);
 
-// Reads a record text: present members are set, absent ones stay zero, unknown ones are ignored.
-// nullopt when the text is not a JSON object or a member has the wrong type or range.
-std::optional<GarageSave> garageSaveFromJson(std::string_view json);
-std::optional<RaceSave> raceSaveFromJson(std::string_view json);
+// The hex text of a record's JSON.
+std::string svBytesOf(const GarageSave& save);
+std::string svBytesOf(const RaceSave& save);
 
-// The stored form under "SVbytes" and back. Decoding gives nullopt for odd length or non-hex
-// digits; either letter case is read.
-std::string toSvBytes(std::string_view json);
-std::optional<std::string> fromSvBytes(std::string_view hex);
+// Reads a record's JSON text: present members are set, absent ones are zero, unknown ones are
+// ignored. False (with the reason in `error`, the record untouched) when it is not a JSON
+// object or a member has the wrong type or is out of 32-bit range.
+bool readProfileJson(std::string_view json, GarageSave& out, std::string& error);
+bool readProfileJson(std::string_view json, RaceSave& out, std::string& error);
+// The same from the stored hex text.
+bool readSvBytes(std::string_view hex, GarageSave& out, std::string& error);
+bool readSvBytes(std::string_view hex, RaceSave& out, std::string& error);
 
-// Replaces the members Coins, PlayerLevel and Exp of a record text and keeps every other member
-// as it was, in its place. nullopt when the text is not a JSON object.
-std::optional<std::string> withRaceResults(std::string_view json, int coins, int level, int exp);
+// What the race stores after a run: the stored text with Coins, PlayerLevel and Exp replaced and
+// every other member kept in its place. nullopt when the stored text is unreadable.
+std::optional<std::string> svBytesWithRaceResults(std::string_view hex, int32_t coins,
+                                                  int32_t level, int32_t exp);
 
 }  // namespace cs
