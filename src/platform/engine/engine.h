@@ -8,7 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/application.h"
+#include "platform/engine/input.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/render_settings.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/texture.h"
 #include "platform/engine/time.h"
 
 namespace cs::store {
@@ -16,9 +21,6 @@ class PreferenceStore;
 }
 
 namespace cs::engine {
-
-class Input;
-class Application;
 
 // A platform service polled once per frame (step 5: completed HTTP requests, advert results).
 class FrameService {
@@ -46,26 +48,48 @@ class Engine {
   Application& app() { return *app_; }
   store::PreferenceStore& store() { return store_; }
   Scene* scene() { return scene_.get(); }
+  TextureRegistry& textures() { return textures_; }
+  MeshRegistry& meshes() { return meshes_; }
+  QualitySettings& quality() { return quality_; }
+
+  // Step 1 of a frame: who fills the input state (the frontend's event pump). The automation
+  // mode writes the input between frames instead and needs no pump.
+  using InputPump = std::function<void(Input&)>;
+  void setInputPump(InputPump pump) { pump_ = std::move(pump); }
+  // At most this many physics steps run in one frame; the rest of the time is dropped, so a
+  // long stall does not snowball into ever longer frames.
+  void setMaxPhysicsSteps(int n) { maxPhysicsSteps_ = n < 1 ? 1 : n; }
+  int maxPhysicsSteps() const { return maxPhysicsSteps_; }
 
   // Builds scene `number` into an empty scene; returns false when there is no such scene.
   using SceneBuilder = std::function<bool(int number, Scene& scene)>;
   void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
-  // Deferred to the end of the frame (step 9). Returns false for an unknown scene number
-  // only when called with immediate = true.
+  // Which numbers the builder knows; without it every number is tried.
+  using SceneExists = std::function<bool(int number)>;
+  void setSceneExists(SceneExists exists) { exists_ = std::move(exists); }
+  bool sceneExists(int number) const;
+  // Deferred to the end of the frame (step 9); an unknown number is logged and ignored. The last
+  // request of a frame wins.
   void loadScene(int number);
+  // At once (start-up, tests). False for an unknown number; the old scene then stays.
   bool loadSceneNow(int number);
   int pendingScene() const { return pendingScene_; }
 
-  // One frame of `dt` seconds of real time.
+  // One frame of `dt` seconds of real time. Does nothing once the quit path has run.
   void runFrame(float dt);
+  // False once a requested quit has run its pause path and commit; the loop should end.
+  bool running() const { return !quitDone_; }
 
   void addFrameService(FrameService* service);
   void removeFrameService(FrameService* service);
   void setPresenter(Presenter* presenter) { presenter_ = presenter; }
 
-  // Application events: background and foreground, quit (runs the pause path, commits).
+  // Application events. Pausing sends onApplicationPause(true) to every active component and
+  // commits the store; resuming sends onApplicationPause(false). Repeats are ignored.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // Quitting: the pause path runs (unless already paused), the store commits, and running()
+  // turns false. Safe to call from inside a frame: it then happens at the end of that frame.
   void requestQuit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -81,12 +105,23 @@ class Engine {
   }
 
  private:
+  void runQuitPath();
+  void performSceneLoad(int number);
+
   store::PreferenceStore& store_;
   Time time_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Application> app_;
+  TextureRegistry textures_;
+  MeshRegistry meshes_;
+  QualitySettings quality_;
+  InputPump pump_;
+  int maxPhysicsSteps_ = 8;
+  bool inFrame_ = false;
+  bool quitDone_ = false;
   std::unique_ptr<Scene> scene_;
   SceneBuilder builder_;
+  SceneExists exists_;
   int pendingScene_ = -1;
   double physicsAccumulator_ = 0;
   std::vector<FrameService*> frameServices_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/registry.h"
+#include "platform/engine/render_settings.h"
 #include "platform/engine/scene_object.h"
 
 namespace cs::engine {
@@ -37,6 +38,7 @@ class Scene {
   int number() const { return number_; }
   Engine& engine() const { return engine_; }
   Registry& registry() { return registry_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
 
   SceneObject& create(std::string name, SceneObject* parent = nullptr);
   // First object with this name, anywhere in the scene (creation order).
@@ -92,6 +94,7 @@ class Scene {
   bool started_ = false;
   bool tearingDown_ = false;
   Registry registry_;
+  RenderSettings renderSettings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
   bool anyDestroyed_ = false;

@@ -1,0 +1,51 @@
+#pragma once
+// Meshes built in code (boxes, wheels, spoilers, track pieces), kept as CPU-side arrays; the
+// frontend makes vertex buffers of them and re-uploads when the version moves.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/engine/texture.h"
+
+namespace cs::engine {
+
+struct MeshHandle {
+  uint32_t id = 0;  // 0: no mesh
+  bool valid() const { return id != 0; }
+  bool operator==(const MeshHandle&) const = default;
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  uint64_t version = 1;
+  Lifetime lifetime = Lifetime::Scene;
+
+  size_t vertexCount() const { return positions.size(); }
+  size_t triangleCount() const { return indices.size() / 3; }
+  // Smallest box holding every vertex.
+  void bounds(Vec3& min, Vec3& max) const;
+};
+
+class MeshRegistry {
+ public:
+  MeshHandle add(Mesh mesh);
+  const Mesh* get(MeshHandle h) const;
+  Mesh* edit(MeshHandle h);  // counts as a change
+  void release(MeshHandle h);
+  void releaseSceneOwned();
+  size_t size() const { return meshes_.size(); }
+  const std::unordered_map<uint32_t, Mesh>& all() const { return meshes_; }
+
+ private:
+  uint32_t next_ = 1;
+  std::unordered_map<uint32_t, Mesh> meshes_;
+};
+
+}  // namespace cs::engine

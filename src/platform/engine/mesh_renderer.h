@@ -1,0 +1,40 @@
+#pragma once
+// Draws a mesh with its materials at its object's transform. Hidden with its object.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh.h"
+
+namespace cs::engine {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(MeshHandle mesh, MaterialPtr material) : mesh_(mesh) {
+    materials_.push_back(std::move(material));
+  }
+
+  MeshHandle mesh() const { return mesh_; }
+  void setMesh(MeshHandle m) { mesh_ = m; }
+
+  // The first material (nullptr when none).
+  MaterialPtr material() const { return materials_.empty() ? nullptr : materials_.front(); }
+  void setMaterial(MaterialPtr m);
+  const std::vector<MaterialPtr>& materials() const { return materials_; }
+  void setMaterials(std::vector<MaterialPtr> m) { materials_ = std::move(m); }
+
+  bool castShadows() const { return castShadows_; }
+  void setCastShadows(bool on) { castShadows_ = on; }
+  bool receiveShadows() const { return receiveShadows_; }
+  void setReceiveShadows(bool on) { receiveShadows_ = on; }
+
+ private:
+  MeshHandle mesh_;
+  std::vector<MaterialPtr> materials_;
+  bool castShadows_ = true;
+  bool receiveShadows_ = true;
+};
+
+}  // namespace cs::engine
