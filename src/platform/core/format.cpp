@@ -11,9 +11,10 @@ namespace {
 std::string printfFixed(double v, int digits) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  std::string s = buf;
+  digits = digits < 0 ? 0 : (digits > 400 ? 400 : digits);
+  // Sized for the number: 1e300 has 301 digits before the point.
+  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", digits, v)), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", digits, v);
   bool allZero = true;
   for (char c : s) {
     if (c != '-' && c != '0' && c != '.') allZero = false;

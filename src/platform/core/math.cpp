@@ -74,10 +74,10 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
   Vec3 z = forward.normalized();
   if (z.lengthSquared() < 1e-12f) return identity();
   Vec3 x = cross(up, z);
-  if (x.lengthSquared() < 1e-12f) {
-    // Forward parallel to up: any perpendicular will do.
-    x = cross(std::fabs(z.y) < 0.9f ? Vec3::up() : Vec3::right(), z);
-  }
+  // Forward along the given up: lean to the world's up instead; straight up or down: pitch
+  // only, keeping the world's right, so there is no roll.
+  if (x.lengthSquared() < 1e-12f) x = cross(Vec3::up(), z);
+  if (x.lengthSquared() < 1e-12f) x = Vec3::right() - z * dot(Vec3::right(), z);
   x = x.normalized();
   Vec3 y = cross(z, x);
   Mat3 m{{{x.x, y.x, z.x}, {x.y, y.y, z.y}, {x.z, y.z, z.z}}};
@@ -85,19 +85,16 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Vec3 Quat::eulerAngles() const {
-  // R = Ry * Rx * Rz: R[1][2] = -sin x, R[1][0] / R[1][1] give z, R[0][2] / R[2][2] give y.
+  // R = Ry * Rx * Rz: R[1][2] = -sin x, R[1][0] / R[1][1] give z. y comes from the first
+  // column of R * inverse(Rz) = Ry * Rx, (cos y, 0, -sin y) for every x, so it stays exact near
+  // straight up or down, where z alone is ill-conditioned.
   Mat3 m = toMatrix(normalized());
-  float sx = clamp(-m.r[1][2], -1.0f, 1.0f);
-  float ax = std::asin(sx);
-  float ay, az;
-  if (std::fabs(sx) < 0.99999f) {
-    ay = std::atan2(m.r[0][2], m.r[2][2]);
-    az = std::atan2(m.r[1][0], m.r[1][1]);
-  } else {
-    // Gimbal lock: fold the roll into the yaw.
-    ay = std::atan2(-m.r[2][0], m.r[0][0]);
-    az = 0;
-  }
+  float cx = std::sqrt(m.r[1][0] * m.r[1][0] + m.r[1][1] * m.r[1][1]);
+  float ax = std::atan2(-m.r[1][2], cx);
+  // Gimbal lock: the roll is folded into the yaw.
+  float az = cx > 1e-6f ? std::atan2(m.r[1][0], m.r[1][1]) : 0.0f;
+  float sz = std::sin(az), cz = std::cos(az);
+  float ay = std::atan2(-(m.r[2][0] * cz - m.r[2][1] * sz), m.r[0][0] * cz - m.r[0][1] * sz);
   return {wrapAngle360(ax * kRad2Deg), wrapAngle360(ay * kRad2Deg), wrapAngle360(az * kRad2Deg)};
 }
 

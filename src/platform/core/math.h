@@ -148,7 +148,7 @@ inline Color lerp(Color a, Color b, float k) {
 }
 // Modulo whose result has the sign of the divisor: floorMod(-1, 5) == 4. A zero divisor gives 0.
 constexpr int floorMod(int a, int n) {
-  if (n == 0) return 0;
+  if (n == 0 || n == -1) return 0;  // INT_MIN % -1 overflows
   int r = a % n;
   return (r != 0 && ((r < 0) != (n < 0))) ? r + n : r;
 }
