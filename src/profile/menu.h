@@ -112,11 +112,20 @@ class Menu : public engine::Component {
   void refreshFreeSlots();
 
  private:
+  // The catalog's bought flags per option family, as the scene gave them.
+  struct StockBought {
+    std::vector<bool> spoiler, rearBumper, roof, steer, brake, headLight, susp, datchik;
+  };
+
   store::PreferenceStore& prefs() const;
-  void hideShownParts(VehicleSetting& car);
+  void rememberStockBought();
+  void showOnlyCatalogEntry(int position);
+  void showSlotButtons(bool on);
+  void leaveEmptySlot();
   void hideAllWheelSets();
-  void placeCalipers(VehicleSetting& car, const WheelSetsFront& front, const WheelSetsRear& rear);
-  int lastSelectedSlot_ = 0;  // the owned slot last selected (what save-all and a race use)
+
+  std::vector<StockBought> stockBought_;
+  int lastSelectedSlot_ = 0;  // the owned slot last selected: what save-all and a race use
 };
 
 // Registers the garage controller's automation names: its fields, operations and widgets.

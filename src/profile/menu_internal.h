@@ -1,0 +1,19 @@
+#pragma once
+// Helpers shared by the garage controller's source files.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/log.h"
+
+namespace cs {
+
+// An index read from the store or held from an older catalog: outside [0, size) it reads as 0,
+// with a log line.
+inline int checkedIndex(int value, int size, std::string_view what) {
+  if (value >= 0 && value < size) return value;
+  log::warn("Garage: ", what, " ", value, " is outside 0..", size - 1, "; reading 0");
+  return 0;
+}
+
+}  // namespace cs

@@ -1,0 +1,247 @@
+// The garage controller: scene start, the profile, level and balances, save-all, pause, quit.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/store/preference_store.h"
+#include "profile/menu.h"
+#include "profile/menu_internal.h"
+#include "profile/pref_keys.h"
+#include "profile/stage.h"
+
+namespace cs {
+namespace {
+
+int saturate(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+store::PreferenceStore& Menu::prefs() const {
+  return scene().engine().store();
+}
+
+int Menu::selectedSlot() const {
+  if (onOwnedSlot()) return currentCar;
+  if (lastSelectedSlot_ >= 0 && lastSelectedSlot_ < int(PlayerCars.size())) {
+    return lastSelectedSlot_;
+  }
+  return 0;
+}
+
+VehicleSetting* Menu::selectedCar() {
+  if (PlayerCars.empty()) return nullptr;
+  return PlayerCars[size_t(selectedSlot())];
+}
+
+void Menu::showCoins() {
+  stage::setText(CoinsText, "$" + std::to_string(Coins));
+}
+
+void Menu::refreshFreeSlots() {
+  int owned = int(PlayerCars.size());
+  stage::setText(menuGUI.FreeSlots, std::to_string(owned) + "/" + std::to_string(GarageSlots));
+  stage::setTextColor(menuGUI.FreeSlots, owned == GarageSlots ? Color(1, 0, 0, 1) : Color::white());
+}
+
+void Menu::onCreate() {
+  store::PreferenceStore& store = prefs();
+  rememberStockBought();
+
+  if (store.hasKey(keys::FirstAuth)) {
+    IsFistAuth = store.getInt(keys::FirstAuth, IsFistAuth ? 1 : 0) != 0;
+  }
+  LoadSave();
+
+  if (store.hasKey(keys::PlayerCars)) PlayerCarsNum = store.getInt(keys::PlayerCars);
+  if (PlayerCarsNum < 1) {
+    log::warn("Garage: stored car count ", PlayerCarsNum, " is below 1; reading 1");
+    PlayerCarsNum = 1;
+  }
+  if (vehicleSetting.empty()) {
+    log::error("Garage: the catalog has no cars; nothing to show");
+    return;
+  }
+
+  BoughtCars.assign(size_t(PlayerCarsNum), 0);
+  sv.BoughtCars.assign(size_t(PlayerCarsNum), 0);
+  std::string owned;
+  PlayerCars.clear();
+  for (int i = 0; i < PlayerCarsNum; ++i) {
+    int position = checkedIndex(store.getInt(keys::boughtCar(i)), int(vehicleSetting.size()),
+                                "catalog position of slot " + std::to_string(i));
+    BoughtCars[size_t(i)] = position;
+    owned += std::to_string(position);
+    PlayerCars.push_back(&vehicleSetting[size_t(position)]);
+  }
+  for (VehicleSetting* car : PlayerCars) stage::show(car->vehicle, false);
+  Carssv.BoughtCars = owned;
+
+  currentCar =
+      checkedIndex(store.getInt(keys::CurrentCar), int(PlayerCars.size()), "selected garage slot");
+  lastSelectedSlot_ = currentCar;
+  stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
+
+  BoughtVehicleCurrent();
+  TuningLoad();
+  ToGarage(-95);
+  refreshFreeSlots();
+}
+
+void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
+  store::PreferenceStore& store = prefs();
+  _Save record;
+  std::string error;
+  if (store.hasKey(keys::SVbytes)) {
+    std::string text = store.getString(keys::SVbytes);
+    if (!readSvBytes(text, record, error)) {
+      // Keep the player's data for a later look; the first save-all would overwrite it.
+      log::error("Garage: the stored profile is unreadable (", error,
+                 "); kept under SVbytesUnreadable, starting from the start values");
+      store.setString(keys::SVbytesUnreadable, text);
+      return;
+    }
+  } else if (store.hasKey(keys::SV)) {
+    std::string text = store.getString(keys::SV);
+    if (!readProfileJson(text, record, error)) {
+      log::error("Garage: the older stored profile is unreadable (", error,
+                 "); left as it is, starting from the start values");
+      return;
+    }
+    store.deleteKey(keys::SV);
+    store.setString(keys::SVbytes, svBytesOf(record));
+  } else {
+    return;
+  }
+  sv = record;
+  Coins = record.Coins;
+  PlayerLevel = record.PlayerLevel;
+  Exp = record.Exp;
+  Bitcoins = record.Bitcoins;
+  if (record.GarageSlots > 3) GarageSlots = record.GarageSlots;
+}
+
+void Menu::onFirstFrame() {
+  CurrentPanel(Panels::MainMenu);
+
+  // At most one level per scene start; leftover experience waits for the next start.
+  int64_t needed = int64_t(150) * PlayerLevel;
+  if (Exp >= needed) {
+    Exp = saturate(Exp - needed);
+    PlayerLevel = saturate(int64_t(PlayerLevel) + 1);
+    Bitcoins = saturate(int64_t(Bitcoins) + 1);
+  }
+  if (PlayerLevel <= 0) PlayerLevel = 1;
+
+  stage::setRectSize(LevelRect, Vec2(float(Exp) / (float(PlayerLevel) / 4.5f), 22.0f));
+
+  if (PlayerLevel >= 99) {
+    PlayerLevel = 99;
+    stage::setText(ExpText, "max");
+  } else {
+    stage::setText(ExpText, std::to_string(Exp) + "/" + std::to_string(150 * PlayerLevel) + "exp");
+  }
+
+  if (PlayerLevel >= 10 && PlayerLevel <= 19) {
+    stage::show(menuGUI.OldICON, true);
+  } else if (PlayerLevel <= 9) {
+    stage::show(menuGUI.BeginerICON, true);
+  } else {
+    stage::show(menuGUI.MasterICON, true);
+  }
+
+  showCoins();
+  stage::setText(BitcoinsText, std::to_string(Bitcoins));
+  for (SceneObject* text : PlayerLevelText) stage::setText(text, std::to_string(PlayerLevel));
+}
+
+void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
+  store::PreferenceStore& store = prefs();
+  sv.Coins = Coins;
+  sv.PlayerLevel = PlayerLevel;
+  sv.Exp = Exp;
+  sv.Bitcoins = Bitcoins;
+  sv.GarageSlots = GarageSlots;
+
+  // The selected owned car, even while an empty slot is on display.
+  if (VehicleSetting* car = selectedCar()) {
+    store.setInt(keys::CurrentCarID, car->CarID);
+    if (!Wheel_Sets.empty()) {
+      int front = checkedIndex(car->FrontCurrentWH, int(Wheel_Sets.size()), "front wheel set");
+      store.setFloat(keys::Fpos, Wheel_Sets[size_t(front)].BrakePos);
+    }
+    if (!Wheel_Sets1.empty()) {
+      int rear = checkedIndex(car->RearCurrentWH, int(Wheel_Sets1.size()), "rear wheel set");
+      store.setFloat(keys::Rpos, Wheel_Sets1[size_t(rear)].BrakePos);
+    }
+  }
+  store.setString(keys::SVbytes, svBytesOf(sv));
+}
+
+void Menu::onApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveAll(false);
+  prefs().deleteKey(keys::FirstAuth);
+}
+
+void Menu::PlusCoins(int Plus) {
+  Coins += Plus;
+}
+
+void Menu::MinusCoins(int Minus) {
+  Coins -= Minus;
+}
+
+void Menu::DeleteSaves() {
+  prefs().deleteAll();
+  scene().engine().loadScene(0);
+}
+
+void Menu::QuitGame() {
+  SaveAll(false);
+  scene().engine().requestQuit();
+}
+
+void Menu::RestartScene() {
+  scene().engine().loadScene(0);
+}
+
+void Menu::CurrentPanel(Panels current) {
+  activePanel = current;
+  // No screen writes this key, so the shop comes back to catalog position 0.
+  int position = prefs().getInt(keys::CurrentVehicle);
+  if (currentVehicleNumber == position) return;
+  if (vehicleSetting.empty()) return;
+  position = checkedIndex(position, int(vehicleSetting.size()), "shop catalog position");
+  currentVehicleNumber = position;
+  showOnlyCatalogEntry(position);
+}
+
+void Menu::onFrame() {
+  if (!IsWheelRotation) return;
+  ++WheelSpeed;
+  VehicleSetting* car = selectedCar();
+  if (!car || Wheel_Sets1.empty()) return;
+  const WheelSetsRear& rear = Wheel_Sets1[size_t(
+      checkedIndex(car->RearCurrentWH, int(Wheel_Sets1.size()), "rear wheel set"))];
+  float angle = scene().engine().time().deltaTime * float(WheelSpeed) * 1000.0f;
+  stage::setEulerAngles(rear.RLwheel, Vec3(angle, -120, 0));
+  stage::setEulerAngles(rear.RRwheel, Vec3(angle, -120, 0));
+}
+
+void Menu::showOnlyCatalogEntry(int position) {
+  for (size_t i = 0; i < vehicleSetting.size(); ++i) {
+    bool shown = int(i) == position;
+    stage::show(vehicleSetting[i].vehicle, shown);
+    if (shown) currentVehicle = &vehicleSetting[i];
+  }
+}
+
+}  // namespace cs
