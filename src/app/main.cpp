@@ -1,2 +1,12 @@
 // Entry point of the countersteer program.
-int main() { return 0; }
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return cs::app::runProgram(args, std::cin, std::cout, std::cerr);
+}

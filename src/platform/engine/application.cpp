@@ -44,4 +44,12 @@ bool Application::openUrl(std::string_view url) {
   return true;
 }
 
+bool Application::screenshot(const std::string& file, std::string* error) {
+  if (!screenshot_) {
+    if (error) *error = "screenshots need a window";
+    return false;
+  }
+  return screenshot_(file, error);
+}
+
 }  // namespace cs::engine

@@ -29,11 +29,29 @@ class Application {
 
   static bool isWebAddress(std::string_view url);
 
+  // How the program was started: the developer tools flag, no window, the data folder.
+  bool devMode() const { return devMode_; }
+  void setDevMode(bool on) { devMode_ = on; }
+  bool headless() const { return headless_; }
+  void setHeadless(bool on) { headless_ = on; }
+  const std::string& dataDir() const { return dataDir_; }
+  void setDataDir(std::string d) { dataDir_ = std::move(d); }
+
+  // Saving a picture of the window: set by the frontend; absent in headless runs.
+  using ScreenshotHandler = std::function<bool(const std::string& file, std::string* error)>;
+  void setScreenshotHandler(ScreenshotHandler h) { screenshot_ = std::move(h); }
+  bool canScreenshot() const { return static_cast<bool>(screenshot_); }
+  bool screenshot(const std::string& file, std::string* error);
+
  private:
   std::string platform_ = "Linux";
   bool mobile_ = false;
   std::vector<std::string> opened_;
   Launcher launcher_;
+  bool devMode_ = false;
+  bool headless_ = false;
+  std::string dataDir_;
+  ScreenshotHandler screenshot_;
 };
 
 }  // namespace cs::engine

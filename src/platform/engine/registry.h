@@ -34,6 +34,10 @@ class Args {
 };
 
 using Operation = std::function<void(const Args&)>;
+
+// The operation the vehicle code registers to hand the player car to the AI driver and back
+// (one flag argument); the automation mode's "autopilot on|off" calls it.
+inline constexpr const char* kAutopilotOperation = "Automation.Autopilot";
 using FieldGetter = std::function<std::string()>;
 
 class Registry {

@@ -1,0 +1,28 @@
+#include "app/game.h"
+
+#include "platform/core/log.h"
+
+namespace cs::app {
+
+Game::Game(store::PreferenceStore& store, scenes::SceneCatalog catalog, const Options& options)
+    : store_(store), catalog_(std::move(catalog)), options_(options), engine_(store) {
+  engine::Application& app = engine_.app();
+  app.setDevMode(options_.dev);
+  app.setHeadless(options_.headless);
+  app.setDataDir(options_.dataDir);
+  engine_.setSceneExists([this](int number) { return catalog_.has(number); });
+  engine_.setSceneBuilder(
+      [this](int number, engine::Scene& scene) { return catalog_.build(number, scene); });
+}
+
+Game::~Game() = default;
+
+bool Game::start() {
+  if (!engine_.loadSceneNow(scenes::kGarageScene)) {
+    log::error("The game has no garage scene");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cs::app
