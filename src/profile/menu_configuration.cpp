@@ -75,10 +75,6 @@ void loadBought(store::PreferenceStore& store, std::vector<Option>& options,
   }
 }
 
-float brakeDivisor(float brakePos) {
-  return brakePos == 0 ? 1.0f : brakePos;
-}
-
 // A caliper takes its wheel's local x over the wheel set's divisor, and its wheel's local z.
 void placeCaliper(SceneObject* caliper, const SceneObject* wheel, float brakePos) {
   if (!caliper || !wheel) return;

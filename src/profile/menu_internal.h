@@ -16,4 +16,9 @@ inline int checkedIndex(int value, int size, std::string_view what) {
   return 0;
 }
 
+// A wheel set's caliper divisor; 0 (a set the scene left unset) counts as 1.
+inline float brakeDivisor(float brakePos) {
+  return brakePos == 0 ? 1.0f : brakePos;
+}
+
 }  // namespace cs

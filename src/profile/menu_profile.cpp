@@ -175,11 +175,11 @@ void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
     store.setInt(keys::CurrentCarID, car->CarID);
     if (!Wheel_Sets.empty()) {
       int front = checkedIndex(car->FrontCurrentWH, int(Wheel_Sets.size()), "front wheel set");
-      store.setFloat(keys::Fpos, Wheel_Sets[size_t(front)].BrakePos);
+      store.setFloat(keys::Fpos, brakeDivisor(Wheel_Sets[size_t(front)].BrakePos));
     }
     if (!Wheel_Sets1.empty()) {
       int rear = checkedIndex(car->RearCurrentWH, int(Wheel_Sets1.size()), "rear wheel set");
-      store.setFloat(keys::Rpos, Wheel_Sets1[size_t(rear)].BrakePos);
+      store.setFloat(keys::Rpos, brakeDivisor(Wheel_Sets1[size_t(rear)].BrakePos));
     }
   }
   store.setString(keys::SVbytes, svBytesOf(sv));
