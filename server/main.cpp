@@ -13,6 +13,7 @@
 #include "account_db.h"
 #include "account_service.h"
 #include "commands.h"
+#include "dev_cert.h"
 #include "https_server.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "  --port N              port (default 8443; 0 picks a free one)\n"
     "  --auto-confirm        accounts need no mail confirmation (local play)\n"
     "  --version-status N    reply of /version.php (default 1: the game is the newest)\n"
+    "or: countersteer-server --make-cert DIR   writes a self-signed DIR/cert.pem and DIR/key.pem\n"
     "commands on standard input: confirm NAME, ban NAME, unban NAME, help, quit\n";
 
 struct Options {
@@ -94,6 +96,16 @@ void requestStop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--make-cert") {
+    cs::server::CertFiles files;
+    std::string error;
+    if (!cs::server::makeSelfSignedCert(argv[2], files, error)) {
+      std::cerr << "countersteer-server: " << error << "\n";
+      return 1;
+    }
+    std::cout << "certificate " << files.cert << "\nkey " << files.key << std::endl;
+    return 0;
+  }
   Options options;
   if (!parse(argc, argv, options)) {
     std::cerr << kUsage;
