@@ -23,7 +23,8 @@ struct Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
-  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  // Triangles (a, b, c) wound so that cross(b - a, c - a) points out of the surface.
+  std::vector<uint32_t> indices;
   uint64_t version = 1;
   Lifetime lifetime = Lifetime::Scene;
 
