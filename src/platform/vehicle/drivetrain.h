@@ -1,0 +1,50 @@
+#pragma once
+// Engine torque curve and gearbox: automatic (up-shift point set by the gear-shift threshold)
+// or manual. Gears: -1 reverse, 0 neutral, 1..n forward.
+
+#include <vector>
+
+namespace cs::vehicle {
+
+struct EngineSpec {
+  float idleRpm = 900;
+  float maxRpm = 7500;
+  // Torque at rpm as a fraction of the peak: pairs of (rpm, fraction), rising rpm.
+  std::vector<float> curveRpm{900, 2500, 4500, 6000, 7200, 7500};
+  std::vector<float> curveTorque{0.55f, 0.85f, 1.0f, 0.95f, 0.8f, 0.7f};
+  float engineBraking = 0.12f;  // of the peak torque, at max rpm, throttle off
+};
+
+// Fraction of peak torque at `rpm` (0 past the limiter).
+float torqueFraction(const EngineSpec& e, float rpm);
+
+struct GearboxSpec {
+  std::vector<float> ratios{3.3f, 2.15f, 1.6f, 1.25f, 1.0f, 0.84f};
+  float reverseRatio = 3.2f;
+  float finalDrive = 3.7f;
+  float shiftTime = 0.2f;  // drive is cut while shifting
+};
+
+class Gearbox {
+ public:
+  int gear() const { return gear_; }
+  int topGear() const { return static_cast<int>(spec.ratios.size()); }
+  bool shifting() const { return shiftTimer_ > 0; }
+  // Overall ratio from engine to wheel for the current gear (negative in reverse, 0 in neutral).
+  float ratio() const;
+  float ratioOf(int gear) const;
+  void shiftTo(int gear);
+  void update(float dt) { shiftTimer_ = shiftTimer_ > dt ? shiftTimer_ - dt : 0; }
+
+  // Automatic choice of the forward gear from the engine speed.
+  // `threshold` in 0..1 puts the up-shift between idle and max rpm.
+  void automatic(const EngineSpec& e, float rpm, float threshold);
+
+  GearboxSpec spec;
+
+ private:
+  int gear_ = 1;
+  float shiftTimer_ = 0;
+};
+
+}  // namespace cs::vehicle

@@ -1,0 +1,390 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace cs::vehicle {
+
+namespace {
+
+constexpr float kMsToKmh = 3.6f;
+constexpr int kTyreIterations = 6;      // wheel spin against tyre force is stiff: small steps
+constexpr float kMinSlipSpeed = 2.0f;   // m/s: slip below this is measured against it
+constexpr float kTyreForceLift = 0.4f;  // tyre forces act this far up toward the centre of mass
+
+std::map<int, VehicleController::CollisionHandler>& collisionHandlers() {
+  static std::map<int, VehicleController::CollisionHandler> handlers;
+  return handlers;
+}
+
+float signOf(float v) {
+  return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
+
+}  // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() {
+  if (world_) world_->removeSubstepListener(this);
+}
+
+int VehicleController::subscribePlayerCollision(CollisionHandler handler) {
+  static int next = 1;
+  int token = next++;
+  collisionHandlers()[token] = std::move(handler);
+  return token;
+}
+
+void VehicleController::unsubscribePlayerCollision(int token) {
+  collisionHandlers().erase(token);
+}
+
+bool VehicleController::isPlayerVehicle() const {
+  VehicleSceneManager* m = VehicleSceneManager::find(scene());
+  return m && m->activePlayerVehicle() == this;
+}
+
+void VehicleController::findParts() {
+  body_ = object().getComponent<physics::RigidBody>();
+  refreshWheels();
+}
+
+void VehicleController::refreshWheels() {
+  wheels_.clear();
+  object().getComponentsInChildren<WheelCollider>(wheels_);
+  anchors_.assign(wheels_.size(), Vec3{});
+}
+
+WheelCollider* VehicleController::wheel(bool front, bool right) const {
+  for (WheelCollider* w : wheels_) {
+    if (w->isFront == front && w->isRight == right) return w;
+  }
+  return nullptr;
+}
+
+Vec3 VehicleController::position() const {
+  return transform().position();
+}
+
+Quat VehicleController::rotation() const {
+  return transform().rotation();
+}
+
+void VehicleController::onCreate() {
+  findParts();
+}
+
+void VehicleController::onEnable() {
+  if (!body_) findParts();
+  if (body_) body_->setSleepAllowed(false);
+  world_ = &physics::PhysicsWorld::of(scene());
+  world_->addSubstepListener(this);
+}
+
+void VehicleController::onDisable() {
+  if (world_) world_->removeSubstepListener(this);
+  world_ = nullptr;
+}
+
+void VehicleController::onDestroy() {
+  if (auto* m = VehicleSceneManager::find(scene())) m->vehicleRemoved(*this);
+}
+
+void VehicleController::gearUp() {
+  gearbox.shiftTo(gearbox.gear() + 1);
+}
+
+void VehicleController::gearDown() {
+  gearbox.shiftTo(gearbox.gear() - 1);
+}
+
+void VehicleController::onPhysicsStep() {
+  if (!body_) return;
+  float dt = scene().engine().time().fixedDeltaTime;
+  updateReadouts();
+  if (replaying) return;  // the recorder poses the car and its wheels
+  if (source_) source_->updateInput(*this, input);
+  processInput(dt);
+  const engine::Transform& car = transform();
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    anchors_[i] = car.inverseTransformPoint(wheels_[i]->transform().position());
+  }
+}
+
+void VehicleController::processInput(float dt) {
+  const VehicleSettings& settings = VehicleSettings::instance();
+  VehicleInput in = input;
+  input.gearUp = input.gearDown = false;
+  if (!canControl || replaying) {
+    in.throttle = in.brake = in.steer = 0;
+    in.gearUp = in.gearDown = false;
+  }
+  in.throttle = clamp01(in.throttle);
+  in.brake = clamp01(in.brake);
+  in.steer = clamp(in.steer, -1.0f, 1.0f);
+
+  Vec3 v = body_->velocity();
+  float forwardSpeed = dot(v, body_->rotation() * Vec3::forward());
+  if (settings.useAutomaticGear) {
+    // Brake at a standstill backs up; throttle goes forward again.
+    if (gearbox.gear() >= 0 && in.brake > 0.1f && in.throttle < 0.1f && forwardSpeed < 1.0f) {
+      gearbox.shiftTo(-1);
+    } else if (gearbox.gear() <= 0 && in.throttle > 0.1f && forwardSpeed > -1.0f) {
+      gearbox.shiftTo(1);
+    }
+    // Shift on road speed, not on wheelspin: a sliding car stays in its gear.
+    float r = wheels_.empty() ? 0.32f : wheels_.back()->radius;
+    float roadRpm = std::fabs(forwardSpeed / r * gearbox.ratio()) * 60.0f / (2.0f * kPi);
+    gearbox.automatic(engineSpec, roadRpm, gearShiftingThreshold);
+  } else {
+    if (in.gearUp) gearUp();
+    if (in.gearDown) gearDown();
+  }
+  gearbox.update(dt);
+
+  bool reversing = gearbox.gear() < 0;
+  if (reversing && settings.useAutomaticGear) std::swap(in.throttle, in.brake);
+  throttle_ = in.throttle;
+  brake_ = in.brake;
+
+  // Steering: less lock at speed, more again while sliding, and a nudge toward the slide.
+  float step = steerSpeed * dt;
+  steer_ += clamp(in.steer - steer_, -step, step);
+  float lock = lerp(steerAngle, highSpeedSteerAngle, speed / highSpeedSteerSpeed);
+  if (isDrifting) lock = std::max(lock, std::min(steerAngle, std::fabs(driftAngle) + 8.0f));
+  float angle = steer_ * lock;
+  if (!reversing && speed > 10 && std::fabs(driftAngle) < driftMaxAngle) {
+    angle += counterSteerAssist * driftAngle;
+  }
+  angle = clamp(angle, -steerAngle, steerAngle);
+
+  for (WheelCollider* w : wheels_) {
+    w->steerAngle = w->isFront ? angle : 0;
+    float b = w->isFront ? brake_ * brakeTorque : brake_ * brakeTorque * rearBrakeBias;
+    if (!w->isFront) b += input.handbrake * handbrakeTorque;
+    w->brakeTorque = b;
+  }
+}
+
+void VehicleController::updateReadouts() {
+  if (!body_) return;
+  Vec3 v = body_->velocity();
+  speed = v.length() * kMsToKmh;
+  Vec3 local = body_->rotation().conjugate() * v;
+  float planar = std::sqrt(local.x * local.x + local.z * local.z);
+  driftAngle = planar < 1.0f ? 0.0f : std::atan2(local.x, local.z) * kRad2Deg;
+  direction = gearbox.gear() < 0 ? -1 : 1;
+  bool forward = local.z > 0.5f;
+  float a = std::fabs(driftAngle);
+  if (!isDrifting) {
+    isDrifting = forward && speed >= driftMinSpeed && a > driftStartAngle && a < driftMaxAngle;
+  } else if (!forward || speed < driftMinSpeed * 0.7f || a < driftEndAngle || a >= driftMaxAngle) {
+    isDrifting = false;
+  }
+}
+
+void VehicleController::onPhysicsSubstep(float h) {
+  if (!body_ || !body_->built() || body_->isKinematic() || !isActiveAndEnabled()) return;
+  Quat rot = body_->rotation();
+  Vec3 pos = body_->position();
+  Vec3 up = rot * Vec3::up();
+  Vec3 v = body_->velocity();
+  float kmh = v.length() * kMsToKmh;
+
+  // Engine speed from the driven wheels; a slipping clutch holds it up when pulling away.
+  float ratio = gearbox.ratio();
+  float driven = 0;
+  int drivenCount = 0;
+  for (WheelCollider* w : wheels_) {
+    if (!w->isFront) {
+      driven += w->angularVelocity;
+      ++drivenCount;
+    }
+  }
+  driven = drivenCount ? driven / static_cast<float>(drivenCount) : 0;
+  bool clutchIn = gearbox.shifting() || ratio == 0 || input.handbrake > 0.5f;
+  float wheelRpm = std::fabs(driven * ratio) * 60.0f / (2.0f * kPi);
+  float launchRpm = engineSpec.idleRpm + throttle_ * (3800.0f - engineSpec.idleRpm);
+  float targetRpm = clutchIn
+                        ? engineSpec.idleRpm + throttle_ * (engineSpec.maxRpm - engineSpec.idleRpm)
+                        : std::max(wheelRpm, launchRpm);
+  engineRpm = clutchIn ? moveTowards(engineRpm, targetRpm, 9000.0f * h) : targetRpm;
+  engineRpm = std::max(engineRpm, engineSpec.idleRpm);
+
+  // Fuel and the top speed.
+  fuelTank =
+      std::max(0.0f, fuelTank - fuelConsumption * throttle_ * (engineRpm / engineSpec.maxRpm) * h);
+  float limit = gearbox.gear() < 0 ? maxReverseSpeed : maxSpeed;
+  float power = throttle_ * clamp01((limit - kmh) / 2.0f);
+  if (fuelTank <= 0) power = 0;
+  float driveTorque = 0;
+  if (!clutchIn) {
+    if (power > 0) {
+      driveTorque = engineTorque * torqueFraction(engineSpec, engineRpm) * power * ratio *
+                    drivetrainEfficiency;
+    } else {
+      driveTorque = -signOf(driven) * engineSpec.engineBraking * engineTorque *
+                    (engineRpm / engineSpec.maxRpm) * std::fabs(ratio);
+    }
+  }
+  if (wheelRpm >= engineSpec.maxRpm && driveTorque * signOf(driven) > 0) driveTorque = 0;
+  float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
+
+  // Suspension: cast every wheel first, so that the anti-roll bars see both sides.
+  struct Cast {
+    bool hit = false;
+    physics::RaycastHit ray;
+    float x = 0;  // compression, m
+    Vec3 anchor;
+  };
+  std::vector<Cast> casts(wheels_.size());
+  physics::CastFilter filter{wheelLayers, physics::QueryTriggers::Ignore, body_};
+  int grounded = 0;
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    Cast& c = casts[i];
+    c.anchor = pos + rot * anchors_[i];
+    c.hit = world_->raycast(c.anchor, -up, c.ray, w.suspensionDistance + w.radius, filter);
+    if (c.hit) {
+      c.x = clamp(w.suspensionDistance - (c.ray.distance - w.radius), 0.0f, w.suspensionDistance);
+      ++grounded;
+    }
+  }
+  auto roll = [&](bool front) {
+    float left = 0, right = 0;
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+      if (wheels_[i]->isFront != front) continue;
+      (wheels_[i]->isRight ? right : left) = casts[i].x;
+    }
+    return antiRoll * (left - right);
+  };
+  float rollFront = roll(true), rollRear = roll(false);
+
+  float massShare = body_->mass() / static_cast<float>(std::max(grounded, 1));
+  Vec3 com = body_->worldCenterOfMass();
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    Cast& c = casts[i];
+    float torque = w.isFront ? 0.0f : perWheel;
+    w.motorTorque = torque;
+    if (!c.hit) {
+      w.isGrounded = false;
+      w.groundObject = nullptr;
+      w.load = 0;
+      w.compression = 0;
+      w.lastCompression_ = 0;
+      w.slipRatio = w.slipAngle = w.skid = 0;
+      // A wheel in the air spins up under drive and stops under the brake.
+      w.angularVelocity += torque / w.inertia * h;
+      float stop = w.brakeTorque / w.inertia * h;
+      w.angularVelocity = std::fabs(w.angularVelocity) <= stop
+                              ? 0.0f
+                              : w.angularVelocity - signOf(w.angularVelocity) * stop;
+      w.rotationAngle = floorMod(w.rotationAngle + w.angularVelocity * h * kRad2Deg, 360.0f);
+      continue;
+    }
+    float dist = c.ray.distance - w.radius;
+    float compVel = (c.x - w.lastCompression_) / h;
+    w.lastCompression_ = c.x;
+    float spring = w.spring * c.x + w.damper * compVel;
+    if (dist < 0) spring += w.spring * 6.0f * -dist;  // bump stop
+    float antiRollForce = w.isFront ? rollFront : rollRear;
+    spring += w.isRight ? -antiRollForce : antiRollForce;
+    float load = std::max(0.0f, spring);
+    body_->applySubstepForce(up * load, c.anchor);
+
+    Vec3 n = c.ray.normal;
+    Vec3 heading = rot * (Quat::angleAxis(w.steerAngle, Vec3::up()) * Vec3::forward());
+    Vec3 f = (heading - n * dot(heading, n)).normalized();
+    Vec3 s = cross(n, f);
+    Vec3 vc = body_->pointVelocity(c.ray.point);
+    if (c.ray.rigidBody) vc -= c.ray.rigidBody->pointVelocity(c.ray.point);
+    float vx = dot(vc, f);
+    float vy = dot(vc, s);
+    float den = std::max(std::fabs(vx), kMinSlipSpeed);
+    float alpha = std::atan2(vy, den);
+
+    float hi = h / static_cast<float>(kTyreIterations);
+    float sumX = 0, sumY = 0;
+    float omega = w.angularVelocity;
+    float kappa = 0;
+    for (int k = 0; k < kTyreIterations; ++k) {
+      kappa = (omega * w.radius - vx) / den;
+      TyreForce tf = tyreForce(w.tyre, kappa, alpha, load);
+      omega += (torque - tf.longitudinal * w.radius) / w.inertia * hi;
+      float stop = w.brakeTorque / w.inertia * hi;
+      omega = std::fabs(omega) <= stop ? 0.0f : omega - signOf(omega) * stop;
+      sumX += tf.longitudinal;
+      sumY += tf.lateral;
+    }
+    w.angularVelocity = omega;
+    float fx = sumX / kTyreIterations;
+    float fy = sumY / kTyreIterations;
+    // Never push back harder than it takes to stop the slide in this sub-step.
+    float maxY = massShare * std::fabs(vy) / h;
+    fy = clamp(fy, -maxY, maxY);
+    if (omega == 0) {
+      float maxX = massShare * std::fabs(vx) / h;
+      fx = clamp(fx, -maxX, maxX);
+    }
+    fx -= signOf(vx) * std::min(rollingResistance, massShare * std::fabs(vx) / h);
+    Vec3 at = c.ray.point + up * (dot(com - c.ray.point, up) * kTyreForceLift);
+    body_->applySubstepForce(f * fx + s * fy, at);
+
+    w.isGrounded = true;
+    w.contactPoint = c.ray.point;
+    w.contactNormal = n;
+    w.groundObject = c.ray.object;
+    w.load = load;
+    w.compression = w.suspensionDistance > 0 ? c.x / w.suspensionDistance : 0;
+    w.slipRatio = kappa;
+    w.slipAngle = alpha * kRad2Deg;
+    float sx = kappa / w.tyre.peakSlipRatio;
+    float sy = std::tan(alpha) / std::tan(w.tyre.peakSlipAngle * kDeg2Rad);
+    w.skid = std::max(0.0f, std::sqrt(sx * sx + sy * sy) - 1.0f);
+    w.rotationAngle = floorMod(w.rotationAngle + omega * h * kRad2Deg, 360.0f);
+  }
+
+  // Air: drag against the motion and a little downforce.
+  float v2 = v.lengthSquared();
+  Vec3 drag = v * (-airDrag * v.length());
+  body_->applySubstepForce(drag - up * (downforce * v2), com);
+}
+
+void VehicleController::onFrame() {
+  updateReadouts();
+  for (WheelCollider* w : wheels_) placeWheelModel(*w);
+}
+
+void VehicleController::placeWheelModel(WheelCollider& w) {
+  if (!w.wheelModel) return;
+  const engine::Transform& car = transform();
+  Quat rot = car.rotation();
+  Vec3 up = rot * Vec3::up();
+  Vec3 centre = w.transform().position() - up * (w.suspensionDistance * (1.0f - w.compression));
+  Quat turn = Quat::angleAxis(w.steerAngle, Vec3::up()) *
+              Quat::euler(0, 0, w.isRight ? w.camber : -w.camber) *
+              Quat::angleAxis(w.rotationAngle, Vec3::right());
+  engine::Transform& model = w.wheelModel->transform();
+  model.setPosition(centre);
+  model.setRotation(rot * turn);
+}
+
+void VehicleController::onCollision(const engine::Collision& collision) {
+  if (!isPlayerVehicle()) return;
+  // Handlers may unsubscribe while we call them.
+  auto handlers = collisionHandlers();
+  for (auto& [token, handler] : handlers) {
+    if (collisionHandlers().count(token)) handler(*this, collision);
+  }
+}
+
+}  // namespace cs::vehicle

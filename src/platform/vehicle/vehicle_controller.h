@@ -1,0 +1,123 @@
+#pragma once
+// The car: raycast wheels with a slip tyre, rear-wheel drive through an engine and a gearbox,
+// brakes and a handbrake that locks the rear, speed-sensitive steering, a top speed, a fuel
+// tank, and what the game reads back: speed, direction, drift flag and angle. Put it on the
+// car's root, next to its RigidBody, with WheelColliders on children.
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/physics/physics_world.h"
+#include "platform/vehicle/drivetrain.h"
+#include "platform/vehicle/vehicle_input.h"
+#include "platform/vehicle/wheel_collider.h"
+
+namespace cs::physics {
+class RigidBody;
+}
+
+namespace cs::vehicle {
+
+class VehicleController : public engine::Component, public physics::SubstepListener {
+ public:
+  VehicleController();
+  ~VehicleController() override;
+
+  // Drive enable: without it the car gets no throttle, brake or steering (the handbrake holds).
+  bool canControl = true;
+  float engineTorque = 420;             // peak engine torque, N·m, scaled by the torque curve
+  float gearShiftingThreshold = 0.85f;  // automatic up-shift point, 0 idle .. 1 max rpm
+  float maxSpeed = 220;                 // km/h
+  float maxReverseSpeed = 40;           // km/h
+  float fuelTank = 100;                 // litres
+  float fuelTankCapacity = 100;
+  float fuelConsumption = 0.04f;  // litres per second at full throttle and max rpm
+  float brakeTorque = 2400;       // per front wheel, N·m; the rear gets brakeBias of it
+  float rearBrakeBias = 0.6f;
+  float handbrakeTorque = 6000;      // per rear wheel
+  float steerAngle = 36;             // full lock at rest, degrees
+  float highSpeedSteerAngle = 12;    // full lock at highSpeedSteerSpeed
+  float highSpeedSteerSpeed = 150;   // km/h
+  float steerSpeed = 4.5f;           // input travel per second
+  float counterSteerAssist = 0.35f;  // of the drift angle added toward the slide
+  float antiRoll = 9000;             // N per metre of difference across an axle
+  float downforce = 0.6f;            // N per (m/s)²
+  float airDrag = 0.38f;             // N per (m/s)²
+  float rollingResistance = 12;      // N per wheel on the ground
+  float drivetrainEfficiency = 0.85f;
+  float driftStartAngle = 12;  // degrees: a slide this wide starts a drift
+  float driftEndAngle = 6;     // and one this narrow ends it
+  float driftMinSpeed = 15;    // km/h
+  float driftMaxAngle = 110;   // a spin is not a drift
+  float damageMultiplier = 0;
+  physics::LayerMask wheelLayers = physics::kDefaultRaycastLayers;
+  EngineSpec engineSpec;
+  Gearbox gearbox;
+
+  VehicleInput input;  // read every step; filled by the input source when one is set
+  void setInputSource(VehicleInputSource* source) { source_ = source; }
+  VehicleInputSource* inputSource() const { return source_; }
+  // True while the recorder plays a replay: the car follows it and its body does not drive.
+  bool replaying = false;
+
+  // Read-outs.
+  float speed = 0;    // km/h
+  int direction = 1;  // 1 forward gear, -1 reverse
+  bool isDrifting = false;
+  float driftAngle = 0;  // degrees between heading and velocity, positive when moving right of it
+  float engineRpm = 0;
+  int currentGear() const { return gearbox.gear(); }
+  float throttleInput() const { return throttle_; }
+  float brakeInput() const { return brake_; }
+  float steerInput() const { return steer_; }
+  float handbrakeInput() const { return input.handbrake; }
+  void setHandbrakeInput(float v) { input.handbrake = clamp01(v); }
+  // Shift by hand (the manual gearbox; the automatic one takes over again at once).
+  void gearUp();
+  void gearDown();
+
+  physics::RigidBody* rigidBody() const { return body_; }
+  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+  // Front left, front right, rear left, rear right, when the car has them.
+  WheelCollider* wheel(bool front, bool right) const;
+  Vec3 position() const;
+  Quat rotation() const;
+  // Looks the wheels up again (after the wheel-change helper replaced them).
+  void refreshWheels();
+
+  // The player car's collisions: (car, collision).
+  using CollisionHandler = std::function<void(VehicleController&, const engine::Collision&)>;
+  static int subscribePlayerCollision(CollisionHandler handler);
+  static void unsubscribePlayerCollision(int token);
+  bool isPlayerVehicle() const;
+
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void onPhysicsStep() override;
+  void onFrame() override;
+  void onCollision(const engine::Collision& collision) override;
+  void onPhysicsSubstep(float h) override;
+
+ private:
+  void findParts();
+  void processInput(float dt);
+  void updateReadouts();
+  void updateWheel(WheelCollider& w, float h, float driveTorque, int grounded);
+  void placeWheelModel(WheelCollider& w);
+
+  physics::RigidBody* body_ = nullptr;
+  physics::PhysicsWorld* world_ = nullptr;
+  VehicleInputSource* source_ = nullptr;
+  std::vector<WheelCollider*> wheels_;
+  std::vector<Vec3> anchors_;  // wheel tops in the car's own axes
+  float throttle_ = 0;
+  float brake_ = 0;
+  float steer_ = 0;
+  float clutch_ = 1;
+  bool fuelEmpty_ = false;
+};
+
+}  // namespace cs::vehicle

@@ -1,0 +1,25 @@
+#pragma once
+// Driving input as the vehicle controller reads it each physics step. Something fills it: the
+// player's keys, pad or touch controls, the AI driver, a test or the automation script.
+
+namespace cs::vehicle {
+
+class VehicleController;
+
+struct VehicleInput {
+  float throttle = 0;   // 0..1
+  float brake = 0;      // 0..1 (reverse with the automatic gearbox once stopped)
+  float steer = 0;      // -1 left .. 1 right
+  float handbrake = 0;  // 0..1
+  bool gearUp = false;  // pressed since the last step (manual gearbox)
+  bool gearDown = false;
+};
+
+class VehicleInputSource {
+ public:
+  virtual ~VehicleInputSource() = default;
+  // Called at the start of each of the car's physics steps.
+  virtual void updateInput(VehicleController& car, VehicleInput& input) = 0;
+};
+
+}  // namespace cs::vehicle
