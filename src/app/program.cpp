@@ -31,6 +31,7 @@ int runUnscripted(Game& game, int frames) {
     std::this_thread::sleep_until(next);
   }
   e.requestQuit();
+  if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
   return 0;
 }
 
@@ -79,7 +80,9 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   const std::string storeFile = store::storePath(opts.dataDir);
   std::unique_ptr<store::SqliteStore> prefs = store::SqliteStore::open(storeFile, &why);
   if (!prefs) {
-    err << "countersteer: cannot open the preference store " << storeFile << ": " << why << '\n';
+    // The store's reason names the file already.
+    err << "countersteer: " << (why.empty() ? "cannot open the preference store " + storeFile : why)
+        << '\n';
     return 1;
   }
   log::info("Countersteer ", COUNTERSTEER_VERSION, " started; data in ", opts.dataDir);
@@ -95,7 +98,9 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
 
   ScriptRunner runner(game, out, err);
   runner.setStopCheck(quitSignalled);
-  return runner.run(opts.script == "-" ? in : scriptFile);
+  int status = runner.run(opts.script == "-" ? in : scriptFile);
+  if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
+  return status;
 }
 
 }  // namespace cs::app

@@ -143,6 +143,7 @@ void Engine::requestQuit() {
 
 void Engine::runQuitPath() {
   if (quitDone_) return;
+  log::info("Quitting");
   setPaused(true);
   store_.commit();
   quitDone_ = true;
