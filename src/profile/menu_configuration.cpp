@@ -118,10 +118,9 @@ void Menu::TuningLoad() {
       catalogPosition < stockBought_.size() ? stockBought_[catalogPosition] : kNoStock;
 
   // 1-2: title and sell button.
-  stage::setText(menuGUI.PlayerCarName,
-                 C.name + "(" + std::to_string(N + 1) + "/" + std::to_string(GarageSlots) + ")");
+  stage::setText(menuGUI.PlayerCarName, keys::join(C.name, "(", N + 1, "/", GarageSlots, ")"));
   if (N != 0) {
-    stage::setText(menuGUI.SellPrice, "$" + std::to_string(C.price / 4));
+    stage::setText(menuGUI.SellPrice, keys::join("$", C.price / 4));
     stage::show(menuGUI.SELLbtn, true);
   } else {
     stage::show(menuGUI.SELLbtn, false);
@@ -143,8 +142,7 @@ void Menu::TuningLoad() {
       if (value != 0) log::warn("Garage: option slot ", s, " of a car with no such options");
       value = 0;
     } else {
-      value = checkedIndex(value, size,
-                           "option " + std::to_string(s) + " of slot " + std::to_string(N));
+      value = checkedIndex(value, size, keys::join("option ", s, " of slot ", N));
     }
     C.CurrentTunNum[size_t(s)] = value;
     store.setInt(key, value);
@@ -356,10 +354,10 @@ void Menu::ToCustomization() {
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
 
   // 1: statistics.
-  stage::setText(menuGUI.speed, "max speed:" + fmt::general(E.speed));
-  stage::setText(menuGUI.rpm, "rpm:" + fmt::general(E.rpm));
-  stage::setText(menuGUI.torque, "brake torque:" + fmt::general(E.torque));
-  stage::setText(menuGUI.weight, "weight:" + fmt::general(E.weight));
+  stage::setText(menuGUI.speed, keys::join("max speed:", fmt::general(E.speed)));
+  stage::setText(menuGUI.rpm, keys::join("rpm:", fmt::general(E.rpm)));
+  stage::setText(menuGUI.torque, keys::join("brake torque:", fmt::general(E.torque)));
+  stage::setText(menuGUI.weight, keys::join("weight:", fmt::general(E.weight)));
 
   // 2: whatever the player fitted off, every family.
   hideAllOptions(E);

@@ -30,7 +30,7 @@ void Menu::BoughtVehicleCurrent() {
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
   stage::setRawImage(menuGUI.CarBrend, entry.BrendImage);
   stage::setText(menuGUI.VehicleName, entry.name);
-  stage::setText(menuGUI.VehiclePrice, "$" + std::to_string(entry.price));
+  stage::setText(menuGUI.VehiclePrice, keys::join("$", entry.price));
 }
 
 void Menu::BuyCar() {
@@ -71,8 +71,8 @@ void Menu::NextPlayerCar(int Znak) {
     prefs().setInt(keys::CurrentCar, currentCar);
     lastSelectedSlot_ = currentCar;
   } else {
-    stage::setText(menuGUI.PlayerCarName, "SLOT(" + std::to_string(currentCar + 1) + "/" +
-                                              std::to_string(GarageSlots) + ")");
+    stage::setText(menuGUI.PlayerCarName,
+                   keys::join("SLOT(", currentCar + 1, "/", GarageSlots, ")"));
     stage::show(menuGUI.Slot, true);
     showSlotButtons(false);
     hideAllWheelSets();

@@ -42,12 +42,12 @@ VehicleSetting* Menu::selectedCar() {
 }
 
 void Menu::showCoins() {
-  stage::setText(CoinsText, "$" + std::to_string(Coins));
+  stage::setText(CoinsText, keys::join("$", Coins));
 }
 
 void Menu::refreshFreeSlots() {
   int owned = int(PlayerCars.size());
-  stage::setText(menuGUI.FreeSlots, std::to_string(owned) + "/" + std::to_string(GarageSlots));
+  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", GarageSlots));
   stage::setTextColor(menuGUI.FreeSlots, owned == GarageSlots ? Color(1, 0, 0, 1) : Color::white());
 }
 
@@ -76,7 +76,7 @@ void Menu::onCreate() {
   PlayerCars.clear();
   for (int i = 0; i < PlayerCarsNum; ++i) {
     int position = checkedIndex(store.getInt(keys::boughtCar(i)), int(vehicleSetting.size()),
-                                "catalog position of slot " + std::to_string(i));
+                                keys::join("catalog position of slot ", i));
     BoughtCars[size_t(i)] = position;
     owned += std::to_string(position);
     PlayerCars.push_back(&vehicleSetting[size_t(position)]);
@@ -146,7 +146,7 @@ void Menu::onFirstFrame() {
     PlayerLevel = 99;
     stage::setText(ExpText, "max");
   } else {
-    stage::setText(ExpText, std::to_string(Exp) + "/" + std::to_string(150 * PlayerLevel) + "exp");
+    stage::setText(ExpText, keys::join(Exp, "/", 150 * PlayerLevel, "exp"));
   }
 
   if (PlayerLevel >= 10 && PlayerLevel <= 19) {
