@@ -87,6 +87,8 @@ bool HttpsServer::start(std::string& error) {
   http_->set_payload_max_length(kMaxRequestBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
+  // Clients keep their connection for many requests: a new TLS handshake costs the game a frame.
+  http_->set_keep_alive_max_count(100);
   http_->set_keep_alive_timeout(5);
   routes();
   if (config_.port == 0) {
