@@ -21,6 +21,8 @@ class PreferenceStore;
 
 namespace cs {
 
+class CameraRotateAround;
+
 class Menu : public engine::Component {
  public:
   using _Save = GarageSave;
@@ -54,8 +56,7 @@ class Menu : public engine::Component {
   MaterialRef Brake_Material;
   MaterialRef Burnout_Material;
   MaterialRef WindowMaterial;
-  // The garage orbit camera's preset switch (ChangeTarget); set by whoever builds the camera.
-  std::function<void(int preset)> Camera;
+  CameraRotateAround* Camera = nullptr;  // the garage orbit camera
   Color mainColor = Color::clear();
   SceneObject* OneStat = nullptr;    // rectangle
   SceneObject* TwoStat = nullptr;    // rectangle

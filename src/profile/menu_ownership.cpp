@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "camera/camera_rotate_around.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -226,7 +227,7 @@ void Menu::StartGame(SceneObject* OilPanel) {
   } else {
     stage::show(OilPanel, true);
     stage::show(menuGUI.LevelSelctPanel, false);
-    if (Camera) Camera(0);
+    if (Camera) Camera->ChangeTarget(0);
   }
 }
 

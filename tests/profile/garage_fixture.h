@@ -31,7 +31,7 @@ class GarageFixture {
   GarageFixture() {
     engine.setSceneExists([](int n) { return n == 0 || n == 1; });
     engine.setSceneBuilder([this](int n, engine::Scene& scene) {
-      if (n == 0) buildTestGarage(scene, configure, &cameraPreset);
+      if (n == 0) buildTestGarage(scene, configure);
       if (n == 1) ++racesBuilt;
       return true;
     });
@@ -72,9 +72,6 @@ class GarageFixture {
     for (int p : positions) store.setInt(std::to_string(i++) + "BoughtCar", p);
     store.setInt("PlayerCars", i);
   }
-
- public:
-  int cameraPreset = -1;
 };
 
 }  // namespace cs::test

@@ -194,6 +194,7 @@ TEST(MenuOwnership, RaceStartNeedsFuel) {
     Menu& m = g.start();
     SceneObject& oilPanel = g.engine.scene()->create("oil");
     oilPanel.setActive(false);
+    m.Camera->transform().setPosition(Vec3(9, 9, 9));
     m.SelectLevelNum(0);
     EXPECT_EQ(g.store.getInt("CurrentLevelNum"), 0);
     m.StartGame(&oilPanel);
@@ -202,7 +203,7 @@ TEST(MenuOwnership, RaceStartNeedsFuel) {
     EXPECT_EQ(g.shown(m.menuGUI.LevelSelctPanel), c.starts);
     EXPECT_EQ(g.store.hasKey("SVbytes"), c.starts);
     EXPECT_EQ(g.store.hasKey("FirstAuth"), c.starts);
-    EXPECT_EQ(g.cameraPreset, c.starts ? -1 : 0);
+    EXPECT_EQ(m.Camera->transform().position() == Vec3(0, 2, -5), !c.starts);
     EXPECT_EQ(m.IsFistAuth, !c.starts);
     g.frame();
     EXPECT_EQ(g.racesBuilt, c.starts ? 1 : 0);

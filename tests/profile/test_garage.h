@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "camera/camera_rotate_around.h"
 #include "platform/engine/material.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -91,7 +92,7 @@ class TestGarageBuilder {
     v._Roof[0].Bought = true;
   }
 
-  void build(engine::Scene& s, const std::function<void(Menu&)>& configure, int* cameraPreset) {
+  void build(engine::Scene& s, const std::function<void(Menu&)>& configure) {
     // Widgets first, as a scene lays out its screens before its controller.
     SceneObject& holder = s.create("Menu");
     Menu& m = holder.addComponent<Menu>();
@@ -149,17 +150,17 @@ class TestGarageBuilder {
     m.Brake_Material = engine::makeMaterial("brakes");
     m.Burnout_Material = engine::makeMaterial("smoke");
     m.WindowMaterial = engine::makeMaterial("windows");
-    m.Camera = [cameraPreset](int preset) {
-      if (cameraPreset) *cameraPreset = preset;
-    };
+    SceneObject& camera = s.create("garageCamera");
+    m.Camera = &camera.addComponent<CameraRotateAround>();
+    for (int k = 0; k < 5; ++k) m.Camera->_Changes.push_back({Vec3(float(k), 2, -5), 10, 0, 0});
     if (configure) configure(m);
     registerMenuAutomation(m, s.registry());
   }
 };
 
-inline void buildTestGarage(engine::Scene& scene, const std::function<void(Menu&)>& configure = {},
-                            int* cameraPreset = nullptr) {
-  TestGarageBuilder().build(scene, configure, cameraPreset);
+inline void buildTestGarage(engine::Scene& scene,
+                            const std::function<void(Menu&)>& configure = {}) {
+  TestGarageBuilder().build(scene, configure);
 }
 
 }  // namespace cs::test
