@@ -26,6 +26,7 @@
 // JSON object, a member of the wrong type, or an integer outside 32 bits is an error; the record
 // is then left as it was. No exception leaves these functions.
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -84,14 +85,66 @@ namespace detail {
 
 using Json = nlohmann::ordered_json;
 
+// Reading walks a flat list of tokens that the library's event parser fills, which is about
+// twice as fast as building a document first; writing and patching use ordered_json.
+enum class Tok : uint8_t {
+  Null,
+  Bool,
+  Int,
+  Uint,
+  Float,
+  String,
+  Key,
+  ObjectStart,
+  ObjectEnd,
+  ArrayStart,
+  ArrayEnd,
+  End
+};
+
+struct Token {
+  Tok kind = Tok::Null;
+  bool boolean = false;
+  int64_t integer = 0;
+  uint64_t unsignedInteger = 0;
+  double number = 0;
+  uint32_t textBegin = 0, textSize = 0;
+};
+
+class Tokens {
+ public:
+  std::vector<Token> list;
+  std::string text;  // the strings and keys, end to end
+  size_t pos = 0;
+
+  const Token& peek() const { return list[pos]; }
+  // Never moves past the closing End token, which no reader accepts.
+  const Token& next() {
+    const Token& t = list[pos];
+    if (t.kind != Tok::End) ++pos;
+    return t;
+  }
+  std::string_view textOf(const Token& t) const { return {text.data() + t.textBegin, t.textSize}; }
+  // Steps over one whole value, however deeply nested.
+  void skipValue();
+};
+
+// Fills `out` from a JSON object text, closed by an End token. False with a reason ("not
+// a JSON text", "not a JSON object") otherwise. Never throws. The list is reused between calls.
+bool tokenize(std::string_view text, Tokens& out, std::string& error);
+Tokens& scratchTokens();
+
 // Parses `text` into an object; false with a reason otherwise. Never throws.
 bool parseObject(std::string_view text, Json& out, std::string& error);
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string dumpCompact(const Json& value);
 // The double whose shortest text is the float's shortest text, so 0.1f is written "0.1".
 double floatForJson(float v);
-bool readInt(const Json& j, int32_t& out, std::string& error);
-bool readFloat(const Json& j, double& out, std::string& error);
+// Readers of one value: on failure `error` gets ": reason", which callers prefix with the path.
+bool readInt(Tokens& in, int32_t& out, std::string& error);
+bool readNumber(Tokens& in, double& out, std::string& error);
+bool readBool(Tokens& in, bool& out, std::string& error);
+bool readString(Tokens& in, std::string& out, std::string& error);
 
 template <class M>
 struct JsonCodec;
@@ -99,30 +152,21 @@ struct JsonCodec;
 template <>
 struct JsonCodec<int32_t> {
   static Json write(int32_t v) { return v; }
-  static bool read(const Json& j, int32_t& out, std::string& error) {
-    return readInt(j, out, error);
-  }
+  static bool read(Tokens& in, int32_t& out, std::string& error) { return readInt(in, out, error); }
 };
 
 template <>
 struct JsonCodec<bool> {
   static Json write(bool v) { return v; }
-  static bool read(const Json& j, bool& out, std::string& error) {
-    if (!j.is_boolean()) {
-      error = ": expected true or false";
-      return false;
-    }
-    out = j.get<bool>();
-    return true;
-  }
+  static bool read(Tokens& in, bool& out, std::string& error) { return readBool(in, out, error); }
 };
 
 template <>
 struct JsonCodec<float> {
   static Json write(float v) { return floatForJson(v); }
-  static bool read(const Json& j, float& out, std::string& error) {
+  static bool read(Tokens& in, float& out, std::string& error) {
     double d = 0;
-    if (!readFloat(j, d, error)) return false;
+    if (!readNumber(in, d, error)) return false;
     if (d > 3.4028234663852886e38 || d < -3.4028234663852886e38) {
       error = ": out of float range";
       return false;
@@ -135,21 +179,16 @@ struct JsonCodec<float> {
 template <>
 struct JsonCodec<double> {
   static Json write(double v) { return v; }
-  static bool read(const Json& j, double& out, std::string& error) {
-    return readFloat(j, out, error);
+  static bool read(Tokens& in, double& out, std::string& error) {
+    return readNumber(in, out, error);
   }
 };
 
 template <>
 struct JsonCodec<std::string> {
   static Json write(const std::string& v) { return v; }
-  static bool read(const Json& j, std::string& out, std::string& error) {
-    if (!j.is_string()) {
-      error = ": expected a string";
-      return false;
-    }
-    out = j.get_ref<const std::string&>();
-    return true;
+  static bool read(Tokens& in, std::string& out, std::string& error) {
+    return readString(in, out, error);
   }
 };
 
@@ -160,18 +199,19 @@ struct JsonCodec<std::vector<V>> {
     for (const auto& e : v) arr.push_back(JsonCodec<V>::write(e));
     return arr;
   }
-  static bool read(const Json& j, std::vector<V>& out, std::string& error) {
-    if (!j.is_array()) {
+  static bool read(Tokens& in, std::vector<V>& out, std::string& error) {
+    if (in.next().kind != Tok::ArrayStart) {
       error = ": expected an array";
       return false;
     }
-    std::vector<V> values(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!JsonCodec<V>::read(j[i], values[i], error)) {
-        error = "[" + std::to_string(i) + "]" + error;
+    std::vector<V> values;
+    while (in.peek().kind != Tok::ArrayEnd) {
+      if (!JsonCodec<V>::read(in, values.emplace_back(), error)) {
+        error = "[" + std::to_string(values.size() - 1) + "]" + error;
         return false;
       }
     }
+    in.next();
     out = std::move(values);
     return true;
   }
@@ -180,13 +220,14 @@ struct JsonCodec<std::vector<V>> {
 template <class V>
 struct JsonCodec<std::optional<V>> {
   static Json write(const std::optional<V>& v) { return v ? JsonCodec<V>::write(*v) : Json(); }
-  static bool read(const Json& j, std::optional<V>& out, std::string& error) {
-    if (j.is_null()) {
+  static bool read(Tokens& in, std::optional<V>& out, std::string& error) {
+    if (in.peek().kind == Tok::Null) {
+      in.next();
       out.reset();
       return true;
     }
     V value{};
-    if (!JsonCodec<V>::read(j, value, error)) return false;
+    if (!JsonCodec<V>::read(in, value, error)) return false;
     out = std::move(value);
     return true;
   }
@@ -216,48 +257,80 @@ Json writeRecord(const T& record) {
   return obj;
 }
 
-// `error` gets "Name: reason" for a bad member.
 template <JsonRecord T>
-bool readRecord(const Json& obj, T& record, std::vector<std::string_view>* present,
-                std::string& error) {
-  bool ok = true;
+constexpr size_t fieldCount() {
+  return std::tuple_size_v<std::remove_cvref_t<decltype(T::jsonFields)>>;
+}
+
+// Reads an object's members into `record` (the object-start token is already taken). Bits of
+// `present` mark the members found with a value other than null. `error` gets "Name: reason".
+template <JsonRecord T>
+bool readMembers(Tokens& in, T& record, uint64_t& present, std::string& error) {
+  static_assert(fieldCount<T>() <= 64, "a record lists at most 64 members");
+  uint64_t seen = 0;
+  while (in.peek().kind == Tok::Key) {
+    std::string_view key = in.textOf(in.next());
+    bool known = false, ok = true;
+    size_t index = 0;
+    std::apply(
+        [&](const auto&... field) {
+          auto one = [&](const auto& f) {
+            if (known || f.name != key) {
+              ++index;
+              return;
+            }
+            known = true;
+            auto& value = record.*(f.member);
+            using M = std::remove_cvref_t<decltype(value)>;
+            bool isNull = in.peek().kind == Tok::Null;
+            if (!JsonCodec<M>::read(in, value, error)) {
+              error = std::string(f.name) + error;
+              ok = false;
+              return;
+            }
+            seen |= uint64_t{1} << index;
+            if (isNull) {
+              present &= ~(uint64_t{1} << index);
+            } else {
+              present |= uint64_t{1} << index;
+            }
+          };
+          (one(field), ...);
+        },
+        T::jsonFields);
+    if (!ok) return false;
+    if (!known) in.skipValue();
+  }
+  in.next();  // the object's end
+  // Absent members read as zero.
+  size_t index = 0;
   std::apply(
       [&](const auto&... field) {
         auto one = [&](const auto& f) {
-          auto& value = record.*(f.member);
-          using M = std::remove_cvref_t<decltype(value)>;
-          auto it = obj.find(f.name);
-          if (it == obj.end()) {
-            value = M{};
-            return true;
+          if (!(seen & (uint64_t{1} << index++))) {
+            auto& value = record.*(f.member);
+            value = std::remove_cvref_t<decltype(value)>{};
           }
-          if (!JsonCodec<M>::read(*it, value, error)) {
-            error = std::string(f.name) + error;
-            return false;
-          }
-          if (present && !it->is_null()) present->push_back(f.name);
-          return true;
         };
-        ((ok = ok && one(field)), ...);
+        (one(field), ...);
       },
       T::jsonFields);
-  return ok;
+  return true;
 }
 
 template <JsonRecord T>
 struct JsonCodec<T> {
   static Json write(const T& v) { return writeRecord(v); }
-  static bool read(const Json& j, T& out, std::string& error) {
-    if (!j.is_object()) {
+  static bool read(Tokens& in, T& out, std::string& error) {
+    if (in.next().kind != Tok::ObjectStart) {
       error = ": expected an object";
       return false;
     }
-    T value{};
-    if (!readRecord(j, value, nullptr, error)) {
+    uint64_t present = 0;
+    if (!readMembers(in, out, present, error)) {
       error = "." + error;
       return false;
     }
-    out = std::move(value);
     return true;
   }
 };
@@ -277,16 +350,22 @@ template <JsonRecord T>
 JsonResult fromJson(std::string_view text, T& record) {
   JsonResult result;
   try {
-    detail::Json doc;
-    if (!detail::parseObject(text, doc, result.error)) return result;
+    detail::Tokens& in = detail::scratchTokens();
+    if (!detail::tokenize(text, in, result.error)) return result;
+    in.next();  // the object's start
     T value = record;
-    result.present.reserve(std::tuple_size_v<std::remove_cvref_t<decltype(T::jsonFields)>>);
-    if (!detail::readRecord(doc, value, &result.present, result.error)) {
-      result.present.clear();
-      return result;
-    }
+    uint64_t present = 0;
+    if (!detail::readMembers(in, value, present, result.error)) return result;
     record = std::move(value);
     result.ok = true;
+    size_t index = 0;
+    result.present.reserve(static_cast<size_t>(std::popcount(present)));
+    std::apply(
+        [&](const auto&... field) {
+          ((present & (uint64_t{1} << index++) ? result.present.push_back(field.name) : void()),
+           ...);
+        },
+        T::jsonFields);
   } catch (...) {
     result = JsonResult{};
     result.error = "could not read the record";
