@@ -56,4 +56,15 @@ std::string_view cameraModeName(CameraMode mode) {
   return "?";
 }
 
+bool cameraModeFromName(std::string_view name, CameraMode& out) {
+  for (int i = 0; i <= static_cast<int>(CameraMode::TpsThree); ++i) {
+    auto mode = static_cast<CameraMode>(i);
+    if (cameraModeName(mode) == name) {
+      out = mode;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace cs

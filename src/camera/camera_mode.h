@@ -28,5 +28,7 @@ CameraMode cycleMode(int position);
 int cyclePosition(CameraMode mode);
 bool inCycle(int position);
 std::string_view cameraModeName(CameraMode mode);
+// The view of that name ("TPS", "FIXED", ...); false when there is none.
+bool cameraModeFromName(std::string_view name, CameraMode& out);
 
 }  // namespace cs
