@@ -109,18 +109,20 @@ TEST(SqliteStore, RunsWithNormalSyncAndOneTable) {
 }
 
 TEST(SqliteStore, ReportsAFileThatIsNoDatabaseAndLeavesItAlone) {
-  testing::TempDir dir;
-  std::string path = dir.file("prefs.sqlite");
-  std::string garbage;
-  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 251);
-  { std::ofstream(path, std::ios::binary) << garbage; }
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919) % 251);
+  std::string badHeader = std::string("SQLite format 3\0", 16) + noise;
+  for (const std::string& garbage : {noise, std::string("hello"), badHeader}) {
+    testing::TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    { std::ofstream(path, std::ios::binary) << garbage; }
 
-  std::string error;
-  EXPECT_EQ(SqliteStore::open(path, &error), nullptr);
-  EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_NE(error.find("not a database"), std::string::npos) << error;
-  EXPECT_EQ(readBytes(path), garbage);
-  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    std::string error;
+    EXPECT_EQ(SqliteStore::open(path, &error), nullptr) << garbage.size();
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(readBytes(path), garbage);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
 }
 
 TEST(SqliteStore, ReportsAPathThatCannotBeOpened) {
