@@ -207,7 +207,9 @@ struct JsonCodec<std::vector<V>> {
     std::vector<V> values;
     while (in.peek().kind != Tok::ArrayEnd) {
       if (!JsonCodec<V>::read(in, values.emplace_back(), error)) {
-        error = "[" + std::to_string(values.size() - 1) + "]" + error;
+        std::string where = "[";
+        where.append(std::to_string(values.size() - 1)).append("]").append(error);
+        error = std::move(where);
         return false;
       }
     }
