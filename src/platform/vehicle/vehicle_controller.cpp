@@ -236,6 +236,15 @@ void VehicleController::onPhysicsSubstep(float h) {
     }
   }
   if (wheelRpm >= engineSpec.maxRpm && driveTorque * signOf(driven) > 0) driveTorque = 0;
+  // Pulling away, a wheel spinning several times faster than the road wastes the torque and
+  // only spins the car: take some back (at speed the driver's throttle decides the slide).
+  if (kmh < 40 && driveTorque != 0 && drivenCount) {
+    float spin = 0;
+    for (WheelCollider* w : wheels_) {
+      if (!w->isFront) spin = std::max(spin, std::fabs(w->slipRatio));
+    }
+    driveTorque *= clamp(1.6f - spin, 0.35f, 1.0f);
+  }
   float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
 
   // Suspension: cast every wheel first, so that the anti-roll bars see both sides.
