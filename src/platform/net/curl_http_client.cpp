@@ -64,7 +64,11 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 std::string encodeForm(const FormFields& fields) {
+  // Room for the worst case up front: a growing string would free copies it cannot wipe.
+  std::size_t bound = 0;
+  for (const auto& [name, value] : fields) bound += 3 * (name.size() + value.size()) + 2;
   std::string out;
+  out.reserve(bound);
   auto append = [&out](const std::string& text) {
     char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     if (!escaped) return;

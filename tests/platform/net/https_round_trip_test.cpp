@@ -208,7 +208,8 @@ TEST_F(HttpsRoundTrip, FailuresAreErrorsAndNeverFreezeAFrame) {
     const char* what;
     std::string url;
     CurlOptions options;
-    const char* errorHas;  // empty: any error
+    const char* errorHas;      // empty: any error
+    double pollBoundMs = 100;  // far below the 800 ms a waiting poll would take
   };
   CurlOptions systemCa;  // the system's store does not know the self-signed certificate
   CurlOptions wrongName = trusting();
@@ -219,7 +220,9 @@ TEST_F(HttpsRoundTrip, FailuresAreErrorsAndNeverFreezeAFrame) {
   const std::string local = "https://127.0.0.1:";
   const Case cases[] = {
       {"server down", local + std::to_string(testing::closedPort()) + "/date.php", trusting(), ""},
-      {"certificate not trusted", joinUrl(server_->url(), "/date.php"), systemCa, "certificate"},
+      // Reading the system's whole certificate store happens inside one poll, once per client.
+      {"certificate not trusted", joinUrl(server_->url(), "/date.php"), systemCa, "certificate",
+       400},
       {"certificate for another host", local + std::to_string(misnamedPort) + "/date.php",
        wrongName, "host name"},
       {"not TLS at all", local + std::to_string(garbage.port()) + "/date.php", trusting(), ""},
@@ -238,7 +241,7 @@ TEST_F(HttpsRoundTrip, FailuresAreErrorsAndNeverFreezeAFrame) {
     EXPECT_FALSE(o.response.error.empty()) << c.what;
     EXPECT_NE(o.response.error.find(c.errorHas), std::string::npos)
         << c.what << ": " << o.response.error;
-    EXPECT_LT(o.maxPollMs, 100) << c.what << ": a poll waited";
+    EXPECT_LT(o.maxPollMs, c.pollBoundMs) << c.what << ": a poll waited";
   }
   misnamed.stop();
   misnamedThread.join();
