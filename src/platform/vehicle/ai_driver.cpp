@@ -184,7 +184,7 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
   if (sliding_) {
     // Into the corner, then hold the slide: counter-steer follows the slide angle, throttle
     // keeps the rear out, lifting when it grows too wide.
-    float slide = car.driftAngle;
+    float slide = car.driftAngleDegrees;
     float slideLock = std::max(lock, std::min(car.steerAngle, std::fabs(slide) + 8.0f));
     in.steer = clamp((wheelAngle + slide * 0.8f) / slideLock, -1.0f, 1.0f);
     in.brake = 0;
@@ -204,9 +204,9 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
 
   in.steer = clamp(wheelAngle / lock, -1.0f, 1.0f);
   if (in.brake == 0) in.throttle = kmh < wanted ? 1.0f : 0.3f;
-  if (std::fabs(car.driftAngle) > 20 && std::fabs(car.driftAngle) < 120) {
+  if (std::fabs(car.driftAngleDegrees) > 20 && std::fabs(car.driftAngleDegrees) < 120) {
     // Caught out of a drift: steer into the slide and ease off.
-    in.steer = clamp((wheelAngle + car.driftAngle) / lock, -1.0f, 1.0f);
+    in.steer = clamp((wheelAngle + car.driftAngleDegrees) / lock, -1.0f, 1.0f);
     in.throttle = std::min(in.throttle, 0.3f);
   }
 }

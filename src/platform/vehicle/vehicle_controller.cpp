@@ -159,10 +159,10 @@ void VehicleController::processInput(float dt) {
   float step = steerSpeed * dt;
   steer_ += clamp(in.steer - steer_, -step, step);
   float lock = lerp(steerAngle, highSpeedSteerAngle, speed / highSpeedSteerSpeed);
-  if (isDrifting) lock = std::max(lock, std::min(steerAngle, std::fabs(driftAngle) + 8.0f));
+  if (isDrifting) lock = std::max(lock, std::min(steerAngle, std::fabs(driftAngleDegrees) + 8.0f));
   float angle = steer_ * lock;
-  if (!reversing && speed > 10 && std::fabs(driftAngle) < driftMaxAngle) {
-    angle += counterSteerAssist * driftAngle;
+  if (!reversing && speed > 10 && std::fabs(driftAngleDegrees) < driftMaxAngle) {
+    angle += counterSteerAssist * driftAngleDegrees;
   }
   angle = clamp(angle, -steerAngle, steerAngle);
 
@@ -180,10 +180,11 @@ void VehicleController::updateReadouts() {
   speed = v.length() * kMsToKmh;
   Vec3 local = body_->rotation().conjugate() * v;
   float planar = std::sqrt(local.x * local.x + local.z * local.z);
-  driftAngle = planar < 1.0f ? 0.0f : std::atan2(local.x, local.z) * kRad2Deg;
+  driftAngleDegrees = planar < 1.0f ? 0.0f : std::atan2(local.x, local.z) * kRad2Deg;
+  driftAngle = driftAngleDegrees * kDeg2Rad;
   direction = gearbox.gear() < 0 ? -1 : 1;
   bool forward = local.z > 0.5f;
-  float a = std::fabs(driftAngle);
+  float a = std::fabs(driftAngleDegrees);
   if (!isDrifting) {
     isDrifting = forward && speed >= driftMinSpeed && a > driftStartAngle && a < driftMaxAngle;
   } else if (!forward || speed < driftMinSpeed * 0.7f || a < driftEndAngle || a >= driftMaxAngle) {

@@ -65,7 +65,11 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   float speed = 0;    // km/h
   int direction = 1;  // 1 forward gear, -1 reverse
   bool isDrifting = false;
-  float driftAngle = 0;  // degrees between heading and velocity, positive when moving right of it
+  // Slip between heading and velocity, positive when moving right of it. The game's scoring and
+  // cameras read `driftAngle` in radians (a full-lock slide is about 0.5 to 1); the flag
+  // thresholds, the AI and the screens use degrees.
+  float driftAngle = 0;
+  float driftAngleDegrees = 0;
   float engineRpm = 0;
   int currentGear() const { return gearbox.gear(); }
   float throttleInput() const { return throttle_; }

@@ -54,19 +54,19 @@ TEST(VehicleController, HandbrakeTurnDriftsAndTheFlagClearsAfterwards) {
     if (i < 20) {
       t.drive(0.3f, 1, 1);  // pull the handbrake with full lock
     } else if (i < 150) {
-      t.drive(0.6f, clamp(t.car->driftAngle / 25.0f, -1.0f, 1.0f));  // catch it
+      t.drive(0.6f, clamp(t.car->driftAngleDegrees / 25.0f, -1.0f, 1.0f));  // catch it
     } else {
       t.drive(0.4f);
     }
     t.step();
     drifted |= t.car->isDrifting;
-    widest = std::max(widest, std::fabs(t.car->driftAngle));
+    widest = std::max(widest, std::fabs(t.car->driftAngleDegrees));
     ASSERT_GT((t.car->rotation() * Vec3::up()).y, 0.9f) << "stays on its wheels";
   }
   EXPECT_TRUE(drifted);
   EXPECT_GT(widest, t.car->driftStartAngle);
   EXPECT_FALSE(t.car->isDrifting);
-  EXPECT_LT(std::fabs(t.car->driftAngle), t.car->driftEndAngle);
+  EXPECT_LT(std::fabs(t.car->driftAngleDegrees), t.car->driftEndAngle);
 }
 
 TEST(VehicleController, DriftAngleIsSignedBySlideDirection) {
@@ -76,11 +76,11 @@ TEST(VehicleController, DriftAngleIsSignedBySlideDirection) {
   Vec3 v = t.body().velocity();
   t.body().setVelocity(v + t.car->rotation() * Vec3{8, 0, 0});
   t.step();
-  EXPECT_GT(t.car->driftAngle, 20.0f);
+  EXPECT_GT(t.car->driftAngleDegrees, 20.0f);
   EXPECT_TRUE(t.car->isDrifting);
   t.body().setVelocity(t.car->rotation() * Vec3{-8, 0, 14});
   t.step();
-  EXPECT_LT(t.car->driftAngle, -20.0f);
+  EXPECT_LT(t.car->driftAngleDegrees, -20.0f);
 }
 
 TEST(VehicleController, NoDriveWithAnEmptyTankOrWithoutControl) {
