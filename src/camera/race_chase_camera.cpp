@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "camera/camera_mounts.h"
 #include "camera/zvk_camera.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
+#include "platform/vehicle/camera_helpers.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
@@ -112,11 +112,9 @@ ChaseCameraRig buildChaseCamera(engine::Scene& scene, engine::SceneObject* car) 
   rig.chase = &rig.rig->addComponent<ZVK_Camera>();
   rig.chase->pivot = rig.pivot;
 
-  auto helpers = scene.componentsOfType<FixedCameraHelper>();
-  if (helpers.empty()) {
-    rig.fixedHelper = &scene.create("FixedCamera").addComponent<FixedCameraHelper>();
-  } else {
-    rig.fixedHelper = helpers.front();
+  rig.fixedHelper = vehicle::FixedCameraHelper::find(scene);
+  if (!rig.fixedHelper) {
+    rig.fixedHelper = &scene.create("FixedCamera").addComponent<vehicle::FixedCameraHelper>();
   }
   registerNames(scene, rig);
   return rig;
@@ -124,16 +122,6 @@ ChaseCameraRig buildChaseCamera(engine::Scene& scene, engine::SceneObject* car) 
 
 void bindChangeCameraButton(engine::Button& button, ZVK_Camera& chase) {
   button.addBinding("ZVK_Camera.ChangeCamera", [&chase] { chase.ChangeCamera(); });
-}
-
-void addCarCameraMounts(engine::SceneObject& car, Vec3 hoodPoint, Vec3 wheelPoint) {
-  engine::Scene& scene = car.scene();
-  engine::SceneObject& hood = scene.create("HoodCamera", &car);
-  hood.transform().setLocalPosition(hoodPoint);
-  hood.addComponent<CameraMount>(CameraMount::Kind::Hood);
-  engine::SceneObject& wheel = scene.create("WheelCamera", &car);
-  wheel.transform().setLocalPosition(wheelPoint);
-  wheel.addComponent<CameraMount>(CameraMount::Kind::Wheel);
 }
 
 }  // namespace cs

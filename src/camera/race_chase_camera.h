@@ -5,6 +5,9 @@
 
 #include "platform/core/math.h"
 
+namespace cs::vehicle {
+class FixedCameraHelper;
+}
 namespace cs::engine {
 class Button;
 class Camera;
@@ -15,14 +18,13 @@ class SceneObject;
 namespace cs {
 
 class ZVK_Camera;
-class FixedCameraHelper;
 
 struct ChaseCameraRig {
   engine::SceneObject* rig = nullptr;  // carries ZVK_Camera
   engine::SceneObject* pivot = nullptr;
   engine::Camera* camera = nullptr;
   ZVK_Camera* chase = nullptr;
-  FixedCameraHelper* fixedHelper = nullptr;
+  vehicle::FixedCameraHelper* fixedHelper = nullptr;
 };
 
 // Makes the rig (and a trackside fixed-camera helper when the scene has none) and registers its
@@ -32,8 +34,5 @@ ChaseCameraRig buildChaseCamera(engine::Scene& scene, engine::SceneObject* car =
 
 // The change-camera button of the race screen steps the camera's view cycle.
 void bindChangeCameraButton(engine::Button& button, ZVK_Camera& chase);
-
-// Hood and wheel mounts on a car, at points in the car's own axes.
-void addCarCameraMounts(engine::SceneObject& car, Vec3 hoodPoint, Vec3 wheelPoint);
 
 }  // namespace cs

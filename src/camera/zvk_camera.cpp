@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "camera/camera_mounts.h"
 #include "camera/collision_shake.h"
 #include "platform/core/log.h"
 #include "platform/engine/camera.h"
@@ -12,6 +11,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/preference_store.h"
+#include "platform/vehicle/camera_helpers.h"
+#include "platform/vehicle/camera_mounts.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
@@ -176,18 +177,16 @@ void ZVK_Camera::Collision(const engine::Collision& collision) {
 void ZVK_Camera::GetTarget() {
   if (!playerCar) return;
   engine::SceneObject& car = playerCar->object();
-  if (auto* config = car.getComponent<CarCameraConfig>()) {
+  if (auto* config = car.getComponent<vehicle::VehicleCameraConfig>()) {
     TPSDistance = config->distance;
     TPSHeight = config->height;
   }
   playerRigid = playerCar->rigidBody();
   if (!playerRigid) playerRigid = car.getComponent<physics::RigidBody>();
-  hoodCam = findCameraMount(car, CameraMount::Kind::Hood);
-  wheelCam = findCameraMount(car, CameraMount::Kind::Wheel);
-  auto fixed = scene().componentsOfType<FixedCameraHelper>();
-  fixedCam = fixed.empty() ? nullptr : fixed.front();
-  auto cinematic = scene().componentsOfType<CinematicCameraHelper>();
-  cinematicCam = cinematic.empty() ? nullptr : cinematic.front();
+  hoodCam = car.getComponentInChildren<vehicle::HoodCameraMount>(true);
+  wheelCam = car.getComponentInChildren<vehicle::WheelCameraMount>(true);
+  fixedCam = vehicle::FixedCameraHelper::find(scene());
+  cinematicCam = vehicle::CinematicCameraHelper::find(scene());
   ResetCamera();
 }
 
@@ -420,7 +419,7 @@ void ZVK_Camera::FIXED() {
   if (!fixedCam) return;
   engine::SceneObject& helper = fixedCam->object();
   if (helper.parent()) helper.setParent(nullptr, true);
-  if (useOcclusion && Occluding(playerCar->position())) fixedCam->ChangePosition();
+  if (useOcclusion && Occluding(playerCar->position())) fixedCam->changePosition();
 }
 
 void ZVK_Camera::ORBIT() {

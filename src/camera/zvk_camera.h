@@ -22,13 +22,13 @@ class RigidBody;
 namespace cs::vehicle {
 class VehicleController;
 struct VehicleSettings;
+class HoodCameraMount;
+class WheelCameraMount;
+class FixedCameraHelper;
+class CinematicCameraHelper;
 }  // namespace cs::vehicle
 
 namespace cs {
-
-class CameraMount;
-class FixedCameraHelper;
-class CinematicCameraHelper;
 
 // A drag on the screen as the drag panel passes it on, in pixels.
 struct PointerEventData {
@@ -90,10 +90,10 @@ class ZVK_Camera : public engine::Component {
   float minimumOrtSize = 10;
   float maximumOrtSize = 20;
   int cameraSwitchCount = 0;
-  CameraMount* hoodCam = nullptr;
-  CameraMount* wheelCam = nullptr;
-  FixedCameraHelper* fixedCam = nullptr;
-  CinematicCameraHelper* cinematicCam = nullptr;
+  vehicle::HoodCameraMount* hoodCam = nullptr;
+  vehicle::WheelCameraMount* wheelCam = nullptr;
+  vehicle::FixedCameraHelper* fixedCam = nullptr;
+  vehicle::CinematicCameraHelper* cinematicCam = nullptr;
   Vec3 collisionVector;
   Vec3 collisionPos;
   Quat collisionRot;

@@ -1,13 +1,12 @@
 #pragma once
-// A race scene in miniature: a car (rigid body, box, vehicle controller with hood and wheel
-// mounts) registered as the player's, and the driving camera built as the race builds it. The
-// car's controller is switched off so its read-outs (speed, direction, drift) are set by hand.
+// A race scene in miniature: the package's car (body, chassis, wheels, hood and wheel mounts)
+// registered as the player's, and the driving camera built as the race builds it. The car's
+// controller is switched off so its read-outs (speed, direction, drift) are set by hand.
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "camera/camera_mounts.h"
 #include "camera/race_chase_camera.h"
 #include "camera/zvk_camera.h"
 #include "platform/engine/camera.h"
@@ -18,6 +17,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
+#include "platform/vehicle/camera_helpers.h"
+#include "platform/vehicle/car_builder.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -44,14 +45,11 @@ class ChaseFixture : public ::testing::Test {
     vehicle::VehicleSettings::reset();
     scene = std::make_unique<engine::Scene>(engine, 1);
     physics::PhysicsWorld::of(*scene).setGravity(Vec3::zero());
-    car = &scene->create("Car");
-    car->setLayer(vehicle::VehicleSettings::instance().vehicleLayerIndex);
-    body = &car->addComponent<physics::RigidBody>();
-    body->setUseGravity(false);
-    car->addComponent<physics::BoxCollider>(Vec3{1.8f, 1.2f, 4.2f}, Vec3{0, 0.6f, 0});
-    controller = &car->addComponent<vehicle::VehicleController>();
+    controller = &vehicle::buildCar(*scene, "Car", Vec3::zero());
     controller->setEnabled(false);
-    addCarCameraMounts(*car, {0, 1.1f, 0.4f}, {1.0f, 0.4f, 1.3f});
+    car = &controller->object();
+    body = car->getComponent<physics::RigidBody>();
+    body->setUseGravity(false);
     vehicle::VehicleSceneManager::of(*scene).registerPlayerVehicle(controller);
     rig = buildChaseCamera(*scene);
   }
