@@ -1,14 +1,27 @@
 #include "app/window_main.h"
 
+#include <iostream>
+
+#include "frontend/window_app.h"
+
 namespace cs::app {
 
-// The window frontend replaces these bodies with its own.
 bool windowAvailable() {
-  return false;
+  return true;
 }
 
-int runWindowed(Game& /*game*/) {
-  return 2;
+int runWindowed(Game& game) {
+  frontend::FrontendOptions fo;
+  const Options& o = game.options();
+  if (!o.screenshot.empty()) {
+    fo.screenshotPath = o.screenshot;
+    fo.screenshotFrames = o.frames > 0 ? o.frames : 1;
+    // The same frames every run, so pictures can be compared.
+    fo.fixedFrameTime = 1.0f / 60.0f;
+    fo.vsync = false;
+    fo.audio = false;
+  }
+  return frontend::runWindowed(game.engine(), fo, std::cerr);
 }
 
 }  // namespace cs::app

@@ -15,14 +15,14 @@ class SmokeEmitter : public Component {
   MaterialPtr material;
   Color color{1, 1, 1, 0.2f};
   bool emitting = true;
-  float rate = 40;           // particles per second at full strength
-  float strength = 1;        // 0..1, scales the rate (a wheel's slide)
-  float lifetime = 2.5f;     // seconds
-  float startSize = 0.5f;    // metres
-  float endSize = 3.0f;      // metres
+  float rate = 40;            // particles per second at full strength
+  float strength = 1;         // 0..1, scales the rate (a wheel's slide)
+  float lifetime = 2.5f;      // seconds
+  float startSize = 0.5f;     // metres
+  float endSize = 3.0f;       // metres
   Vec3 velocity{0, 0.9f, 0};  // world, metres per second
-  float spread = 0.7f;       // random speed added in every direction
-  Vec3 offset;               // emitting point in the object's frame
+  float spread = 0.7f;        // random speed added in every direction
+  Vec3 offset;                // emitting point in the object's frame
 
   Color tint() const {
     if (material && material->hasColor("_TintColor")) return material->getColor("_TintColor");

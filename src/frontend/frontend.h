@@ -1,0 +1,58 @@
+#pragma once
+// The window's presenter: after each frame's logic it draws the scene's cameras, lets the
+// pointer work the widgets, draws them, and tells the mixer what should sound.
+
+#include <memory>
+#include <string>
+
+#include "frontend/audio_mixer.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/screenshot.h"
+#include "frontend/ui_drawer.h"
+#include "frontend/ui_interaction.h"
+#include "frontend/ui_layout.h"
+#include "frontend/ui_theme.h"
+#include "platform/engine/engine.h"
+
+namespace cs::frontend {
+
+class GlWindow;
+
+class Frontend : public engine::Presenter {
+ public:
+  // `window` gives the drawable size; the GL context must be current.
+  Frontend(engine::Engine& engine, GlWindow& window);
+  ~Frontend() override;
+
+  // Programs, fonts and (when asked) the sound device. False with the reason.
+  bool init(bool withAudio, std::string* error);
+  void present(engine::Scene& scene) override;
+  // Draws the current scene again without touching its widgets, and reads it back.
+  Picture capture(engine::Scene& scene);
+  // The frame just presented, read back before the swap.
+  Picture readBack() const;
+
+  // OpenGL errors seen since the start (each is logged once per kind).
+  int glErrors() const { return glErrors_; }
+  UiInteraction& ui() { return interaction_; }
+  const UiLayout& layout() const { return layout_; }
+  SceneRenderer& renderer() { return renderer_; }
+  AudioMixer& audio() { return audio_; }
+
+ private:
+  void draw(engine::Scene& scene, bool interact);
+  void checkGl(const char* where);
+
+  engine::Engine& engine_;
+  GlWindow& window_;
+  SceneRenderer renderer_;
+  UiTheme theme_;
+  UiLayout layout_;
+  UiInteraction interaction_;
+  std::unique_ptr<UiDrawer> drawer_;
+  AudioMixer audio_;
+  int glErrors_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace cs::frontend

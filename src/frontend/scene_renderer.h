@@ -1,0 +1,68 @@
+#pragma once
+// Draws a scene's cameras: render-target cameras first (the mini-map), then the screen cameras
+// in depth order. Sky, a sun with a shadow map (by quality), soft patches under cars, lit and
+// glass materials, then the smoke.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/gpu_cache.h"
+#include "frontend/quality_profile.h"
+#include "frontend/shader_program.h"
+#include "frontend/smoke_particles.h"
+#include "platform/core/math.h"
+
+namespace cs::engine {
+class Engine;
+class Scene;
+class Camera;
+class Material;
+}  // namespace cs::engine
+
+namespace cs::frontend {
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(engine::Engine& engine);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the programs; false with the reason.
+  bool init(std::string* error);
+  // Draws into the default framebuffer of `width` x `height` pixels; `dt` moves the smoke.
+  void render(engine::Scene& scene, int width, int height, float dt);
+  GpuCache& cache() { return cache_; }
+  SmokeParticles& smoke() { return smoke_; }
+  int lastDrawCalls() const { return drawCalls_; }
+
+  struct Item;   // one mesh renderer ready to draw
+  struct Frame;  // the lights, sky and blobs of this frame
+
+ private:
+  void collect(engine::Scene& scene);
+  void renderShadow(const engine::Camera& cam, float aspect);
+  void renderCamera(engine::Scene& scene, const engine::Camera& cam, int targetW, int targetH,
+                    unsigned framebuffer, bool withShadow);
+  void drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
+                 bool withShadow);
+  void setMaterial(const engine::Material& m);
+  void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
+
+  engine::Engine& engine_;
+  GpuCache cache_;
+  ShaderProgram lit_, depth_, sky_, smokeProgram_;
+  unsigned emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  Mat4 lightViewProj_;
+  unsigned smokeVao_ = 0, smokeVbo_ = 0;
+  std::vector<float> smokeVertices_;
+  SmokeParticles smoke_;
+  QualityProfile quality_;
+  std::unique_ptr<Frame> frame_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace cs::frontend

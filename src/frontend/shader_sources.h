@@ -1,0 +1,15 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs (the version line is added when compiling).
+
+namespace cs::frontend::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kLitFragment;  // "standard", "transparent" and "unlit" materials
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kSmokeVertex;
+extern const char* const kSmokeFragment;
+
+}  // namespace cs::frontend::shaders

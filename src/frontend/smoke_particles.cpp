@@ -1,0 +1,102 @@
+#include "frontend/smoke_particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/smoke_emitter.h"
+#include "platform/vehicle/wheel_collider.h"
+
+namespace cs::frontend {
+
+namespace {
+
+// Wheels smoke once they slide this much.
+constexpr float kSkidThreshold = 0.35f;
+
+Color linear(Color c) {
+  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+}  // namespace
+
+float SmokeParticles::random() {
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 17;
+  seed_ ^= seed_ << 5;
+  return static_cast<float>(seed_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+void SmokeParticles::clear() {
+  particles_.clear();
+  carry_.clear();
+}
+
+void SmokeParticles::emit(const void* source, Vec3 at, Vec3 velocity, float spread, float rate,
+                          float life, float size0, float size1, Color color, float dt,
+                          int maxParticles) {
+  float& owed = carry_[source];
+  seen_[source] = 1;
+  owed += rate * dt;
+  while (owed >= 1) {
+    owed -= 1;
+    if (static_cast<int>(particles_.size()) >= maxParticles) continue;
+    SmokeParticle p;
+    p.position = at + Vec3{random() - 0.5f, random() * 0.2f, random() - 0.5f} * 0.3f;
+    p.velocity = velocity + Vec3{random() - 0.5f, random() - 0.5f, random() - 0.5f} * (2 * spread);
+    p.life = life * (0.75f + 0.5f * random());
+    p.startSize = size0 * (0.8f + 0.4f * random());
+    p.endSize = size1 * (0.8f + 0.4f * random());
+    p.color = color;
+    particles_.push_back(p);
+  }
+}
+
+void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
+  if (dt <= 0) return;
+  seen_.clear();
+  for (engine::SmokeEmitter* e : scene.componentsOfType<engine::SmokeEmitter>()) {
+    if (!e->isActiveAndEnabled() || !e->emitting || e->strength <= 0) continue;
+    const engine::Transform& t = e->transform();
+    emit(e, t.transformPoint(e->offset), e->velocity, e->spread, e->rate * clamp01(e->strength),
+         e->lifetime, e->startSize, e->endSize, linear(e->tint()), dt, maxParticles);
+  }
+  for (vehicle::WheelCollider* w : scene.componentsOfType<vehicle::WheelCollider>()) {
+    if (!w->isActiveAndEnabled() || !w->isGrounded || w->skid <= kSkidThreshold) continue;
+    // A smoke emitter on the car (emitting or not) gives the colour of its wheels' smoke.
+    Color tint{1, 1, 1, 0.2f};
+    if (auto* style = w->object().getComponentInParent<engine::SmokeEmitter>())
+      tint = style->tint();
+    const float k = clamp01((w->skid - kSkidThreshold) * 2.5f);
+    emit(w, w->contactPoint + Vec3{0, 0.15f, 0}, {0, 0.6f, 0}, 0.8f, 50 * k, 2.2f, 0.5f, 3.2f,
+         linear(tint), dt, maxParticles);
+  }
+  for (auto it = carry_.begin(); it != carry_.end();) {
+    it = seen_.count(it->first) ? std::next(it) : carry_.erase(it);
+  }
+
+  const float drag = std::exp(-1.6f * dt);
+  for (SmokeParticle& p : particles_) {
+    p.age += dt;
+    p.velocity = p.velocity * drag + Vec3{0, 0.25f * dt, 0};
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const SmokeParticle& p) { return p.age >= p.life; });
+}
+
+void SmokeParticles::buildVertices(std::vector<float>& out) const {
+  out.clear();
+  out.reserve(particles_.size() * 48);
+  for (const SmokeParticle& p : particles_) {
+    const float t = clamp01(p.age / p.life);
+    const float size = p.startSize + (p.endSize - p.startSize) * std::sqrt(t);
+    const float fade = std::min(t * 8.0f, 1.0f) * (1 - t) * (1 - t);
+    const float v[8] = {p.position.x, p.position.y, p.position.z, size,
+                        p.color.r,    p.color.g,    p.color.b,    p.color.a * fade};
+    for (int i = 0; i < 6; ++i) out.insert(out.end(), v, v + 8);
+  }
+}
+
+}  // namespace cs::frontend

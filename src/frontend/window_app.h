@@ -1,0 +1,23 @@
+#pragma once
+// Plays the game in a window: opens it, pumps SDL's events into the engine's input, runs the
+// engine's frames, presents and swaps until the game quits. Closing the window runs the engine's
+// quit path.
+
+#include <iosfwd>
+
+#include "frontend/frontend_options.h"
+
+namespace cs::engine {
+class Engine;
+}
+
+namespace cs::frontend {
+
+// The exit status: 0 after a normal quit, 1 when no window or GL context could be had (the
+// reason goes to `err`, one line), 1 also when a requested screenshot could not be saved.
+int runWindowed(engine::Engine& engine, const FrontendOptions& options, std::ostream& err);
+
+// The one line printed when there is no display.
+const char* noDisplayMessage();
+
+}  // namespace cs::frontend
