@@ -1,0 +1,208 @@
+#include "scenes/models/car_model.h"
+
+#include "platform/engine/mesh_builder.h"
+#include "platform/engine/scene_object.h"
+#include "scenes/models/car_parts.h"
+#include "scenes/models/car_shapes.h"
+#include "scenes/models/shape_meshes.h"
+
+namespace cs::scenes::models {
+namespace {
+
+namespace mb = engine::meshes;
+using engine::SceneObject;
+
+void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
+  const ModelKit& kit = c.kit;
+  const CarShape& s = c.shape;
+  const ModelMaterials& m = kit.materials();
+  float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
+  float front = s.axleShift + s.wheelbase * 0.5f, rear = s.axleShift - s.wheelbase * 0.5f;
+
+  kit.mesh("Shell", &body,
+           profilePrism({{zf, s.sill + 0.1f, hw * 0.9f},
+                         {zf - 0.06f, s.noseHeight, hw * 0.9f},
+                         {s.cowl, s.belt, hw},
+                         {s.deck, s.belt, hw},
+                         {zr + 0.06f, s.tailHeight, hw * 0.94f},
+                         {zr, s.sill + 0.14f, hw * 0.94f},
+                         {zr + 0.35f, s.sill, hw * 0.97f},
+                         {zf - 0.35f, s.sill, hw * 0.97f}}),
+           c.paint);
+
+  // The greenhouse is glass all round; the roof and pillars sit on it in paint.
+  float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;
+  kit.mesh("Glass", &body,
+           profilePrism({{s.cowl, s.belt - 0.02f, beltHw},
+                         {s.roofFront, s.roof, roofHw},
+                         {s.roofRear, s.roof, roofHw},
+                         {s.deck, s.belt - 0.02f, beltHw}}),
+           m.glass);
+  std::vector<engine::Mesh> frame;
+  frame.push_back(mb::transformed(
+      mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f),
+      {0, s.roof, (s.roofFront + s.roofRear) * 0.5f}));
+  float mid = (s.roofFront + s.roofRear) * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    frame.push_back(
+        beam({side * beltHw, s.belt, s.cowl}, {side * roofHw, s.roof, s.roofFront}, 0.06f));
+    frame.push_back(
+        beam({side * beltHw, s.belt, s.deck}, {side * roofHw, s.roof, s.roofRear}, 0.07f));
+    frame.push_back(beam({side * beltHw, s.belt, mid}, {side * roofHw, s.roof, mid}, 0.06f));
+  }
+  kit.mesh("Roof", &body, mb::merge(frame), c.paint);
+
+  // Dark wheel arches show where the body is cut for the wheels.
+  std::vector<engine::Mesh> arches, flares;
+  for (float z : {front, rear}) {
+    arches.push_back(mb::transformed(mb::cylinder(0.37f, s.width + (s.flares ? 0.1f : 0.006f), 24),
+                                     {0, kWheelRadius, z}));
+    if (s.flares) {
+      flares.push_back(mb::transformed(mb::roundedBox({s.width + 0.1f, 0.2f, 0.98f}, 0.06f),
+                                       {0, s.belt - 0.16f, z}));
+    }
+  }
+  kit.mesh("Arches", &body, mb::merge(arches), m.blackPlastic);
+  if (!flares.empty()) kit.mesh("Flares", &body, mb::merge(flares), c.paint);
+
+  std::vector<engine::Mesh> trim;
+  trim.push_back(
+      mb::transformed(mb::box({hw * 1.5f, 0.16f, 0.08f}), {0, s.sill + 0.18f, zf - 0.01f}));
+  trim.push_back(
+      mb::transformed(mb::box({hw * 1.84f, 0.05f, 0.22f}), {0, s.sill + 0.01f, zf - 0.12f}));
+  trim.push_back(mb::transformed(mb::box({s.width + 0.012f, 0.06f, s.wheelbase - 0.85f}),
+                                 {0, s.sill + 0.03f, s.axleShift}));
+  for (float side : {-1.0f, 1.0f}) {
+    trim.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f),
+                                   {side * (hw + 0.05f), s.belt + 0.08f, s.cowl - 0.12f}));
+  }
+  kit.mesh("Trim", &body, mb::merge(trim), m.blackPlastic);
+
+  std::vector<engine::Mesh> tail;
+  for (float side : {-1.0f, 1.0f}) {
+    tail.push_back(
+        mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f),
+                        {side * (hw * 0.94f - 0.24f), s.tailHeight - 0.09f, zr + 0.05f}));
+  }
+  kit.mesh("TailLights", &body, mb::merge(tail), m.tailLight);
+
+  if (fixedLamps) {
+    std::vector<engine::Mesh> lamps;
+    for (float side : {-1.0f, 1.0f}) {
+      lamps.push_back(
+          mb::transformed(mb::box({0.4f, 0.12f, 0.05f}),
+                          {side * (hw * 0.9f - 0.26f), s.noseHeight - 0.08f, zf - 0.03f}));
+    }
+    kit.mesh("Headlamps", &body, mb::merge(lamps), m.headlight);
+  }
+}
+
+SceneObject& buildInterior(const PartContext& c, SceneObject& body, SceneObject*& steerMount) {
+  const ModelKit& kit = c.kit;
+  const CarShape& s = c.shape;
+  const ModelMaterials& m = kit.materials();
+  SceneObject& interior = kit.node("Interior", &body);
+  float hw = s.width * 0.5f;
+  float seatZ = (s.roofFront + s.roofRear) * 0.5f - 0.05f;
+  kit.mesh("Dashboard", &interior, mb::roundedBox({hw * 2 - 0.2f, 0.14f, 0.34f}, 0.04f),
+           m.dashboard, {0, s.belt - 0.02f, s.cowl - 0.2f});
+  kit.mesh("Tub", &interior, mb::box({hw * 2 - 0.16f, 0.04f, s.cowl - s.deck}), m.interior,
+           {0, s.sill + 0.2f, (s.cowl + s.deck) * 0.5f});
+  for (float x : {-0.36f, 0.36f}) {
+    kit.mesh("SeatBase", &interior, mb::roundedBox({0.46f, 0.12f, 0.48f}, 0.04f), m.seat,
+             {x, s.belt - 0.32f, seatZ});
+    kit.mesh("SeatBack", &interior, mb::roundedBox({0.46f, 0.62f, 0.12f}, 0.05f), m.seat,
+             {x, s.belt - 0.02f, seatZ - 0.28f}, Quat::angleAxis(-14, {1, 0, 0}));
+    kit.mesh("Headrest", &interior, mb::roundedBox({0.26f, 0.16f, 0.1f}, 0.04f), m.seat,
+             {x, s.belt + 0.33f, seatZ - 0.36f}, Quat::angleAxis(-14, {1, 0, 0}));
+  }
+  // The driver sits on the left; right-hand drive mirrors the whole interior.
+  steerMount = &kit.node("SteeringColumn", &interior, {-0.36f, s.belt + 0.06f, s.cowl - 0.42f},
+                         Quat::angleAxis(-22, {1, 0, 0}));
+  kit.mesh("Column", steerMount, mb::cylinder(0.03f, 0.3f, 10), m.dashboard, {0, 0, 0.16f},
+           Quat::angleAxis(90, {0, 1, 0}));
+  return interior;
+}
+
+template <class Build>
+std::vector<SceneObject*> options(const std::vector<std::string>& styles, const std::string& family,
+                                  Build&& build) {
+  std::vector<SceneObject*> out;
+  for (size_t i = 0; i < styles.size(); ++i) {
+    SceneObject& o = build(family + "." + std::to_string(i), styles[i]);
+    o.setActive(i == 0);
+    out.push_back(&o);
+  }
+  return out;
+}
+
+}  // namespace
+
+CarModel buildCarModel(const ModelKit& kit, SceneObject* parent, int carId,
+                       const CarPartStyles& styles, engine::MaterialPtr paint,
+                       const std::string& name) {
+  const CarShape& s = carShape(carId);
+  PartContext c{kit, s, std::move(paint)};
+  CarModel car;
+  car.root = &kit.node(name, parent);
+  car.BodyTransform = &kit.node("BodyTransform", car.root, {0, 0.03f, 0});
+  car.BodyOBJ = &kit.node("Body", car.BodyTransform);
+  buildShell(c, *car.BodyOBJ, styles._HeadLights.empty());
+  SceneObject* steerMount = nullptr;
+  car.Interior = &buildInterior(c, *car.BodyOBJ, steerMount);
+
+  SceneObject* body = car.BodyOBJ;
+  SceneObject* interior = car.Interior;
+  car.Spoiler = options(styles.Spoiler, "Spoiler",
+                        [&](const std::string& n, const std::string& st) -> SceneObject& {
+                          return buildSpoiler(c, body, n, st);
+                        });
+  car._Roof = options(styles._Roof, "Roof",
+                      [&](const std::string& n, const std::string& st) -> SceneObject& {
+                        return buildRoofPart(c, body, n, st);
+                      });
+  car._RearBumpers = options(styles._RearBumpers, "RearBumper",
+                             [&](const std::string& n, const std::string& st) -> SceneObject& {
+                               return buildRearBumper(c, body, n, st);
+                             });
+  car._HeadLights = options(styles._HeadLights, "HeadLights",
+                            [&](const std::string& n, const std::string& st) -> SceneObject& {
+                              return buildHeadlights(c, body, n, st);
+                            });
+  car._Datchiks = options(styles._Datchiks, "Sensor",
+                          [&](const std::string& n, const std::string& st) -> SceneObject& {
+                            return buildSensor(c, interior, n, st);
+                          });
+  car.SteerWheels = options(styles.SteerWheels, "SteeringWheel",
+                            [&](const std::string& n, const std::string& st) -> SceneObject& {
+                              return buildSteeringWheel(c, steerMount, n, st);
+                            });
+  car.Susp_Sets = options(styles.Susp_Sets, "Suspension",
+                          [&](const std::string& n, const std::string& st) -> SceneObject& {
+                            return buildSuspension(c, car.root, n, st);
+                          });
+
+  // Wheel places and calipers stand on the root, beside the suspension, so lowering the body
+  // leaves them where the wheels are.
+  float hw = s.width * 0.5f;
+  float front = s.axleShift + s.wheelbase * 0.5f, rear = s.axleShift - s.wheelbase * 0.5f;
+  car.FLtarget = &kit.node("FLtarget", car.root, {-(hw - 0.12f), kWheelRadius, front});
+  car.FRtarget = &kit.node("FRtarget", car.root, {hw - 0.12f, kWheelRadius, front});
+  car.RLtarget = &kit.node("RLtarget", car.root, {-(hw - 0.12f), kWheelRadius, rear});
+  car.RRtarget = &kit.node("RRtarget", car.root, {hw - 0.12f, kWheelRadius, rear});
+  auto caliper = [&](const char* n, float x, float z) {
+    SceneObject& o = kit.node(n, car.root, {x, kWheelRadius, z});
+    // The garage turns calipers 180 degrees about x, so the pad sits below and ahead here and
+    // ends up above and behind the disc's centre.
+    kit.mesh("Caliper", &o, mb::roundedBox({0.06f, 0.15f, 0.11f}, 0.02f), kit.materials().brake,
+             {0, -0.13f, 0.08f}, Quat::angleAxis(-30, {1, 0, 0}));
+    return &o;
+  };
+  car.FLbrake = caliper("FLbrake", -(hw - 0.2f), front);
+  car.FRbrake = caliper("FRbrake", hw - 0.2f, front);
+  car.RLbrake = caliper("RLbrake", -(hw - 0.2f), rear);
+  car.RRbrake = caliper("RRbrake", hw - 0.2f, rear);
+  return car;
+}
+
+}  // namespace cs::scenes::models

@@ -1,0 +1,37 @@
+#pragma once
+// Textures of the cars, generated in code: vinyl patterns (the paint's main texture), brake
+// caliper finishes and brand badges.
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/engine/texture.h"
+
+namespace cs::scenes::models {
+
+// Patterns: "none" "stripes" "twin_stripes" "checker" "camo" "flames". White where the paint
+// shows through, so the body colour stays the player's.
+engine::TextureHandle vinylTexture(engine::TextureRegistry& textures, const std::string& pattern);
+
+// Caliper finishes: "stock" "red" "yellow" "blue" "gold".
+engine::TextureHandle brakeTexture(engine::TextureRegistry& textures, const std::string& style);
+
+// A round badge in the brand's colour with a mark drawn from its name.
+engine::TextureHandle brandBadge(engine::TextureRegistry& textures, const std::string& brand,
+                                 Color color);
+
+// A texture of `width` x `height` painted by `shade(u, v)` with u, v in 0..1 from the top left.
+template <class Shade>
+engine::TextureHandle paintTexture(engine::TextureRegistry& textures, int width, int height,
+                                   const std::string& name, Shade&& shade) {
+  engine::TextureHandle h = textures.create(width, height, name);
+  engine::Texture* t = textures.edit(h);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      t->setPixel(x, y, shade((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height)));
+    }
+  }
+  return h;
+}
+
+}  // namespace cs::scenes::models

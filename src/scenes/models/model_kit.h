@@ -1,0 +1,47 @@
+#pragma once
+// What every car and wheel model of a scene shares: the scene to build into, the common
+// materials, and small helpers that put a mesh on a new child object.
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/scene.h"
+
+namespace cs::scenes::models {
+
+struct ModelMaterials {
+  engine::MaterialPtr glass;  // window tint ("_ReflectColor"); the garage's WindowMaterial
+  engine::MaterialPtr brake;  // every caliper; main texture = the fitted brake set
+  engine::MaterialPtr rubber, chrome, blackPlastic, darkMetal, disc, interior, seat, dashboard,
+      gauge, headlight, tailLight, indicator, carbon, springRed, springYellow, springBlack,
+      shockBlue, bellows;
+};
+
+// Materials of one scene: the glass and brake materials come from the caller (the garage keeps
+// them on Menu), the rest are made here.
+ModelMaterials makeModelMaterials(engine::MaterialPtr glass, engine::MaterialPtr brake);
+
+class ModelKit {
+ public:
+  ModelKit(engine::Scene& scene, ModelMaterials materials)
+      : scene_(scene), materials_(std::move(materials)) {}
+
+  engine::Scene& scene() const { return scene_; }
+  const ModelMaterials& materials() const { return materials_; }
+
+  // A new object under `parent` at a local pose.
+  engine::SceneObject& node(const std::string& name, engine::SceneObject* parent,
+                            Vec3 position = {}, Quat rotation = Quat::identity()) const;
+  // A new object under `parent` drawing `mesh` with `material`.
+  engine::SceneObject& mesh(const std::string& name, engine::SceneObject* parent, engine::Mesh mesh,
+                            engine::MaterialPtr material, Vec3 position = {},
+                            Quat rotation = Quat::identity()) const;
+
+ private:
+  engine::Scene& scene_;
+  ModelMaterials materials_;
+};
+
+}  // namespace cs::scenes::models

@@ -1,0 +1,29 @@
+#pragma once
+// A wheel set of the shared wheel catalog: a parent object holding a right and a left wheel,
+// each a tyre, a rim in the set's style and a brake disc. The garage moves the wheels onto the
+// displayed car's wheel places.
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "scenes/models/model_kit.h"
+
+namespace cs::scenes::models {
+
+struct WheelStyle {
+  std::string rim = "spokes";  // "steel" "spokes" "mesh" "deep_dish" "turbine" "split"
+  int spokes = 5;
+  Color rimColor = Color::white();
+  float dish = 0.03f;
+};
+
+struct WheelSetModel {
+  engine::SceneObject* root = nullptr;
+  engine::SceneObject* right = nullptr;
+  engine::SceneObject* left = nullptr;
+};
+
+WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
+                            const std::string& name, const WheelStyle& style);
+
+}  // namespace cs::scenes::models
