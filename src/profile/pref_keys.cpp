@@ -76,7 +76,7 @@ constexpr std::array kSlotWordId = {
     std::string_view("_BoughtSpoiler"), std::string_view("_BoughtRbump"),
     std::string_view("_BoughtRoof"),    std::string_view("_BoughtSteer"),
     std::string_view("_BoughtHeadL"),   std::string_view("_BoughtSusp"),
-    std::string_view("Datchik")};
+    std::string_view("Datchik"),        std::string_view("_BoughtVinyl")};
 // N and a word.
 constexpr std::array kSlotWord = {std::string_view("RightSteer"), std::string_view("BoughtCar")};
 

@@ -174,6 +174,18 @@ inline const std::string& currentSuspLowering() {
   return key;
 }
 
+// Ownership the tuning shop keeps so paid coins are never lost: a vinyl per slot (by its index),
+// a garage floor or wall (by its index).
+inline std::string boughtVinyl(int n, int index) {
+  return join(n, "_BoughtVinyl", index);
+}
+inline std::string boughtFloor(int index) {
+  return join(index, "BoughtFloor");
+}
+inline std::string boughtWall(int index) {
+  return join(index, "BoughtWall");
+}
+
 // Wheel sets bought are shared by every car: f = 1 front, 2 rear.
 inline std::string boughtWheel(int f, int wheelId) {
   return join(f, "BoughtWheel", wheelId);

@@ -1,0 +1,226 @@
+// The wheel page (front and rear axle, the shared wheel catalog) and the brake page (caliper
+// finishes per car).
+
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
+#include "profile/menu.h"
+#include "profile/menu_internal.h"
+#include "profile/pref_keys.h"
+#include "profile/stage.h"
+#include "tuning/shop_context.h"
+#include "tuning/tuning_internal.h"
+#include "tuning/wheel_placement.h"
+
+namespace cs {
+namespace {
+
+constexpr int kFront = 1;
+constexpr int kRear = 2;
+
+// One browse step over an axle's sets: the selected set alone shown, ownership read from the
+// shared key (absent: not owned), its buttons, name and price.
+template <class Set>
+void browseAxle(tuning::ShopContext& c, std::vector<Set>& sets, int& index, int Num, int axle,
+                SceneObject* Set::*setObject) {
+  if (sets.empty()) return;
+  index = tuning::stepIndex(index, Num, int(sets.size()));
+  for (size_t i = 0; i < sets.size(); ++i) stage::show(sets[i].*setObject, int(i) == index);
+  Set& set = sets[size_t(index)];
+  set.Bought = c.store.getInt(keys::boughtWheel(axle, set.WheelID)) != 0;
+  const Customization_GUI& g = c.menu.menuGUI.CustomizationMenu;
+  stage::show(g.WheelBuyButton, !set.Bought);
+  stage::show(g.WheelSelectButton, set.Bought);
+  if (c.store.getInt(keys::currentWheels(axle, c.N)) == index) {
+    stage::show(g.WheelSelectButton, false);
+  }
+  stage::setText(c.menu.menuGUI.WheelName, set.name);
+  stage::setText(c.menu.menuGUI.WheelPrice, tuning::dollars(set.Price));
+}
+
+template <class Set>
+void buyAxleSet(tuning::ShopContext& c, std::vector<Set>& sets, int index, int axle) {
+  if (!tuning::inList(index, int(sets.size()), "wheel set")) return;
+  Set& set = sets[size_t(index)];
+  if (set.Bought || c.menu.Coins < set.Price) {
+    tuning::refusePurchase(c.menu);
+    return;
+  }
+  c.store.setInt(keys::currentWheels(axle, c.N), index);
+  set.Bought = true;
+  tuning::pay(c.menu, set.Price);
+  const Customization_GUI& g = c.menu.menuGUI.CustomizationMenu;
+  stage::show(g.WheelBuyButton, false);
+  stage::show(g.WheelSelectButton, false);
+  c.store.setInt(keys::boughtWheel(axle, set.WheelID), 1);
+}
+
+template <class Set>
+bool ownsAxleSet(tuning::ShopContext& c, std::vector<Set>& sets, int index, int axle) {
+  if (!tuning::inList(index, int(sets.size()), "wheel set")) return false;
+  Set& set = sets[size_t(index)];
+  set.Bought = c.store.getInt(keys::boughtWheel(axle, set.WheelID)) != 0;
+  if (!set.Bought) log::warn("Tuning: wheel set ", index, " is not bought; not fitted");
+  return set.Bought;
+}
+
+VehicleSetting::BrakeSets* brakeAt(VehicleSetting& car, int index) {
+  if (index < 0 || index >= int(car.Brake_Sets.size())) return nullptr;
+  return &car.Brake_Sets[size_t(index)];
+}
+
+void refreshBrakeBought(tuning::ShopContext& c, VehicleSetting::BrakeSets& set) {
+  set.Bought = c.store.getInt(keys::boughtBrake(c.N, set.BrakeID)) != 0;
+}
+
+}  // namespace
+
+void Menu::PlaceWheels() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  tuning::anchorWheels(*this, c->car);
+  tuning::camberWheels(*c);
+  tuning::flangeWheels(*this, c->car);
+  tuning::placeCalipers(*this, c->car);
+}
+
+void Menu::NextWheel(int Num) {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  if (WheelMode == kFront) {
+    browseAxle(*c, Wheel_Sets, c->car.FrontCurrentWH, Num, kFront, &WheelSetsFront::FrontWheelSet);
+  } else if (WheelMode == kRear) {
+    browseAxle(*c, Wheel_Sets1, c->car.RearCurrentWH, Num, kRear, &WheelSetsRear::RearWheelSet);
+  }
+  PlaceWheels();
+}
+
+void Menu::BuyNewWheel() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  if (WheelMode == kFront) buyAxleSet(*c, Wheel_Sets, c->car.FrontCurrentWH, kFront);
+  if (WheelMode == kRear) buyAxleSet(*c, Wheel_Sets1, c->car.RearCurrentWH, kRear);
+}
+
+void Menu::SetWheel() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  if (WheelMode == kFront && ownsAxleSet(*c, Wheel_Sets, c->car.FrontCurrentWH, kFront)) {
+    c->store.setInt(keys::currentWheels(kFront, c->N), c->car.FrontCurrentWH);
+  }
+  if (WheelMode == kRear && ownsAxleSet(*c, Wheel_Sets1, c->car.RearCurrentWH, kRear)) {
+    c->store.setInt(keys::currentWheels(kRear, c->N), c->car.RearCurrentWH);
+  }
+  stage::show(menuGUI.CustomizationMenu.WheelSelectButton, false);
+}
+
+void Menu::SwitchWheelMode(int ModeNum) {
+  WheelMode = ModeNum;
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  if (ModeNum == kFront) {
+    if (auto* set = tuning::frontSet(*this, c->car)) stage::setText(menuGUI.WheelName, set->name);
+  } else if (ModeNum == kRear) {
+    if (auto* set = tuning::rearSet(*this, c->car)) stage::setText(menuGUI.WheelName, set->name);
+  } else if (ModeNum == 0) {
+    // The rear index copied into the front catalog, which may be shorter.
+    c->car.FrontCurrentWH = tuning::stepIndex(c->car.RearCurrentWH, 0, int(Wheel_Sets.size()));
+  }
+}
+
+void Menu::CheckBuyOrNoutBuyWheel(SceneObject* Btn) {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  VehicleSetting& car = c->car;
+  if (auto* f = tuning::frontSet(*this, car)) stage::show(f->FrontWheelSet, false);
+  if (auto* r = tuning::rearSet(*this, car)) stage::show(r->RearWheelSet, false);
+  car.FrontCurrentWH = checkedIndex(c->store.getInt(keys::currentWheels(kFront, c->N)),
+                                    int(Wheel_Sets.size()), "front wheel set");
+  car.RearCurrentWH = checkedIndex(c->store.getInt(keys::currentWheels(kRear, c->N)),
+                                   int(Wheel_Sets1.size()), "rear wheel set");
+  if (auto* f = tuning::frontSet(*this, car)) stage::show(f->FrontWheelSet, true);
+  if (auto* r = tuning::rearSet(*this, car)) stage::show(r->RearWheelSet, true);
+  stage::show(Btn, false);
+  stage::show(menuGUI.CustomizationMenu.WheelSelectButton, false);
+  // The restored wheels keep the place they last had; only the calipers follow them.
+  tuning::placeCalipers(*this, car);
+}
+
+void Menu::BrakeMenu() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  auto* set = brakeAt(c->car, c->car.CurrentTunNum[kBrakeSlot]);
+  if (!set) return;
+  std::string key = keys::boughtBrake(c->N, set->BrakeID);
+  if (c->store.hasKey(key)) set->Bought = c->store.getInt(key) != 0;
+}
+
+void Menu::SetBrake(int BrakeNum) {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  auto* set = brakeAt(c->car, BrakeNum);
+  if (!set) {
+    tuning::inList(BrakeNum, int(c->car.Brake_Sets.size()), "brake set");
+    return;
+  }
+  c->car.CurrentTunNum[kBrakeSlot] = BrakeNum;
+  stage::setMainTexture(Brake_Material.get(), set->_Brake_Texture);
+  stage::setText(menuGUI.BrakeName, set->name);
+  refreshBrakeBought(*c, *set);
+  const Customization_GUI& g = menuGUI.CustomizationMenu;
+  stage::show(g.BrakeBuyButton, !set->Bought);
+  stage::show(g.BrakeSelectButton, set->Bought);
+  if (c->store.getInt(keys::currentsTunInts(kBrakeSlot, c->N)) == BrakeNum) {
+    stage::show(g.BrakeSelectButton, false);
+  }
+  stage::setText(menuGUI.BrakePrice, tuning::dollars(set->Price));
+}
+
+void Menu::BuyNewBrake() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  const int index = c->car.CurrentTunNum[kBrakeSlot];
+  auto* set = brakeAt(c->car, index);
+  if (!set) return;
+  if (set->Bought || Coins < set->Price) {
+    tuning::refusePurchase(*this);
+    return;
+  }
+  c->store.setInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
+  set->Bought = true;
+  tuning::pay(*this, set->Price);
+  stage::show(menuGUI.CustomizationMenu.BrakeBuyButton, false);
+  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+  c->store.setInt(keys::boughtBrake(c->N, set->BrakeID), 1);
+}
+
+void Menu::SelectBrake() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  const int index = c->car.CurrentTunNum[kBrakeSlot];
+  auto* set = brakeAt(c->car, index);
+  if (!set) return;
+  refreshBrakeBought(*c, *set);
+  if (!set->Bought) {
+    log::warn("Tuning: brake set ", index, " is not bought; not fitted");
+    return;
+  }
+  c->store.setInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
+  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+}
+
+void Menu::CheckBuyOrNoutBuyBrake() {
+  auto c = tuning::shopOf(*this);
+  if (!c) return;
+  int& index = c->car.CurrentTunNum[kBrakeSlot];
+  int stored = c->store.getInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
+  if (!brakeAt(c->car, stored)) stored = 0;
+  index = stored;
+  auto* set = brakeAt(c->car, index);
+  stage::show(menuGUI.CustomizationMenu.BrakeBuyButton, false);
+  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+  if (!set) return;
+  stage::setMainTexture(Brake_Material.get(), set->_Brake_Texture);
+  stage::setText(menuGUI.BrakeName, set->name);
+}
+
+}  // namespace cs

@@ -1,0 +1,27 @@
+#include "tuning/shop_context.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "profile/menu.h"
+#include "profile/stage.h"
+
+namespace cs::tuning {
+
+std::optional<ShopContext> shopOf(Menu& menu) {
+  VehicleSetting* car = menu.selectedCar();
+  if (!car) return std::nullopt;
+  return ShopContext{menu, menu.scene().engine().store(), *car, menu.selectedSlot()};
+}
+
+bool pay(Menu& menu, int price) {
+  if (menu.Coins < price) return false;
+  menu.Coins -= price;
+  menu.showCoins();
+  return true;
+}
+
+void refusePurchase(Menu& menu) {
+  stage::show(menu.menuGUI.DonatePanel, true);
+}
+
+}  // namespace cs::tuning

@@ -1,0 +1,34 @@
+#pragma once
+// What every shop page works on: the garage controller, the store, the selected owned car and
+// its garage slot N (the number in every per-car key).
+
+#include <optional>
+
+#include "profile/catalog.h"
+
+namespace cs {
+class Menu;
+namespace store {
+class PreferenceStore;
+}
+}  // namespace cs
+
+namespace cs::tuning {
+
+struct ShopContext {
+  Menu& menu;
+  store::PreferenceStore& store;
+  VehicleSetting& car;
+  int N;
+};
+
+// Nothing when the garage has no owned car to tune.
+std::optional<ShopContext> shopOf(Menu& menu);
+
+// Pays `price` when the balance covers it: lowers Coins and shows the balance. False (and the
+// balance untouched) otherwise.
+bool pay(Menu& menu, int price);
+// The panel that says a purchase cannot be made.
+void refusePurchase(Menu& menu);
+
+}  // namespace cs::tuning
