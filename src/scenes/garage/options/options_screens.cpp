@@ -1,0 +1,76 @@
+#include "scenes/garage/options/options_screens.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "scenes/garage/options/options_panels.h"
+
+namespace cs::scenes::garage {
+
+using engine::SceneObject;
+using namespace anchor;
+
+namespace options {
+
+SceneObject& titledPanel(const UiBuilder& ui, SceneObject& canvas, const std::string& name,
+                         Vec2 size, const std::string& title, const std::string& prefix) {
+  SceneObject& p = ui.panel(name, &canvas, kCenter, {0, 30}, size);
+  ui.text(name + ".Title", &p, kTop, {0, 26}, {size.x - 500, 70}, title, 54);
+  SceneObject& close = ui.button(name + ".Close", &p, kTopRight, {-30, 26}, {200, 70}, "CLOSE");
+  UiBuilder::onClick(close, "hide " + name, [&p] { p.setActive(false); });
+  ui.name(prefix + ".close", close);
+  ui.name(prefix + ".panel", p);
+  p.setActive(false);
+  return p;
+}
+
+SceneObject& sectionLabel(const UiBuilder& ui, SceneObject& parent, const std::string& name,
+                          Vec2 at, const std::string& label) {
+  return ui.text(name, &parent, kTopLeft, at, {400, 44}, label, 28, engine::TextAlign::MiddleLeft,
+                 theme::kMuted);
+}
+
+void markChoice(const std::vector<SceneObject*>& row, int chosen) {
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (auto* face = row[i]->getComponent<engine::RectPanel>()) {
+      face->color = int(i) == chosen ? theme::kAccent : theme::kButton;
+    }
+  }
+}
+
+}  // namespace options
+
+OptionsScreens buildOptionsScreens(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
+                                   engine::MaterialPtr showroomMaterial) {
+  const bool dev = ui.scene().engine().app().devMode();
+  OptionsScreens s;
+  options::buildRaceSetupPanel(ui, canvas, menu, std::move(showroomMaterial), dev, s);
+  options::buildCasePanel(ui, canvas, menu, dev, s);
+  std::function<void()> refreshSettings = options::buildSettingsPanel(ui, canvas, menu, s);
+
+  // The buttons that open them: the setup from the level panel, the rest from the top bar.
+  SceneObject* levelPanel = menu.menuGUI.LevelSelctPanel;
+  SceneObject* topBar = canvas.findDeep("TopBar");
+  SceneObject& setup =
+      levelPanel ? ui.button("SetupButton", levelPanel, kBottomLeft, {30, -36}, {260, 100}, "SETUP")
+                 : ui.button("SetupButton", &canvas, kBottomLeft, {30, -200}, {260, 90}, "SETUP");
+  SceneObject& cases =
+      topBar
+          ? ui.button("CasesButton", topBar, kTop, {60, 22}, {170, 76}, "CASES", theme::kButton, 28)
+          : ui.button("CasesButton", &canvas, kTopLeft, {30, 140}, {200, 76}, "CASES");
+  SceneObject& opts =
+      topBar ? ui.button("OptionsButton", topBar, kTop, {245, 22}, {170, 76}, "OPTIONS",
+                         theme::kButton, 28)
+             : ui.button("OptionsButton", &canvas, kTopLeft, {250, 140}, {200, 76}, "OPTIONS");
+  UiBuilder::onClick(setup, "open the race setup", [p = s.raceSetupPanel] { p->setActive(true); });
+  UiBuilder::onClick(cases, "open the cases", [p = s.casePanel] { p->setActive(true); });
+  UiBuilder::onClick(opts, "open the options", [p = s.settingsPanel, refreshSettings] {
+    refreshSettings();
+    p->setActive(true);
+  });
+  ui.name("setup.open", setup);
+  ui.name("cases.open", cases);
+  ui.name("options.open", opts);
+  return s;
+}
+
+}  // namespace cs::scenes::garage
