@@ -1,0 +1,29 @@
+#pragma once
+// The race's arithmetic, kept apart from the scene so every rounding can be checked alone.
+
+#include <string>
+
+namespace cs::race {
+
+// How hard the car drifts: angle x ((speed / 1.3) x angle), single precision in that order.
+float driftIntensity(float driftAngle, float speedKmh);
+
+// "m:s.sss": whole minutes, then the seconds left over with three decimals, not zero-filled.
+std::string timerText(float seconds);
+
+struct Reward {
+  int coins = 0;
+  int exp = 0;
+};
+// Time attack divides by the scene's reward scale; the knocker multiplies by it.
+Reward timeAttackReward(float score, float coinsReward, int coinsMultiply);
+Reward knockerReward(int knocked, float coinsReward, int coinsMultiply);
+
+// Wall-kiss points of a distance in centimetres: 12 at the wall, one less per 20 cm, never
+// below 0.
+float kissPoints(float centimetres);
+
+// Seconds a knocked point adds: the bonus less the difficulty with a drift, else 1.
+float knockerBonus(float drAngle, int plusTime, int difficulty);
+
+}  // namespace cs::race
