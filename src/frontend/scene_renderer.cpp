@@ -337,6 +337,8 @@ void SceneRenderer::setMaterial(const engine::Material& m) {
   lit_.set("uReflectTint",
            m.hasColor("_ReflectColor") ? toLinear(m.getColor("_ReflectColor")) : Vec3::one());
   lit_.set("uTexScale", m.textureScale());
+  // The paint's smoothness key marks car paint, which gets a lacquer.
+  lit_.set("uClearCoat", m.hasFloat("_LightThreshold") ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   const GpuTexture* t = cache_.texture(m.mainTexture());
   glBindTexture(GL_TEXTURE_2D, t && !t->framebuffer ? t->texture : cache_.white());

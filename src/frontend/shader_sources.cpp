@@ -54,6 +54,7 @@ uniform float uMetallic;
 uniform float uSmoothness;
 uniform int uUnlit;
 uniform int uGlass;
+uniform float uClearCoat;      // car paint's lacquer over the base
 uniform vec3 uReflectTint;
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
@@ -166,6 +167,15 @@ void main() {
     float envOcc = occ * mix(0.55, 1.0, shadow);
     vec3 spec = env * envBrdf(f0, roughness, nv) * envOcc;
     color = sun + points + ambient + spec + uEmission;
+    if (uClearCoat > 0.0) {
+      // A thin glossy lacquer: its own sharp sun highlight and sky reflection on top.
+      const float ca = 0.012;
+      float cd = ca * ca / (3.14159 * pow(nh * nh * (ca * ca - 1.0) + 1.0, 2.0));
+      float cf = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+      vec3 coatSun = uSunColor * min(cd * 0.25, 40.0) * cf * nl * shadow;
+      vec3 coatEnv = skyColor(r, 0.1) * uReflectTint * cf * envOcc;
+      color = color * (1.0 - cf * uClearCoat) + (coatSun + coatEnv) * uClearCoat;
+    }
     if (uGlass == 1) {
       float fres = 0.08 + 0.92 * pow(1.0 - nv, 4.0);
       color = albedo * 0.08 + env * (0.25 + fres);
