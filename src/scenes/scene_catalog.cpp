@@ -1,5 +1,9 @@
 #include "scenes/scene_catalog.h"
 
+#include "scenes/garage/garage_scene.h"
+#include "scenes/garage/garage_screens.h"
+#include "scenes/placeholder_race_scene.h"
+
 namespace cs::scenes {
 
 void SceneCatalog::add(int number, Builder builder) {
@@ -25,7 +29,11 @@ std::vector<int> SceneCatalog::numbers() const {
 
 SceneCatalog gameScenes() {
   SceneCatalog catalog;
-  catalog.add(kGarageScene, buildPlaceholderGarage);
+  catalog.add(kGarageScene, [](engine::Scene& scene) { buildGarageScene(scene); });
+  // Stand-ins until the race scenes are built: one per level the garage offers.
+  for (int level = 0; level < garage::kLevelCount; ++level) {
+    catalog.add(raceScene(level), buildPlaceholderRace);
+  }
   return catalog;
 }
 

@@ -40,7 +40,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
            m.glass);
   std::vector<engine::Mesh> frame;
   frame.push_back(mb::transformed(
-      mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f),
+      mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f, 2),
       {0, s.roof, (s.roofFront + s.roofRear) * 0.5f}));
   float mid = (s.roofFront + s.roofRear) * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
@@ -73,7 +73,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   trim.push_back(mb::transformed(mb::box({s.width + 0.012f, 0.06f, s.wheelbase - 0.85f}),
                                  {0, s.sill + 0.03f, s.axleShift}));
   for (float side : {-1.0f, 1.0f}) {
-    trim.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f),
+    trim.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f, 2),
                                    {side * (hw + 0.05f), s.belt + 0.08f, s.cowl - 0.12f}));
   }
   kit.mesh("Trim", &body, mb::merge(trim), m.blackPlastic);
@@ -81,7 +81,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   std::vector<engine::Mesh> tail;
   for (float side : {-1.0f, 1.0f}) {
     tail.push_back(
-        mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f),
+        mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f, 2),
                         {side * (hw * 0.94f - 0.24f), s.tailHeight - 0.09f, zr + 0.05f}));
   }
   kit.mesh("TailLights", &body, mb::merge(tail), m.tailLight);
@@ -109,18 +109,30 @@ SceneObject& buildInterior(const PartContext& c, SceneObject& body, SceneObject*
   kit.mesh("Tub", &interior, mb::box({hw * 2 - 0.16f, 0.04f, s.cowl - s.deck}), m.interior,
            {0, s.sill + 0.2f, (s.cowl + s.deck) * 0.5f});
   for (float x : {-0.36f, 0.36f}) {
-    kit.mesh("SeatBase", &interior, mb::roundedBox({0.46f, 0.12f, 0.48f}, 0.04f), m.seat,
-             {x, s.belt - 0.32f, seatZ});
-    kit.mesh("SeatBack", &interior, mb::roundedBox({0.46f, 0.62f, 0.12f}, 0.05f), m.seat,
-             {x, s.belt - 0.02f, seatZ - 0.28f}, Quat::angleAxis(-14, {1, 0, 0}));
-    kit.mesh("Headrest", &interior, mb::roundedBox({0.26f, 0.16f, 0.1f}, 0.04f), m.seat,
-             {x, s.belt + 0.33f, seatZ - 0.36f}, Quat::angleAxis(-14, {1, 0, 0}));
+    kit.shared("SeatBase", &interior, "SeatBase",
+               [] {
+                 return mb::roundedBox({0.46f, 0.12f, 0.48f}, 0.04f, 2);
+               },
+               m.seat, {x, s.belt - 0.32f, seatZ});
+    kit.shared(
+        "SeatBack", &interior, "SeatBack",
+        [] {
+          return mb::roundedBox({0.46f, 0.62f, 0.12f}, 0.05f, 2);
+        },
+        m.seat, {x, s.belt - 0.02f, seatZ - 0.28f}, Quat::angleAxis(-14, {1, 0, 0}));
+    kit.shared(
+        "Headrest", &interior, "Headrest",
+        [] {
+          return mb::roundedBox({0.26f, 0.16f, 0.1f}, 0.04f, 2);
+        },
+        m.seat, {x, s.belt + 0.33f, seatZ - 0.36f}, Quat::angleAxis(-14, {1, 0, 0}));
   }
   // The driver sits on the left; right-hand drive mirrors the whole interior.
   steerMount = &kit.node("SteeringColumn", &interior, {-0.36f, s.belt + 0.06f, s.cowl - 0.42f},
                          Quat::angleAxis(-22, {1, 0, 0}));
-  kit.mesh("Column", steerMount, mb::cylinder(0.03f, 0.3f, 10), m.dashboard, {0, 0, 0.16f},
-           Quat::angleAxis(90, {0, 1, 0}));
+  kit.shared(
+      "Column", steerMount, "SteeringColumn", [] { return mb::cylinder(0.03f, 0.3f, 10); },
+      m.dashboard, {0, 0, 0.16f}, Quat::angleAxis(90, {0, 1, 0}));
   return interior;
 }
 
@@ -194,8 +206,12 @@ CarModel buildCarModel(const ModelKit& kit, SceneObject* parent, int carId,
     SceneObject& o = kit.node(n, car.root, {x, kWheelRadius, z});
     // The garage turns calipers 180 degrees about x, so the pad sits below and ahead here and
     // ends up above and behind the disc's centre.
-    kit.mesh("Caliper", &o, mb::roundedBox({0.06f, 0.15f, 0.11f}, 0.02f), kit.materials().brake,
-             {0, -0.13f, 0.08f}, Quat::angleAxis(-30, {1, 0, 0}));
+    kit.shared(
+        "Caliper", &o, "Caliper",
+        [] {
+          return mb::roundedBox({0.06f, 0.15f, 0.11f}, 0.02f, 2);
+        },
+        kit.materials().brake, {0, -0.13f, 0.08f}, Quat::angleAxis(-30, {1, 0, 0}));
     return &o;
   };
   car.FLbrake = caliper("FLbrake", -(hw - 0.2f), front);

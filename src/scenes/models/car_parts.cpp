@@ -35,16 +35,25 @@ float noseZ(const CarShape& s) {
 
 void exhaust(const PartContext& c, SceneObject& parent, float x, float y, float z, float r) {
   const ModelMaterials& m = c.kit.materials();
-  c.kit.mesh("Exhaust", &parent, mb::tyre(r * 0.75f, r, 0.16f, 16), m.chrome, {x, y, z}, kAlongZ);
-  c.kit.mesh("ExhaustHole", &parent, mb::cylinder(r * 0.76f, 0.12f, 12), m.blackPlastic,
-             {x, y, z + 0.01f}, kAlongZ);
+  std::string k = std::to_string(int(r * 1000));
+  c.kit.shared(
+      "Exhaust", &parent, "Exhaust." + k, [r] { return mb::tyre(r * 0.75f, r, 0.16f, 16); },
+      m.chrome, {x, y, z}, kAlongZ);
+  c.kit.shared(
+      "ExhaustHole", &parent, "ExhaustHole." + k,
+      [r] { return mb::cylinder(r * 0.76f, 0.12f, 12); }, m.blackPlastic, {x, y, z + 0.01f},
+      kAlongZ);
 }
 
 void gauge(const PartContext& c, SceneObject& parent, Vec3 at, float r) {
   const ModelMaterials& m = c.kit.materials();
-  c.kit.mesh("Bezel", &parent, mb::cylinder(r, 0.05f, 16), m.blackPlastic, at, kAlongZ);
-  c.kit.mesh("Face", &parent, mb::cylinder(r * 0.82f, 0.052f, 16), m.gauge, at - Vec3{0, 0, 0.002f},
-             kAlongZ);
+  std::string k = std::to_string(int(r * 1000));
+  c.kit.shared(
+      "Bezel", &parent, "Bezel." + k, [r] { return mb::cylinder(r, 0.05f, 16); }, m.blackPlastic,
+      at, kAlongZ);
+  c.kit.shared(
+      "Face", &parent, "GaugeFace." + k, [r] { return mb::cylinder(r * 0.82f, 0.052f, 16); },
+      m.gauge, at - Vec3{0, 0, 0.002f}, kAlongZ);
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ SceneObject& buildSpoiler(const PartContext& c, SceneObject* parent, const std::
   float hw = halfWidth(s), zr = tailZ(s), top = s.tailHeight;
   if (style == "none") return o;
   if (style == "lip") {
-    kit.mesh("Lip", &o, mb::roundedBox({hw * 1.6f, 0.03f, 0.14f}, 0.012f), c.paint,
+    kit.mesh("Lip", &o, mb::roundedBox({hw * 1.6f, 0.03f, 0.14f}, 0.012f, 2), c.paint,
              {0, top + 0.02f, zr + 0.12f}, pitch(-12));
   } else if (style == "ducktail") {
     kit.mesh("Ducktail", &o,
@@ -74,7 +83,7 @@ SceneObject& buildSpoiler(const PartContext& c, SceneObject* parent, const std::
                gt ? kit.materials().blackPlastic : c.paint);
     }
     float span = gt ? hw * 2.05f : hw * 1.75f;
-    kit.mesh("Wing", &o, mb::roundedBox({span, 0.035f, gt ? 0.34f : 0.26f}, 0.015f), wingMat,
+    kit.mesh("Wing", &o, mb::roundedBox({span, 0.035f, gt ? 0.34f : 0.26f}, 0.015f, 2), wingMat,
              {0, top + h + 0.02f, zr + 0.2f}, pitch(-8));
     if (gt) {
       for (float x : {-span * 0.5f, span * 0.5f}) {
@@ -183,7 +192,7 @@ SceneObject& buildHeadlights(const PartContext& c, SceneObject* parent, const st
   for (float side : {-1.0f, 1.0f}) {
     float x = side * (hw * 0.9f - 0.24f);
     if (style == "projector") {
-      kit.mesh("Housing", &o, mb::roundedBox({0.36f, 0.11f, 0.06f}, 0.02f), m.blackPlastic,
+      kit.mesh("Housing", &o, mb::roundedBox({0.36f, 0.11f, 0.06f}, 0.02f, 2), m.blackPlastic,
                {x, y, z});
       for (float dx : {-0.08f, 0.08f}) {
         kit.mesh("Ring", &o, mb::tyre(0.04f, 0.05f, 0.03f, 16), m.chrome, {x + dx, y, z + 0.025f},
@@ -192,7 +201,7 @@ SceneObject& buildHeadlights(const PartContext& c, SceneObject* parent, const st
                  kAlongZ);
       }
     } else if (style == "led") {
-      kit.mesh("Housing", &o, mb::roundedBox({0.4f, 0.08f, 0.06f}, 0.02f), m.blackPlastic,
+      kit.mesh("Housing", &o, mb::roundedBox({0.4f, 0.08f, 0.06f}, 0.02f, 2), m.blackPlastic,
                {x, y, z});
       kit.mesh("Strip", &o, mb::box({0.38f, 0.018f, 0.02f}), m.headlight,
                {x, y + 0.025f, z + 0.025f});
@@ -200,7 +209,7 @@ SceneObject& buildHeadlights(const PartContext& c, SceneObject* parent, const st
                {x + side * 0.1f, y - 0.012f, z + 0.025f});
     } else {
       if (style != "stock") unknownStyle("headlight", style);
-      kit.mesh("Lens", &o, mb::roundedBox({0.36f, 0.1f, 0.06f}, 0.02f), m.headlight, {x, y, z});
+      kit.mesh("Lens", &o, mb::roundedBox({0.36f, 0.1f, 0.06f}, 0.02f, 2), m.headlight, {x, y, z});
       kit.mesh("Indicator", &o, mb::box({0.08f, 0.05f, 0.05f}), m.indicator,
                {x + side * 0.22f, y - 0.02f, z - 0.01f});
     }
@@ -219,7 +228,7 @@ SceneObject& buildSensor(const PartContext& c, SceneObject* parent, const std::s
   if (style == "gauge_pod") {
     // On the driver's windscreen pillar.
     Vec3 at{-(hw - 0.16f), s.belt + 0.14f, s.cowl - 0.12f};
-    kit.mesh("Pod", &o, mb::roundedBox({0.09f, 0.22f, 0.07f}, 0.02f), m.blackPlastic, at);
+    kit.mesh("Pod", &o, mb::roundedBox({0.09f, 0.22f, 0.07f}, 0.02f, 2), m.blackPlastic, at);
     gauge(c, o, at + Vec3{0, 0.05f, -0.03f}, 0.035f);
     gauge(c, o, at + Vec3{0, -0.05f, -0.03f}, 0.035f);
   } else if (style == "triple_gauges") {
@@ -244,9 +253,13 @@ SceneObject& buildSteeringWheel(const PartContext& c, SceneObject* parent, const
   float r = style == "sport" ? 0.17f : 0.19f;
   float depth = style == "deep_dish" ? -0.07f : 0.0f;  // toward the driver
   engine::MaterialPtr spokeMat = style == "stock" ? m.dashboard : m.chrome;
-  kit.mesh("Rim", &o, mb::tyre(r - 0.03f, r, 0.035f, 24), m.rubber, {0, 0, depth}, kAlongZ);
-  kit.mesh("Hub", &o, mb::cylinder(style == "stock" ? 0.07f : 0.045f, 0.06f, 16), m.dashboard, {},
-           kAlongZ);
+  kit.shared(
+      "Rim", &o, "SteerRim." + std::to_string(int(r * 1000)),
+      [r] { return mb::tyre(r - 0.03f, r, 0.035f, 24); }, m.rubber, {0, 0, depth}, kAlongZ);
+  float hub = style == "stock" ? 0.07f : 0.045f;
+  kit.shared(
+      "Hub", &o, "SteerHub." + std::to_string(int(hub * 1000)),
+      [hub] { return mb::cylinder(hub, 0.06f, 16); }, m.dashboard, {}, kAlongZ);
   int spokes = style == "racing" ? 6 : 3;
   for (int i = 0; i < spokes; ++i) {
     float deg = style == "racing" ? 60.0f * float(i) : 90.0f + 120.0f * float(i);
@@ -286,14 +299,18 @@ SceneObject& buildSuspension(const PartContext& c, SceneObject* parent, const st
              m.darkMetal);
     for (float side : {-1.0f, 1.0f}) {
       Vec3 base{side * x, kWheelRadius, z};
-      kit.mesh("Shock", &o, mb::cylinder(0.022f, 0.46f, 10), shockMat, base + Vec3{0, 0.23f, 0},
-               kAlongY);
+      kit.shared(
+          "Shock", &o, "Shock", [] { return mb::cylinder(0.022f, 0.46f, 10); }, shockMat,
+          base + Vec3{0, 0.23f, 0}, kAlongY);
       if (style == "air") {
         kit.mesh("Bellows", &o, mb::cylinder(0.075f, 0.16f, 16), m.bellows, base + Vec3{0, 0.3f, 0},
                  kAlongY);
       } else {
-        kit.mesh("Spring", &o, spring(0.06f, 0.3f, style == "coilover" ? 8 : 6, 0.014f), springMat,
-                 base + Vec3{0, 0.08f, 0});
+        int turns = style == "coilover" ? 8 : 6;
+        kit.shared(
+            "Spring", &o, "Spring." + std::to_string(turns),
+            [turns] { return spring(0.06f, 0.3f, turns, 0.014f); }, springMat,
+            base + Vec3{0, 0.08f, 0});
       }
       kit.mesh("Arm", &o, beam(base, base + Vec3{side * 0.28f, -0.03f, 0}, 0.04f), m.darkMetal);
     }

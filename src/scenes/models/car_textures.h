@@ -26,9 +26,12 @@ engine::TextureHandle paintTexture(engine::TextureRegistry& textures, int width,
                                    const std::string& name, Shade&& shade) {
   engine::TextureHandle h = textures.create(width, height, name);
   engine::Texture* t = textures.edit(h);
+  auto byte = [](float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : int(v * 255 + 0.5f)); };
+  uint8_t* p = t->pixels.data();
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      t->setPixel(x, y, shade((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height)));
+    for (int x = 0; x < width; ++x, p += 4) {
+      Color c = shade((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
+      p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
     }
   }
   return h;

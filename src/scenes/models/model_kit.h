@@ -2,6 +2,8 @@
 // What every car and wheel model of a scene shares: the scene to build into, the common
 // materials, and small helpers that put a mesh on a new child object.
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/math.h"
@@ -38,10 +40,17 @@ class ModelKit {
   engine::SceneObject& mesh(const std::string& name, engine::SceneObject* parent, engine::Mesh mesh,
                             engine::MaterialPtr material, Vec3 position = {},
                             Quat rotation = Quat::identity()) const;
+  // The same with a mesh made once per scene under `key` and shared by every part that asks
+  // for it (wheels, springs, seats, gauges): fewer meshes to make and to upload.
+  engine::SceneObject& shared(const std::string& name, engine::SceneObject* parent,
+                              const std::string& key, const std::function<engine::Mesh()>& make,
+                              engine::MaterialPtr material, Vec3 position = {},
+                              Quat rotation = Quat::identity()) const;
 
  private:
   engine::Scene& scene_;
   ModelMaterials materials_;
+  mutable std::map<std::string, engine::MeshHandle> shared_;
 };
 
 }  // namespace cs::scenes::models

@@ -59,12 +59,9 @@ WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
   rimMat->setFloat("_Metallic", 0.9f);
   rimMat->setFloat("_Glossiness", 0.8f);
 
-  engine::Mesh rim = rimMesh(style);
-  engine::Mesh tyre = mb::tyre(kRimRadius, kWheelRadius, kTyreWidth, 32);
-  engine::Mesh disc = mb::cylinder(0.19f, 0.024f, 24);
-  engine::Mesh lip;
   bool deep = style.rim == "deep_dish";
-  if (deep) lip = mb::tyre(kRimRadius * 0.86f, kRimRadius * 0.99f, 0.02f, 28);
+  const std::string rimKey = "Rim." + style.rim + "." + std::to_string(style.spokes) + "." +
+                             std::to_string(int(style.dish * 1000));
 
   WheelSetModel set;
   set.root = &kit.node(name, parent);
@@ -72,11 +69,20 @@ WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
     engine::SceneObject& w = kit.node(n, set.root, {side * 0.8f, kWheelRadius, 0});
     // A left wheel is a right one turned round, so its face points outward too.
     Quat face = side > 0 ? Quat::identity() : Quat::angleAxis(180, {0, 1, 0});
-    kit.mesh("Tyre", &w, tyre, m.rubber, {}, face);
-    kit.mesh("Rim", &w, rim, rimMat, {}, face);
-    kit.mesh("Disc", &w, disc, m.disc, face * Vec3{-0.04f, 0, 0}, face);
-    if (deep)
-      kit.mesh("Lip", &w, lip, m.chrome, face * Vec3{kTyreWidth * 0.5f - 0.012f, 0, 0}, face);
+    kit.shared(
+        "Tyre", &w, "Wheel.Tyre", [] { return mb::tyre(kRimRadius, kWheelRadius, kTyreWidth, 32); },
+        m.rubber, {}, face);
+    kit.shared(
+        "Rim", &w, rimKey, [&style] { return rimMesh(style); }, rimMat, {}, face);
+    kit.shared(
+        "Disc", &w, "Wheel.Disc", [] { return mb::cylinder(0.19f, 0.024f, 24); }, m.disc,
+        face * Vec3{-0.04f, 0, 0}, face);
+    if (deep) {
+      kit.shared(
+          "Lip", &w, "Wheel.Lip",
+          [] { return mb::tyre(kRimRadius * 0.86f, kRimRadius * 0.99f, 0.02f, 28); }, m.chrome,
+          face * Vec3{kTyreWidth * 0.5f - 0.012f, 0, 0}, face);
+    }
     return &w;
   };
   set.right = wheel("Right", 1);
