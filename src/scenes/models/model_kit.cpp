@@ -23,10 +23,10 @@ ModelMaterials makeModelMaterials(engine::MaterialPtr glass, engine::MaterialPtr
   m.glass = std::move(glass);
   m.brake = std::move(brake);
   m.rubber = solid("Rubber", {0.06f, 0.06f, 0.065f, 1}, 0, 0.15f);
-  m.chrome = solid("Chrome", {0.9f, 0.9f, 0.92f, 1}, 1, 0.95f);
+  m.chrome = solid("Chrome", {0.9f, 0.9f, 0.92f, 1}, 0.5f, 0.95f);
   m.blackPlastic = solid("BlackPlastic", {0.05f, 0.05f, 0.055f, 1}, 0, 0.35f);
   m.darkMetal = solid("DarkMetal", {0.22f, 0.22f, 0.24f, 1}, 0.8f, 0.5f);
-  m.disc = solid("BrakeDisc", {0.5f, 0.5f, 0.52f, 1}, 0.9f, 0.6f);
+  m.disc = solid("BrakeDisc", {0.5f, 0.5f, 0.52f, 1}, 0.4f, 0.6f);
   m.interior = solid("Interior", {0.12f, 0.12f, 0.13f, 1}, 0, 0.2f);
   m.seat = solid("Seat", {0.18f, 0.05f, 0.05f, 1}, 0, 0.15f);
   m.dashboard = solid("Dashboard", {0.08f, 0.08f, 0.09f, 1}, 0, 0.3f);

@@ -56,7 +56,8 @@ WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
                             const std::string& name, const WheelStyle& style) {
   const ModelMaterials& m = kit.materials();
   auto rimMat = engine::makeMaterial(name + ".Rim", style.rimColor);
-  rimMat->setFloat("_Metallic", 0.9f);
+  // Without reflections to show, fully metallic rims draw nearly black.
+  rimMat->setFloat("_Metallic", 0.35f);
   rimMat->setFloat("_Glossiness", 0.8f);
 
   bool deep = style.rim == "deep_dish";
