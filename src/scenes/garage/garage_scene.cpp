@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
+#include "scenes/garage/customization/garage_decoration.h"
 #include "scenes/garage/garage_catalog.h"
 #include "scenes/garage/garage_room.h"
 #include "scenes/garage/garage_screens.h"
@@ -33,6 +34,7 @@ void buildGarageScene(engine::Scene& scene, const content::CatalogContent& catal
   models::ModelKit kit(scene, models::makeModelMaterials(menu.WindowMaterial, menu.Brake_Material));
   garage::GarageRoom room = garage::buildGarageRoom(kit);
   garage::fillGarageCatalog(kit, *room.stage, catalog, menu);
+  garage::addGarageDecoration(scene, menu, room);
 
   // The orbit camera circles the stage; the garage controller moves it between its presets.
   buildGarageCameras(scene, room.stage->transform(), &menu);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/engine/scene_object.h"
-#include "scenes/garage/garage_tuning_screens.h"
+#include "scenes/garage/customization/customization_screen.h"
 #include "scenes/models/car_textures.h"
 
 namespace cs::scenes::garage {
@@ -184,7 +184,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   s.garageView = &buildGarageView(ui, canvas, m, art, s);
   s.shopPanel = &buildShop(ui, canvas, m);
   s.shopPanel->setActive(false);
-  s.tuningPanel = &buildTuningScreens(ui, canvas, m, art, *s.garageView);
+  s.tuningPanel = &buildCustomizationScreen(ui, canvas, m, art, *s.garageView);
   s.tuningPanel->setActive(false);
 
   // The empty-slot panel.

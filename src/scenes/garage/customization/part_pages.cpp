@@ -1,0 +1,232 @@
+#include "scenes/garage/customization/part_pages.h"
+
+#include <algorithm>
+
+#include "platform/engine/ui.h"
+
+namespace cs::scenes::garage::customization {
+namespace {
+
+using engine::SceneObject;
+using namespace anchor;
+
+// One arrow-browsed family as the page shows it. Families without a name text show the option's
+// place in the list instead.
+struct Family {
+  const char* key;
+  const char* title;
+  int slot;  // CurrentTunNum slot, or -1 for the wheels
+  SceneObject** nameText;
+  SceneObject** priceText;
+  SceneObject** buy;
+  SceneObject** fit;
+  void (Menu::*next)(int);
+  std::function<void(Menu&, SceneObject*buy, SceneObject*fit)> buyOp, fitOp, leaveOp;
+  void (Menu::*enterOp)();
+};
+
+int familySize(const VehicleSetting& car, int slot) {
+  switch (slot) {
+    case kSpoilerSlot:
+      return int(car.Spoiler.size());
+    case kHeadLightSlot:
+      return int(car._HeadLights.size());
+    case kSteerWheelSlot:
+      return int(car.SteerWheels.size());
+    case kSuspSlot:
+      return int(car.Susp_Sets.size());
+    case kDatchikSlot:
+      return int(car._Datchiks.size());
+    case kRoofSlot:
+      return int(car._Roof.size());
+    case kRearBumperSlot:
+      return int(car._RearBumpers.size());
+    default:
+      return 0;
+  }
+}
+
+// "2 / 4": which option of the family is on the car now.
+std::function<void()> counterUpdate(Menu& m, int slot, SceneObject* counter) {
+  return [&m, slot, counter] {
+    auto* t = counter->getComponent<engine::Text>();
+    VehicleSetting* car = m.selectedCar();
+    if (!car) return;
+    int n = slot >= 0 ? familySize(*car, slot) : int(m.Wheel_Sets.size());
+    int at = slot >= 0 ? car->CurrentTunNum[size_t(slot)]
+                       : (m.WheelMode == 2 ? car->RearCurrentWH : car->FrontCurrentWH);
+    if (slot < 0 && m.WheelMode == 2) n = int(m.Wheel_Sets1.size());
+    t->text = n == 0 ? "none" : std::to_string(at + 1) + " / " + std::to_string(n);
+  };
+}
+
+Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
+  const UiBuilder& ui = kit.ui();
+  Menu& m = kit.menu();
+  Page page{f.key, &kit.page(root, f.key, f.title), nullptr, nullptr};
+  SceneObject& p = *page.panel;
+  const std::string k = std::string("tuning.") + f.key;
+
+  if (f.nameText) *f.nameText = &ui.text("Name", &p, kTop, {0, 210}, {420, 70}, "", 44);
+  SceneObject* counter = &ui.text("Counter", &p, kTop, {0, f.nameText ? 280.0f : 230.0f}, {420, 44},
+                                  "", 30, engine::TextAlign::MiddleCenter, theme::kMuted);
+  *f.priceText = &ui.text("Price", &p, kTop, {0, 340}, {420, 60}, "", 42,
+                          engine::TextAlign::MiddleCenter, theme::kGold);
+  auto count = counterUpdate(m, f.slot, counter);
+  auto next = f.next;
+  for (int step : {-1, 1}) {
+    kit.button(p, k + (step < 0 ? ".prev" : ".next"), kTop, {step * 270.0f, 240}, {90, 120},
+               step < 0 ? "<" : ">", theme::kButton,
+               std::string("Menu.") + f.key + " browse " + std::to_string(step),
+               [&m, next, step, count] {
+                 (m.*next)(step);
+                 count();
+               });
+  }
+  SceneObject*& buy = *f.buy;
+  SceneObject*& fit = *f.fit;
+  buy = &ui.button(k + ".buy", &p, kBottom, {-160, -140}, {280, 90}, "BUY", theme::kGood);
+  fit = &ui.button(k + ".fit", &p, kBottom, {160, -140}, {280, 90}, "FIT", theme::kAccent);
+  ui.name(k + ".buy", *buy);
+  ui.name(k + ".fit", *fit);
+  UiBuilder::onClick(*buy, std::string("Menu buy ") + f.key,
+                     [&m, op = f.buyOp, b = buy, s = fit] { op(m, b, s); });
+  UiBuilder::onClick(*fit, std::string("Menu fit ") + f.key,
+                     [&m, op = f.fitOp, b = buy, s = fit] { op(m, b, s); });
+  // Hidden until the page's first browse step says which one applies.
+  buy->setActive(false);
+  fit->setActive(false);
+
+  auto* buyObject = buy;
+  auto* fitObject = fit;
+  auto enterOp = f.enterOp;
+  page.enter = [&m, enterOp, next, count] {
+    if (enterOp) (m.*enterOp)();
+    (m.*next)(0);
+    count();
+  };
+  page.leave = [&m, op = f.leaveOp, buyObject, fitObject] { op(m, buyObject, fitObject); };
+  return page;
+}
+
+// Brakes: one thumbnail per finish of the selected car, retextured whenever the page opens.
+Page brakePage(const PageKit& kit, SceneObject& root) {
+  const UiBuilder& ui = kit.ui();
+  Menu& m = kit.menu();
+  MenuGUI& g = m.menuGUI;
+  Customization_GUI& c = g.CustomizationMenu;
+  Page page{"brakes", &kit.page(root, "brakes", "BRAKES"), nullptr, nullptr};
+  SceneObject& p = *page.panel;
+  g.BrakeName = &ui.text("Name", &p, kTop, {0, 110}, {420, 64}, "", 42);
+  g.BrakePrice = &ui.text("Price", &p, kTop, {0, 180}, {420, 56}, "", 40,
+                          engine::TextAlign::MiddleCenter, theme::kGold);
+  size_t most = 0;
+  for (const VehicleSetting& car : m.vehicleSetting) most = std::max(most, car.Brake_Sets.size());
+  std::vector<SceneObject*> thumbs, pictures;
+  for (size_t i = 0; i < most; ++i) {
+    SceneObject* picture = nullptr;
+    int index = int(i);
+    thumbs.push_back(&kit.thumbnail(
+        p, "tuning.brakes." + std::to_string(i),
+        {40 + 150.0f * float(i % 4), 270 + 150.0f * float(i / 4)}, {130, 130}, {},
+        "Menu.SetBrake(" + std::to_string(i) + ")", [&m, index] { m.SetBrake(index); }, &picture));
+    pictures.push_back(picture);
+  }
+  c.BrakeBuyButton = &kit.button(p, "tuning.brakes.buy", kBottom, {-160, -140}, {280, 90}, "BUY",
+                                 theme::kGood, "Menu.BuyNewBrake", [&m] { m.BuyNewBrake(); });
+  c.BrakeSelectButton = &kit.button(p, "tuning.brakes.fit", kBottom, {160, -140}, {280, 90}, "FIT",
+                                    theme::kAccent, "Menu.SelectBrake", [&m] { m.SelectBrake(); });
+  c.BrakeBuyButton->setActive(false);
+  c.BrakeSelectButton->setActive(false);
+  page.enter = [&m, thumbs, pictures] {
+    VehicleSetting* car = m.selectedCar();
+    if (!car) return;
+    for (size_t i = 0; i < thumbs.size(); ++i) {
+      bool offered = i < car->Brake_Sets.size();
+      thumbs[i]->setActive(offered);
+      if (offered)
+        pictures[i]->getComponent<engine::RawImage>()->texture = car->Brake_Sets[i]._Brake_Texture;
+    }
+    m.BrakeMenu();
+    m.SetBrake(car->CurrentTunNum[kBrakeSlot]);
+  };
+  page.leave = [&m] { m.CheckBuyOrNoutBuyBrake(); };
+  return page;
+}
+
+}  // namespace
+
+std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
+  Menu& m = kit.menu();
+  MenuGUI& g = m.menuGUI;
+  Customization_GUI& c = g.CustomizationMenu;
+  using Op = std::function<void(Menu&, SceneObject*, SceneObject*)>;
+  auto withBuy = [](void (Menu::*op)(SceneObject*)) -> Op {
+    return [op](Menu& mm, SceneObject* b, SceneObject*) { (mm.*op)(b); };
+  };
+  auto withFit = [](void (Menu::*op)(SceneObject*)) -> Op {
+    return [op](Menu& mm, SceneObject*, SceneObject* s) { (mm.*op)(s); };
+  };
+  auto plain = [](void (Menu::*op)()) -> Op {
+    return [op](Menu& mm, SceneObject*, SceneObject*) { (mm.*op)(); };
+  };
+
+  // clang-format off
+  const Family families[] = {
+    {"wheels", "WHEELS", -1, &g.WheelName, &g.WheelPrice, &c.WheelBuyButton, &c.WheelSelectButton,
+     &Menu::NextWheel, plain(&Menu::BuyNewWheel), plain(&Menu::SetWheel),
+     withBuy(&Menu::CheckBuyOrNoutBuyWheel), nullptr},
+    {"spoiler", "SPOILER", kSpoilerSlot, &g.SpoilerName, &g.SpoilerPrice, &c.SpoilerBuyButton,
+     &c.SpoilerSelectButton, &Menu::NextSpoiler, withBuy(&Menu::BuyNew_Spoiler),
+     withFit(&Menu::SetSpoiler), withBuy(&Menu::CheckBuyOrNotBuy_Spoiler), nullptr},
+    {"lights", "HEADLIGHTS", kHeadLightSlot, nullptr, &g.LightsPrice, &c.HLbuy, &c.HLset,
+     &Menu::NextHeadLight, withBuy(&Menu::BuyNew_HeadLight), withFit(&Menu::SetHeadLight),
+     withBuy(&Menu::CheckBuyOrNotBuy_HeadLight), nullptr},
+    {"steer", "STEERING WHEEL", kSteerWheelSlot, &g.SteerName, &g.SteerPrice, &c.SteerBuyButton,
+     &c.SteerSelectButton, &Menu::NextSteer, plain(&Menu::BuyNew_Steer), plain(&Menu::SetSteer),
+     plain(&Menu::CheckBuyOrNotBuy_Steer), nullptr},
+    {"suspension", "SUSPENSION", kSuspSlot, &g.SuspName, &g.SuspPrice, &c.SuspBuyButton,
+     &c.SuspSelectButton, &Menu::NextSusp, plain(&Menu::BuyNew_Susp), plain(&Menu::SetSusp),
+     plain(&Menu::CheckBuyOrNotBuy_Susp), &Menu::SuspMenu},
+    {"sensor", "GAUGES", kDatchikSlot, nullptr, &g.DatPrice, &c.DatchikBuyButton,
+     &c.DatchikSelectButton, &Menu::NextDatchik, plain(&Menu::BuyNew_Datchik),
+     plain(&Menu::SetDatchik), plain(&Menu::CheckBuyOrNotBuy_Datchik), nullptr},
+    {"roof", "ROOF", kRoofSlot, nullptr, &g.RfPrice, &c.RFbuy, &c.RFset, &Menu::NextRoof,
+     withBuy(&Menu::BuyNew_Roof), withFit(&Menu::SetRoof), withBuy(&Menu::CheckBuyOrNotBuy_Roof),
+     nullptr},
+    {"bumper", "REAR BUMPER", kRearBumperSlot, nullptr, &g.RbumpPrice, &c.RbumpBuy, &c.RbumpSet,
+     &Menu::NextRbump, withBuy(&Menu::BuyNew_Rbump), withFit(&Menu::SetRbump),
+     withBuy(&Menu::CheckBuyOrNotBuy_Rbump), nullptr},
+  };
+  // clang-format on
+
+  std::vector<Page> pages;
+  for (const Family& f : families) pages.push_back(familyPage(kit, root, f));
+
+  // The wheel page works on one axle at a time; it opens on the front.
+  Page& wheels = pages[0];
+  for (auto [label, mode] : {std::pair{"FRONT", 1}, std::pair{"REAR", 2}}) {
+    int axle = mode;
+    kit.button(*wheels.panel, std::string("tuning.wheels.") + label, kTop,
+               {axle == 1 ? -110.0f : 110.0f, 110}, {200, 64}, label, theme::kButton,
+               "Menu.SwitchWheelMode(" + std::to_string(axle) + ")", [&m, axle] {
+                 m.SwitchWheelMode(axle);
+                 m.NextWheel(0);
+               });
+  }
+  auto wheelsEnter = wheels.enter;
+  wheels.enter = [&m, wheelsEnter] {
+    m.SwitchWheelMode(1);
+    wheelsEnter();
+  };
+
+  Page& steer = pages[3];
+  kit.button(*steer.panel, "tuning.steer.convert", kBottom, {0, -250}, {460, 80},
+             "SWAP DRIVING SIDE (5 BITCOINS)", theme::kButton, "Menu.ConvertSteer",
+             [&m] { m.ConvertSteer(); });
+
+  pages.push_back(brakePage(kit, root));
+  return pages;
+}
+
+}  // namespace cs::scenes::garage::customization
