@@ -1,0 +1,138 @@
+// The window frontend on this machine's renderer at 1280 x 720: start-up to the first drawn
+// garage frame, the median frame time of the garage and of a race (the AI drifting the preview
+// car round its oval, with smoke, shadows and the mini-map), and the peak memory of the run.
+// Without a display it uses SDL's offscreen driver.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../tests/frontend/race_preview.h"
+#include "app/game.h"
+#include "frontend/frontend.h"
+#include "frontend/frontend_options.h"
+#include "frontend/gl_window.h"
+#include "platform/core/log.h"
+#include "platform/store/memory_store.h"
+#include "scenes/scene_catalog.h"
+
+namespace {
+
+using namespace cs;
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Window {
+  store::MemoryStore store;
+  std::unique_ptr<app::Game> game;
+  std::unique_ptr<frontend::GlWindow> window;
+  std::unique_ptr<frontend::Frontend> fe;
+
+  explicit Window(scenes::SceneCatalog catalog) {
+    game = std::make_unique<app::Game>(store, std::move(catalog));
+    frontend::FrontendOptions o;
+    o.vsync = false;
+    o.resizable = false;
+    std::string why;
+    window = frontend::GlWindow::open(o, &why);
+    if (!window) {
+      std::fprintf(stderr, "no window: %s\n", why.c_str());
+      std::exit(1);
+    }
+    fe = std::make_unique<frontend::Frontend>(game->engine(), *window);
+    if (!fe->init(false, &why)) {
+      std::fprintf(stderr, "frontend: %s\n", why.c_str());
+      std::exit(1);
+    }
+    game->engine().setPresenter(fe.get());
+    game->start();
+  }
+  ~Window() { game->engine().setPresenter(nullptr); }
+  // One frame as the window loop runs it, finished by the renderer.
+  void frame() {
+    game->engine().runFrame(1.0f / 60.0f);
+    glFinish();
+    window->swap();
+  }
+  double medianFrameMs(int frames) {
+    std::vector<double> t;
+    for (int i = 0; i < frames; ++i) {
+      auto a = Clock::now();
+      frame();
+      t.push_back(ms(Clock::now() - a));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  }
+};
+
+scenes::SceneCatalog raceCatalog() {
+  scenes::SceneCatalog c;
+  c.add(0, [](engine::Scene& s) { frontend::preview::buildRacePreview(s); });
+  return c;
+}
+
+void BM_GarageFrame(benchmark::State& state) {
+  Window w(scenes::gameScenes());
+  for (int i = 0; i < 10; ++i) w.frame();
+  for (auto _ : state) w.frame();
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RaceFrame(benchmark::State& state) {
+  Window w(raceCatalog());
+  frontend::preview::startRacePreview(*w.game->engine().scene());
+  for (int i = 0; i < 120; ++i) w.frame();
+  for (auto _ : state) w.frame();
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto start = Clock::now();
+  cs::log::setStderr(false);
+  if (!cs::frontend::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  {
+    Window garage(cs::scenes::gameScenes());
+    garage.frame();
+    const double startup = ms(Clock::now() - start);
+    for (int i = 0; i < 10; ++i) garage.frame();
+    const double garageMs = garage.medianFrameMs(120);
+    std::printf("renderer: %s\n", garage.window->rendererName().c_str());
+    std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
+    std::printf("garage 1280x720, quality %d: median frame %.2f ms\n",
+                garage.game->engine().quality().level, garageMs);
+    garage.game->engine().quality().setLevel(0);
+    for (int i = 0; i < 5; ++i) garage.frame();
+    std::printf("garage 1280x720, quality 0: median frame %.2f ms\n", garage.medianFrameMs(60));
+  }
+  {
+    Window race(raceCatalog());
+    cs::frontend::preview::startRacePreview(*race.game->engine().scene());
+    for (int i = 0; i < 180; ++i) race.frame();
+    std::printf("race 1280x720, quality %d: median frame %.2f ms, %zu smoke particles\n",
+                race.game->engine().quality().level, race.medianFrameMs(240),
+                race.fe->renderer().smoke().particles().size());
+    race.game->engine().quality().setLevel(0);
+    for (int i = 0; i < 5; ++i) race.frame();
+    std::printf("race 1280x720, quality 0: median frame %.2f ms\n", race.medianFrameMs(120));
+  }
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  std::printf("peak memory: %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Clicks made through the engine's input reach the widgets' bindings in a drawn game, and the
+// window loop's screenshot option writes its picture.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "frontend/window_app.h"
+#include "frontend_harness.h"
+
+namespace cs::frontend::testing {
+namespace {
+
+TEST(FrontendClick, TheShopsBuyButtonBuysTheCarShown) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  const engine::Operation* plus = h.scene().registry().operation("Menu.PlusCoins");
+  ASSERT_NE(plus, nullptr);
+  (*plus)(engine::Args({engine::Arg(50000.0)}));
+  const int coins = std::stoi(h.field("Menu.Coins"));
+  ASSERT_EQ(h.field("Menu.PlayerCarsNum"), "1");
+
+  ASSERT_TRUE(h.click("garage.shop"));
+  ASSERT_TRUE(h.click("shop.next"));
+  ASSERT_TRUE(h.click("shop.buy"));
+  EXPECT_EQ(h.field("Menu.PlayerCarsNum"), "2");
+  EXPECT_EQ(std::stoi(h.field("Menu.Coins")), coins - 15000);
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+TEST(FrontendClick, AHiddenScreensButtonsTakeNoClicks) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  // The shop is closed: its buy button is not laid out, so nothing can be clicked there.
+  EXPECT_FALSE(h.click("shop.buy"));
+  EXPECT_EQ(h.field("Menu.PlayerCarsNum"), "1");
+}
+
+TEST(WindowApp, TheScreenshotOptionSavesFrameNAndQuits) {
+  if (!displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  store::MemoryStore store;
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  const std::string file = ::testing::TempDir() + "/window_app_shot.png";
+  std::remove(file.c_str());
+  FrontendOptions o;
+  o.width = kWidth;
+  o.height = kHeight;
+  o.vsync = false;
+  o.audio = false;
+  o.screenshotPath = file;
+  o.screenshotFrames = 3;
+  o.fixedFrameTime = 1.0f / 60.0f;
+  std::ostringstream err;
+  EXPECT_EQ(runWindowed(game.engine(), o, err), 0) << err.str();
+  EXPECT_FALSE(game.engine().running());  // the quit path ran
+  EXPECT_EQ(game.engine().time().frameCount, 3);
+  Picture p;
+  ASSERT_TRUE(readPng(file, p));
+  EXPECT_EQ(p.width, kWidth);
+  EXPECT_EQ(p.height, kHeight);
+}
+
+}  // namespace
+}  // namespace cs::frontend::testing
