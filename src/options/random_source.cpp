@@ -1,14 +1,13 @@
 #include "options/random_source.h"
 
-#include <limits>
-
 namespace cs {
 
 RandomSource::RandomSource() : engine_(std::random_device{}()) {}
 
 float RandomSource::range(float lo, float hi) {
   // A uniform word scaled by its largest value, so hi itself can come out.
-  double u = double(engine_()) / double(std::numeric_limits<std::mt19937::result_type>::max());
+  double u =
+      double(engine_() - std::mt19937::min()) / double(std::mt19937::max() - std::mt19937::min());
   return float(double(lo) + (double(hi) - double(lo)) * u);
 }
 

@@ -63,7 +63,7 @@ TEST_F(CaseTest, CoinCasesPayWithinTheirRangeAndSave) {
     EXPECT_EQ(g.store.getInt("CaseNum", -1), 0);
     EXPECT_EQ(g.storedSave().Coins, menu().Coins);  // saved at once
     EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(menu().Coins));
-    EXPECT_TRUE(visible("Case.WheelCaseOBJ"));
+    EXPECT_TRUE(shown("Case.WheelCaseOBJ"));
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(CaseTest, WheelCasesUnlockEachUnownedSetOnceThenPayCoins) {
             (std::set<std::string>{"1BoughtWheel10", "2BoughtWheel20", "2BoughtWheel21"}));
   EXPECT_TRUE(menu().Wheel_Sets[0].Bought);
   EXPECT_TRUE(menu().Wheel_Sets1[0].Bought && menu().Wheel_Sets1[1].Bought);
-  EXPECT_EQ(text("Case.RewardText").rfind("WHEELS: ", 13) != std::string::npos, true);
+  EXPECT_NE(text("Case.RewardText").find("WHEELS: Rim "), std::string::npos);
 
   // Everything owned: the case pays coins instead of nothing.
   EXPECT_EQ(addAndOpen(Case::Type::Wheels), Case::kWheelsOwnedCoins);
@@ -116,7 +116,7 @@ TEST_F(CaseTest, OpeningNeedsACase) {
   EXPECT_EQ(menu().Coins, coins);
   EXPECT_FALSE(g.store.hasKey("CaseNum"));
   EXPECT_FALSE(g.store.hasKey("SVbytes"));
-  EXPECT_FALSE(visible("Case.WheelCaseOBJ"));
+  EXPECT_FALSE(shown("Case.WheelCaseOBJ"));
   EXPECT_EQ(text("Case.RewardText"), "NO CASES");
 }
 
@@ -133,7 +133,7 @@ TEST_F(CaseTest, CasesFromAnEarlierRunOpenAsThePatternType) {
   EXPECT_EQ(g.store.getInt("CaseNum"), 1);
   EXPECT_EQ(text("Case.CaseNumText"), "1");
   ASSERT_TRUE(press("cases.ok"));
-  EXPECT_FALSE(visible("Case.WheelCaseOBJ"));
+  EXPECT_FALSE(shown("Case.WheelCaseOBJ"));
 }
 
 TEST_F(CaseTest, SameSeedSamePayout) {

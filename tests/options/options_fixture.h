@@ -20,7 +20,7 @@
 namespace cs::test {
 
 class OptionsTest : public ::testing::Test {
- protected:
+ public:
   GarageFixture g;
   scenes::garage::OptionsScreens screens;
   engine::MaterialPtr showroom = engine::makeMaterial("showroom");
@@ -72,8 +72,17 @@ class OptionsTest : public ::testing::Test {
   // Clicks as a player: false when the widget could not be pressed.
   bool press(const std::string& name) {
     SceneObject* o = object(name);
-    auto* w = o ? o->getComponent<engine::Widget>() : nullptr;
-    return w && w->pressAsPlayer();
+    if (!o) return false;
+    for (const auto& c : o->components()) {
+      auto* w = dynamic_cast<engine::Widget*>(c.get());
+      if (w && w->pressable()) return w->pressAsPlayer();
+    }
+    return false;
+  }
+  // Shown by its own flag (its panel may be closed).
+  bool shown(const std::string& name) {
+    SceneObject* o = object(name);
+    return o && o->activeSelf();
   }
   bool visible(const std::string& name) {
     SceneObject* o = object(name);

@@ -57,16 +57,16 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
       {"gyro", [](OptionsTest& t) { t.settings().ControllerType(1); },
        [](OptionsTest& t) {
          EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
-         EXPECT_FALSE(t.visible("Settings.Steers"));
-         EXPECT_TRUE(t.visible("Settings.Gyro"));
-         EXPECT_FALSE(t.visible("Settings.Wheel"));
+         EXPECT_FALSE(t.shown("Settings.Steers"));
+         EXPECT_TRUE(t.shown("Settings.Gyro"));
+         EXPECT_FALSE(t.shown("Settings.Wheel"));
        }},
       {"steering wheel", [](OptionsTest& t) { t.settings().ControllerType(2); },
        [](OptionsTest& t) {
          EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::SteeringWheel);
-         EXPECT_FALSE(t.visible("Settings.Steers"));
-         EXPECT_FALSE(t.visible("Settings.Gyro"));
-         EXPECT_TRUE(t.visible("Settings.Wheel"));
+         EXPECT_FALSE(t.shown("Settings.Steers"));
+         EXPECT_FALSE(t.shown("Settings.Gyro"));
+         EXPECT_TRUE(t.shown("Settings.Wheel"));
        }},
       {"manual gears",
        [](OptionsTest& t) {
@@ -108,15 +108,15 @@ TEST_F(SettingsTest, UnknownControllerTypeIsStoredAndChangesNoControls) {
   EXPECT_EQ(g.store.getInt("2Settings"), 5);
   EXPECT_EQ(settings().SetInt[2], 5);
   EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
-  EXPECT_TRUE(visible("Settings.Gyro"));
-  EXPECT_FALSE(visible("Settings.Steers"));
+  EXPECT_TRUE(shown("Settings.Gyro"));
+  EXPECT_FALSE(shown("Settings.Steers"));
 
   // The next start leaves the three as the scene built them.
   start();
   EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
-  EXPECT_TRUE(visible("Settings.Steers"));
-  EXPECT_FALSE(visible("Settings.Gyro"));
-  EXPECT_FALSE(visible("Settings.Wheel"));
+  EXPECT_TRUE(shown("Settings.Steers"));
+  EXPECT_FALSE(shown("Settings.Gyro"));
+  EXPECT_FALSE(shown("Settings.Wheel"));
 }
 
 TEST_F(SettingsTest, QualityOutsideTheRendererRangeIsClampedAndLeftStored) {
