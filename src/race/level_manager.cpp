@@ -195,6 +195,8 @@ void LevelManager::VehicleTuningLoad() {
   }
 
   if (c) {
+    // The controller may not have looked its wheels up yet.
+    c->refreshWheels();
     // 7. Camber.
     vehicle::WheelCollider* fl = c->wheel(true, false);
     vehicle::WheelCollider* fr = c->wheel(true, true);

@@ -2,7 +2,7 @@
 
 #include "scenes/garage/garage_scene.h"
 #include "scenes/garage/garage_screens.h"
-#include "scenes/placeholder_race_scene.h"
+#include "scenes/race/race_scene.h"
 
 namespace cs::scenes {
 
@@ -30,9 +30,9 @@ std::vector<int> SceneCatalog::numbers() const {
 SceneCatalog gameScenes() {
   SceneCatalog catalog;
   catalog.add(kGarageScene, [](engine::Scene& scene) { buildGarageScene(scene); });
-  // Stand-ins until the race scenes are built: one per level the garage offers.
+  // One race scene per level the garage offers.
   for (int level = 0; level < garage::kLevelCount; ++level) {
-    catalog.add(raceScene(level), buildPlaceholderRace);
+    catalog.add(raceScene(level), [level](engine::Scene& scene) { buildRaceScene(scene, level); });
   }
   return catalog;
 }

@@ -1,0 +1,112 @@
+#include "scenes/race/race_scene.h"
+
+#include "camera/race_chase_camera.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/light.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/render_settings.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/vehicle/autopilot.h"
+#include "platform/vehicle/dashboard_inputs.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "race/drift_score.h"
+#include "race/level_manager.h"
+#include "scenes/race/race_cars.h"
+#include "scenes/race/race_screen.h"
+#include "scenes/race/track_builder.h"
+#include "scenes/race/track_layout.h"
+#include "scenes/scene_catalog.h"
+
+namespace cs::scenes {
+
+namespace {
+
+engine::MaterialPtr skyMaterial(const char* name, const engine::SkyColors& sky) {
+  auto m = engine::makeMaterial(name, sky.top);
+  m->setShader("sky");
+  m->setColor("_Horizon", sky.horizon);
+  m->setColor("_Ground", sky.ground);
+  return m;
+}
+
+// Courses of a scene stand this far apart.
+constexpr float kTrackSpacing = 2500;
+
+}  // namespace
+
+const RaceLevelContent& raceLevelContent(int level) {
+  static const std::vector<RaceLevelContent> levels = {
+      {10, 90, {0, 1, 2, 3}, {0.32f, 0.42f, 0.24f, 1}},
+      {8, 80, {2, 3, 0, 1}, {0.62f, 0.52f, 0.36f, 1}},
+      {6, 75, {1, 0, 3, 2}, {0.42f, 0.44f, 0.47f, 1}},
+      {5, 70, {3, 2, 1, 0}, {0.85f, 0.87f, 0.9f, 1}},
+  };
+  if (level < 0 || level >= static_cast<int>(levels.size())) return levels[0];
+  return levels[static_cast<size_t>(level)];
+}
+
+void buildRaceScene(engine::Scene& scene, int level) {
+  buildRaceScene(scene, level, content::gameCatalog());
+}
+
+void buildRaceScene(engine::Scene& scene, int level, const content::CatalogContent& catalog) {
+  const RaceLevelContent& content = raceLevelContent(level);
+  physics::PhysicsWorld::of(scene);
+  vehicle::VehicleSceneManager::of(scene);
+
+  SceneObject& sun = scene.create("Sun");
+  sun.transform().setEulerAngles({50, -30, 0});
+  sun.addComponent<engine::Light>().intensity = 1.1f;
+
+  // The controller and the scorer exist first so the content can point at them.
+  SceneObject& scorer = scene.create("DriftScore");
+  scorer.addComponent<vehicle::DashboardInputs>();
+  DriftScore& drift = scorer.addComponent<DriftScore>();
+
+  ChaseCameraRig rig = buildChaseCamera(scene);
+  engine::Transform* cameraTransform = rig.camera ? &rig.camera->transform() : nullptr;
+
+  SceneObject& levelObject = scene.create("LevelManager");
+  LevelManager& L = levelObject.addComponent<LevelManager>();
+  L.CoinsReward = content.CoinsReward;
+  L.starttime = content.starttime;
+  L._Level_Type = LevelType::TimeAttack;
+  L.SceneNum = scene.number();
+  L.driftscript = &drift;
+  L.camera = cameraTransform;
+  drift.LevelManagerScript = &L;
+
+  race::TrackContext tc{scene, &drift, &L, cameraTransform, {}};
+  tc.look.ground = content.ground;
+  const auto& layouts = race::trackLayouts();
+  for (size_t i = 0; i < content.layouts.size(); ++i) {
+    const race::TrackLayout& layout =
+        layouts[static_cast<size_t>(content.layouts[i]) % layouts.size()];
+    Vec3 offset{kTrackSpacing * static_cast<float>(i), 0, 0};
+    L._Track.push_back(race::buildTrack(tc, layout, offset, "Track" + std::to_string(i)));
+  }
+
+  race::RaceCars cars = race::buildRaceCars(scene, catalog, &L);
+  L.vehicle_car = std::move(cars.vehicles);
+  for (float minus : cars.suspensionLowering) L._Susps.push_back({minus});
+
+  L._Skybox = {skyMaterial("Sky.Day", engine::daySky()),
+               skyMaterial("Sky.Evening", engine::eveningSky()),
+               skyMaterial("Sky.Night", engine::nightSky())};
+
+  // The drift text that rides on the car.
+  SceneObject& dtext = scene.create("dtext");
+  L.dtext = &dtext.transform();
+
+  race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
+
+  engine::Registry& reg = scene.registry();
+  registerLevelManagerAutomation(L, reg);
+  reg.addOperation(engine::kAutopilotOperation, [&scene](const engine::Args& a) {
+    vehicle::setAutopilot(scene, a.boolAt(0, true));
+  });
+}
+
+}  // namespace cs::scenes

@@ -1,0 +1,317 @@
+#include "scenes/race/race_screen.h"
+
+#include <functional>
+#include <string>
+
+#include "camera/race_chase_camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
+#include "platform/vehicle/player_input.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace cs::scenes::race {
+
+namespace {
+
+using engine::SceneObject;
+using engine::TextAlign;
+
+constexpr Color kPanel{0.04f, 0.05f, 0.07f, 0.85f};
+constexpr Color kButton{0.17f, 0.19f, 0.24f, 1};
+constexpr Color kAccent{1.0f, 0.52f, 0.08f, 1};
+constexpr Color kGood{0.16f, 0.62f, 0.3f, 1};
+constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
+constexpr Color kPink{0.95f, 0.2f, 0.55f, 1};
+
+class Ui {
+ public:
+  explicit Ui(engine::Scene& scene) : scene_(scene) {}
+
+  SceneObject& box(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 offset,
+                   Vec2 size) const {
+    SceneObject& o = scene_.create(name, parent);
+    o.addComponent<engine::UiRect>().place(anchor, offset, size);
+    return o;
+  }
+  SceneObject& panel(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 offset,
+                     Vec2 size, Color color = kPanel, float corner = 14) const {
+    SceneObject& o = box(name, parent, anchor, offset, size);
+    auto& p = o.addComponent<engine::RectPanel>();
+    p.color = color;
+    p.cornerRadius = corner;
+    return o;
+  }
+  engine::Text& text(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 offset,
+                     Vec2 size, const std::string& content, float fontSize = 36,
+                     Color color = Color::white(),
+                     TextAlign align = TextAlign::MiddleCenter) const {
+    SceneObject& o = box(name, parent, anchor, offset, size);
+    auto& t = o.addComponent<engine::Text>(content);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = align;
+    return t;
+  }
+  SceneObject& button(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 offset,
+                      Vec2 size, const std::string& label, std::string binding,
+                      std::function<void()> fn, Color color = kButton) const {
+    SceneObject& o = panel(name, parent, anchor, offset, size, color, 12);
+    o.addComponent<engine::Button>().addBinding(std::move(binding), std::move(fn));
+    SceneObject& l = scene_.create("Label", &o);
+    l.addComponent<engine::UiRect>().stretch();
+    l.addComponent<engine::Text>(label).fontSize = 32;
+    return o;
+  }
+  void name(const std::string& n, SceneObject& o) const { scene_.registry().addObject(n, o); }
+
+ private:
+  engine::Scene& scene_;
+};
+
+constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCenter{0.5f, 0.5f},
+    kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1}, kLeft{0, 0.5f}, kRight{1, 0.5f};
+
+// Lights the start lamps one by one over the three seconds before the release.
+class StartLights : public engine::Component {
+ public:
+  LevelManager* level = nullptr;
+  std::vector<engine::RectPanel*> lamps;
+  void onFrame() override {
+    if (!level) return;
+    float left = level->starttime - level->timesvetofor;  // seconds to the release
+    int lit = left > 2 ? 1 : (left > 1 ? 2 : 3);
+    for (size_t i = 0; i < lamps.size(); ++i) {
+      lamps[i]->color =
+          static_cast<int>(i) < lit ? Color{0.95f, 0.1f, 0.08f, 1} : Color{0.2f, 0.05f, 0.05f, 1};
+    }
+  }
+};
+
+// The on-screen pedals and arrows are pressed, not held, by a click: each press holds its
+// control for a moment.
+class TouchHold : public engine::Component {
+ public:
+  vehicle::MobileControls* controls = nullptr;
+  float gas = 0, brake = 0, left = 0, right = 0, handbrake = 0;
+  static constexpr float kHold = 0.35f;
+  void onFrame() override {
+    if (!controls) return;
+    float dt = scene().engine().time().unscaledDeltaTime;
+    auto tick = [dt](float& t, bool& flag) {
+      t = t > dt ? t - dt : 0;
+      flag = t > 0;
+    };
+    tick(gas, controls->gas);
+    tick(brake, controls->brake);
+    tick(left, controls->left);
+    tick(right, controls->right);
+    tick(handbrake, controls->handbrake);
+  }
+};
+
+}  // namespace
+
+RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D, ZVK_Camera* chase,
+                           int sceneNumber) {
+  Ui ui(scene);
+  RaceScreen screen;
+  SceneObject& canvas = scene.create("RaceCanvas");
+  canvas.addComponent<engine::Canvas>();
+  canvas.addComponent<engine::UiRect>().stretch();
+  screen.canvas = &canvas;
+  engine::Time& time = scene.engine().time();
+
+  // Start lights.
+  SceneObject& start = ui.panel("Start_Panel", &canvas, kTop, {0, 200}, {520, 200});
+  auto& lights = start.addComponent<StartLights>();
+  lights.level = &L;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& lamp = ui.panel("Lamp" + std::to_string(i), &start, kTop, {float(i - 1) * 150, 80},
+                                 {110, 110}, {0.2f, 0.05f, 0.05f, 1}, 55);
+    lights.lamps.push_back(lamp.getComponent<engine::RectPanel>());
+  }
+  ui.text("StartText", &start, kBottom, {0, -25}, {500, 40}, "GET READY", 30, kGold);
+  L.Start_Panel = &start;
+
+  // Timer.
+  SceneObject& timeBox = ui.panel("Time_Text", &canvas, kTop, {0, 60}, {360, 90});
+  L.TimerText = &ui.text("TimerText", &timeBox, kCenter, {}, {340, 80}, "0:0.000", 52);
+  timeBox.setActive(false);
+  L.Time_Text = &timeBox;
+
+  // Drift panel: the banked score, the bar, the pending drift and the angle badge.
+  SceneObject& drift = ui.box("DriftPanel", &canvas, kTopLeft, {40, 40}, {700, 260});
+  drift.getComponent<engine::UiRect>()->pivot = {0, 0};
+  D.DriftScoreText = &ui.text("DriftScoreText", &drift, kTopLeft, {0, 0}, {700, 60}, "0 Score", 48,
+                              Color::white(), TextAlign::MiddleLeft);
+  D.DriftScoreText->object().getComponent<engine::UiRect>()->pivot = {0, 0};
+  SceneObject& barBack =
+      ui.panel("DriftBarBack", &drift, kTopLeft, {0, 80}, {640, 26}, {0.1f, 0.1f, 0.12f, 0.7f}, 6);
+  barBack.getComponent<engine::UiRect>()->pivot = {0, 0};
+  SceneObject& bar = ui.box("DriftBar", &barBack, kLeft, {0, 0}, {0, 26});
+  bar.getComponent<engine::UiRect>()->pivot = {0, 0.5f};
+  auto& barImage = bar.addComponent<engine::Image>();
+  barImage.color = kAccent;
+  D.DriftImg = &barImage;
+  D.rt = bar.getComponent<engine::UiRect>();
+  SceneObject& pending = ui.box("textd", &drift, kTopLeft, {0, 120}, {700, 60});
+  pending.getComponent<engine::UiRect>()->pivot = {0, 0};
+  D.textmsh =
+      &ui.text("textmsh", &pending, kCenter, {}, {700, 60}, "", 40, kGold, TextAlign::MiddleLeft);
+  pending.setActive(false);
+  D.textd = &pending;
+  SceneObject& great = ui.panel("GreatAngl", &drift, kTopLeft, {0, 200}, {340, 50}, kPink, 10);
+  great.getComponent<engine::UiRect>()->pivot = {0, 0};
+  ui.text("GreatText", &great, kCenter, {}, {340, 50}, "GREAT ANGLE!", 32);
+  great.setActive(false);
+  D.GreatAngl = &great;
+  drift.setActive(false);
+  L.DriftPanel = &drift;
+
+  // Wall-kiss popups: the distance while kissing, then the points.
+  SceneObject& kiss = ui.panel("KissText", &canvas, kCenter, {0, -160}, {360, 80}, kPink, 12);
+  D.KissTheWallText = &ui.text("KissTheWallText", &kiss, kCenter, {}, {360, 80}, "0CM", 48);
+  kiss.setActive(false);
+  D.KissText = &kiss;
+  SceneObject& kissScore =
+      ui.panel("KissScoreOBJ", &canvas, kCenter, {0, -260}, {620, 80}, kPanel, 12);
+  D.KissScoreText = &ui.text("KissScoreText", &kissScore, kCenter, {}, {620, 80}, "", 44, kPink);
+  kissScore.setActive(false);
+  D.KissScoreOBJ = &kissScore;
+
+  // The finish banner.
+  L.FinishText =
+      &ui.text("FinishText", &canvas, kCenter, {0, -60}, {1200, 160}, "FINISH!", 120, kGold);
+  L.FinishText->bold = true;
+  L.FinishText->object().setActive(false);
+
+  // Results.
+  SceneObject& results = ui.panel("ResultsPanel", &canvas, kCenter, {0, 0}, {900, 760});
+  ui.text("ResultsTitle", &results, kTop, {0, 50}, {800, 70}, "RESULTS", 56, kGold);
+  auto line = [&](const std::string& n, float y, float size = 40, Color c = Color::white()) {
+    return &ui.text(n, &results, kTop, {0, y}, {820, 56}, "", size, c);
+  };
+  L.scoretext = line("scoretext", 130, 52);
+  L.CoinsText = line("CoinsText", 200, 48, kGold);
+  L.ExpText = line("ExpText", 260, 40);
+  L.Kissmax_Text = line("Kissmax_Text", 320, 34);
+  L.Checkpoint_Text = line("Checkpoint_Text", 370, 34);
+  L.TopSpdtxt = line("TopSpdtxt", 420, 34);
+  L.DriftAngleMax_Text = line("DriftAngleMax_Text", 470, 34);
+  SceneObject& badge = ui.panel("NewIcon", &results, kTopRight, {-120, 60}, {200, 60}, kPink, 10);
+  ui.text("NewText", &badge, kCenter, {}, {200, 60}, "NEW BEST!", 30);
+  badge.setActive(false);
+  L.NewIcon = &badge;
+  SceneObject& toGarage = ui.button(
+      "GarageButton", &results, kBottom, {-220, -60}, {380, 90}, "GARAGE",
+      "LevelManager.FinishToMenu", [&L] { L.FinishToMenu(); }, kGood);
+  SceneObject& again =
+      ui.button("RestartButton", &results, kBottom, {220, -60}, {380, 90}, "RACE AGAIN",
+                "LevelManager.RestartLevel", [&L, sceneNumber] { L.RestartLevel(sceneNumber); });
+  ui.name("Race.Results.Garage", toGarage);
+  ui.name("Race.Results.Restart", again);
+  // Replay speed: stopped, played, faster, fastest.
+  SceneObject& replay = ui.box("ReplayControls", &results, kBottom, {0, -180}, {820, 80});
+  const std::pair<const char*, float> speeds[] = {{"II", 0}, {">", 1}, {">>", 2}, {">>>", 6}};
+  const char* names[] = {"Stop", "Play", "Fast", "Fastest"};
+  for (int i = 0; i < 4; ++i) {
+    float scale = speeds[i].second;
+    SceneObject& b =
+        ui.button(std::string("Replay") + names[i], &replay, kCenter, {float(i) * 200 - 300, 0},
+                  {180, 76}, speeds[i].first, std::string("ReplayControls.") + names[i],
+                  [&time, scale] { time.timeScale = scale; });
+    ui.name(std::string("Race.Replay.") + names[i], b);
+  }
+  screen.replayControls = &replay;
+  results.setActive(false);
+  L.ResultsPanel = &results;
+
+  // Pause menu.
+  SceneObject& pauseMenu = ui.panel("PauseMenu", &canvas, kCenter, {0, 0}, {640, 560});
+  ui.text("PauseTitle", &pauseMenu, kTop, {0, 60}, {600, 70}, "PAUSED", 56, kGold);
+  SceneObject* pm = &pauseMenu;
+  SceneObject& resume = ui.button(
+      "Resume", &pauseMenu, kTop, {0, 190}, {460, 96}, "RESUME", "LevelManager.ResumeGame",
+      [&L, pm] {
+        pm->setActive(false);
+        L.ResumeGame();
+      },
+      kGood);
+  SceneObject& restart =
+      ui.button("Restart", &pauseMenu, kTop, {0, 310}, {460, 96}, "RESTART",
+                "LevelManager.RestartLevel", [&L, sceneNumber] { L.RestartLevel(sceneNumber); });
+  SceneObject& garage = ui.button("Garage", &pauseMenu, kTop, {0, 430}, {460, 96}, "GARAGE",
+                                  "LevelManager.ToMenu", [&L] { L.ToMenu(); });
+  pauseMenu.setActive(false);
+  screen.pauseMenu = &pauseMenu;
+  SceneObject& pause = ui.button("PauseButton", &canvas, kTopRight, {-80, 70}, {110, 100}, "II",
+                                 "LevelManager.PauseGame", [&L, pm] {
+                                   pm->setActive(true);
+                                   L.PauseGame();
+                                 });
+  ui.name("Race.PauseButton", pause);
+  ui.name("Race.PauseMenu", pauseMenu);
+  ui.name("Race.PauseMenu.Resume", resume);
+  ui.name("Race.PauseMenu.Restart", restart);
+  ui.name("Race.PauseMenu.Garage", garage);
+  SceneObject& respawn = ui.button("RespawnButton", &canvas, kTopRight, {-210, 70}, {130, 100},
+                                   "RESET", "LevelManager.Respawn", [&L] { L.Respawn(); });
+  ui.name("Race.RespawnButton", respawn);
+  if (chase) {
+    SceneObject& cam =
+        ui.panel("ChangeCamera", &canvas, kTopRight, {-360, 70}, {150, 100}, kButton, 12);
+    auto& b = cam.addComponent<engine::Button>();
+    bindChangeCameraButton(b, *chase);
+    SceneObject& l = scene.create("Label", &cam);
+    l.addComponent<engine::UiRect>().stretch();
+    l.addComponent<engine::Text>("CAM").fontSize = 32;
+    ui.name("Race.ChangeCamera", cam);
+  }
+
+  // The on-screen controls: pedals on the right, arrows and the handbrake on the left.
+  SceneObject& controls = ui.box("ControllerBtns", &canvas, kCenter, {}, {1920, 1080});
+  controls.getComponent<engine::UiRect>()->stretch();
+  auto& touch = controls.addComponent<vehicle::MobileControls>();
+  auto& hold = controls.addComponent<TouchHold>();
+  hold.controls = &touch;
+  struct Pad {
+    const char* name;
+    const char* label;
+    Vec2 anchor;
+    Vec2 offset;
+    float TouchHold::*timer;
+  };
+  const Pad pads[] = {{"Gas", "GAS", kBottomRight, {-130, -170}, &TouchHold::gas},
+                      {"Brake", "BRAKE", kBottomRight, {-330, -130}, &TouchHold::brake},
+                      {"Left", "<", kBottomLeft, {120, -130}, &TouchHold::left},
+                      {"Right", ">", kBottomLeft, {320, -130}, &TouchHold::right},
+                      {"Handbrake", "HB", kBottomRight, {-130, -360}, &TouchHold::handbrake}};
+  for (const Pad& p : pads) {
+    auto timer = p.timer;
+    SceneObject& b = ui.button(p.name, &controls, p.anchor, p.offset, {170, 150}, p.label,
+                               std::string("MobileControls.") + p.name,
+                               [&hold, timer] { hold.*timer = TouchHold::kHold; });
+    ui.name(std::string("Race.Controls.") + p.name, b);
+  }
+  L.ControllerBtns = &controls;
+
+  // Manual gears.
+  SceneObject& gears = ui.box("Gears_Panel", &canvas, kRight, {-90, 0}, {140, 300});
+  SceneObject& up =
+      ui.button("GearUp", &gears, kTop, {0, 70}, {130, 130}, "+", "LevelManager.GearUp", [&L] {
+        if (auto* c = L.carScript()) c->gearUp();
+      });
+  SceneObject& down = ui.button("GearDown", &gears, kBottom, {0, -70}, {130, 130}, "-",
+                                "LevelManager.GearDown", [&L] {
+                                  if (auto* c = L.carScript()) c->gearDown();
+                                });
+  ui.name("Race.Gears.Up", up);
+  ui.name("Race.Gears.Down", down);
+  gears.setActive(false);
+  L.Gears_Panel = &gears;
+  return screen;
+}
+
+}  // namespace cs::scenes::race

@@ -1,0 +1,353 @@
+#include "scenes/race/track_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/mesh_builder.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
+#include "race/drift_score.h"
+#include "race/track_triggers.h"
+
+namespace cs::scenes::race {
+
+namespace {
+
+namespace mb = engine::meshes;
+using engine::SceneObject;
+
+constexpr float kWallHeight = 1.2f;
+constexpr float kWallThickness = 0.6f;
+// The kiss distance is measured from the car's centre: the reference point sits half a car's
+// width off the wall's face, so a car touching the wall reads 0 cm.
+constexpr float kHalfCarWidth = 0.9f;
+
+// A point of the centre line found by distance.
+struct Station {
+  Vec3 position;
+  Vec3 dir;
+  Vec3 right;
+};
+
+class Line {
+ public:
+  explicit Line(std::vector<Vec3> pts) : pts_(std::move(pts)) {
+    cum_.push_back(0);
+    for (size_t i = 1; i <= pts_.size(); ++i) {
+      cum_.push_back(cum_.back() + distance(pts_[i - 1], pts_[i % pts_.size()]));
+    }
+  }
+  float length() const { return cum_.back(); }
+  size_t size() const { return pts_.size(); }
+  const Vec3& operator[](size_t i) const { return pts_[i % pts_.size()]; }
+  Vec3 dirAt(size_t i) const {
+    size_t n = pts_.size();
+    return ((*this)[i + 1] - (*this)[i + n - 1]).normalized();
+  }
+  // Distance along the line of sample `i`.
+  float along(size_t i) const { return cum_[i % pts_.size()]; }
+  size_t nearest(Vec3 p) const {
+    size_t best = 0;
+    float bestD = 1e30f;
+    for (size_t i = 0; i < pts_.size(); ++i) {
+      float d = (pts_[i] - p).lengthSquared();
+      if (d < bestD) bestD = d, best = i;
+    }
+    return best;
+  }
+  Station at(float s) const {
+    float L = length();
+    s = std::fmod(std::fmod(s, L) + L, L);
+    size_t i = static_cast<size_t>(std::upper_bound(cum_.begin(), cum_.end(), s) - cum_.begin());
+    i = i == 0 ? 0 : i - 1;
+    float seg = cum_[i + 1] - cum_[i];
+    float k = seg > 0 ? (s - cum_[i]) / seg : 0;
+    Station st;
+    st.position = lerp((*this)[i], (*this)[i + 1], k);
+    st.dir = ((*this)[i + 1] - (*this)[i]).normalized();
+    st.right = cross(Vec3::up(), st.dir);
+    return st;
+  }
+  // Degrees the line turns across `span` samples either side of `i`.
+  float turnAround(size_t i, size_t span) const {
+    size_t n = pts_.size();
+    return angleBetween(dirAt(i + n - span), dirAt(i + span));
+  }
+
+ private:
+  std::vector<Vec3> pts_;
+  std::vector<float> cum_;
+};
+
+SceneObject& meshObject(engine::Scene& scene, const std::string& name, SceneObject* parent,
+                        engine::Mesh mesh, engine::MaterialPtr material, Vec3 at = {}) {
+  SceneObject& o = scene.create(name, parent);
+  o.transform().setLocalPosition(at);
+  o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(std::move(mesh)),
+                                       std::move(material));
+  return o;
+}
+
+void addQuad(engine::Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+  auto base = static_cast<uint32_t>(m.positions.size());
+  for (Vec3 v : {a, b, c, d}) m.positions.push_back(v);
+  Vec3 n = cross(b - a, c - a).normalized();
+  for (int i = 0; i < 4; ++i) m.normals.push_back(n);
+  m.uvs.insert(m.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// Both walls as one mesh: inner face, outer face and top of each segment.
+engine::Mesh wallMesh(const Line& line, float halfWidth) {
+  engine::Mesh m;
+  m.name = "Walls";
+  size_t n = line.size();
+  Vec3 up{0, kWallHeight, 0};
+  for (float side : {-1.0f, 1.0f}) {
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 r0 = cross(Vec3::up(), line.dirAt(i)), r1 = cross(Vec3::up(), line.dirAt(i + 1));
+      Vec3 a = line[i] + r0 * (side * halfWidth), b = line[i + 1] + r1 * (side * halfWidth);
+      Vec3 ao = a + r0 * (side * kWallThickness), bo = b + r1 * (side * kWallThickness);
+      if (side > 0) {
+        addQuad(m, a, b, b + up, a + up);      // faces the road
+        addQuad(m, bo, ao, ao + up, bo + up);  // faces out
+        addQuad(m, a + up, b + up, bo + up, ao + up);
+      } else {
+        addQuad(m, b, a, a + up, b + up);
+        addQuad(m, ao, bo, bo + up, ao + up);
+        addQuad(m, b + up, a + up, ao + up, bo + up);
+      }
+    }
+  }
+  return m;
+}
+
+engine::Mesh roadMesh(const Line& line, float halfWidth) {
+  engine::Mesh m;
+  m.name = "Road";
+  size_t n = line.size();
+  Vec3 lift{0, 0.02f, 0};
+  for (size_t i = 0; i < n; ++i) {
+    Vec3 r0 = cross(Vec3::up(), line.dirAt(i)), r1 = cross(Vec3::up(), line.dirAt(i + 1));
+    Vec3 a = line[i] - r0 * halfWidth + lift, b = line[i + 1] - r1 * halfWidth + lift;
+    Vec3 c = line[i + 1] + r1 * halfWidth + lift, d = line[i] + r0 * halfWidth + lift;
+    addQuad(m, a, d, c, b);
+  }
+  return m;
+}
+
+engine::MaterialPtr colour(const std::string& name, Color c) {
+  return engine::makeMaterial(name, c);
+}
+
+void placeAlong(SceneObject& o, const Station& st, float lateral, float height = 0) {
+  o.transform().setPosition(st.position + st.right * lateral + Vec3{0, height, 0});
+  o.transform().setRotation(Quat::lookRotation(st.dir));
+}
+
+SceneObject& buildCheckpoint(const TrackContext& c, SceneObject& group, const Station& st,
+                             float halfWidth, int index) {
+  engine::Scene& scene = c.scene;
+  SceneObject& o = scene.create("Checkpoint" + std::to_string(index), &group);
+  placeAlong(o, st, 0);
+  // A square volume: turning toward the camera never uncovers the road.
+  float side = 2 * halfWidth - 2;
+  o.addComponent<physics::BoxCollider>(Vec3{side, 6, side}, Vec3{0, 3, 0}).setTrigger(true);
+  auto& cp = o.addComponent<CheckPoint>();
+  cp._Point_Type = PointType::TimeAttack;
+  cp.Camera = c.camera;
+  cp.DriftScript = c.drift;
+  SceneObject& sign = meshObject(scene, "Sign", &o, mb::roundedBox({3.2f, 1.4f, 0.25f}, 0.2f),
+                                 colour("Checkpoint", {1, 0.8f, 0.2f, 1}), {0, 5.5f, 0});
+  cp.Render = sign.getComponent<engine::MeshRenderer>();
+  SceneObject& markers = scene.create("Markers", &o);
+  markers.transform().setLocalPosition({0, 5.5f, 0});
+  markers.transform().setLocalScale({0.005f, 0.005f, 0.005f});
+  engine::Mesh plus = mb::merge({mb::box({300, 80, 20}), mb::box({80, 300, 20})});
+  cp.plusIMG = &meshObject(scene, "plusIMG", &markers, plus, colour("Plus", CheckPoint::kPassed));
+  cp.zeroIMG = &meshObject(scene, "zeroIMG", &markers, mb::tyre(90, 150, 20, 20),
+                           colour("Zero", CheckPoint::kMissed));
+  cp.zeroIMG->transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
+  cp.plusIMG->setActive(false);
+  cp.zeroIMG->setActive(false);
+  return o;
+}
+
+SceneObject& buildKnockerPoint(const TrackContext& c, SceneObject& group, const Station& st,
+                               float lateral, int index) {
+  engine::Scene& scene = c.scene;
+  SceneObject& o = scene.create("KnockerPoint" + std::to_string(index), &group);
+  placeAlong(o, st, lateral);
+  o.addComponent<physics::BoxCollider>(Vec3{4.5f, 4, 4.5f}, Vec3{0, 2, 0}).setTrigger(true);
+  auto& kp = o.addComponent<CheckPoint>();
+  kp._Point_Type = PointType::Knocker;
+  kp.Camera = c.camera;
+  kp.DriftScript = c.drift;
+  kp.PlusTime = kKnockerPlusTime;
+  SceneObject& pillar = meshObject(scene, "Pillar", &o, mb::cylinder(0.6f, 2.4f, 16),
+                                   colour("Knocker", {1, 0.45f, 0.05f, 1}), {0, 1.2f, 0});
+  pillar.transform().setLocalRotation(Quat::angleAxis(90, {0, 0, 1}));
+  kp.Mesh = pillar.getComponent<engine::MeshRenderer>();
+  SceneObject& debris = scene.create("Debris", &o);
+  std::vector<engine::Mesh> bits;
+  for (int i = 0; i < 6; ++i) {
+    float a = static_cast<float>(i) * 60.0f * kDeg2Rad;
+    bits.push_back(mb::transformed(mb::box({0.4f, 0.25f, 0.4f}),
+                                   {std::cos(a) * 1.2f, 0.15f, std::sin(a) * 1.2f},
+                                   Quat::angleAxis(static_cast<float>(i) * 37.0f, Vec3::up())));
+  }
+  meshObject(scene, "Bits", &debris, mb::merge(bits), colour("Debris", {1, 0.45f, 0.05f, 1}));
+  debris.setActive(false);
+  kp.DestroyOBJ = &debris;
+  return o;
+}
+
+}  // namespace
+
+LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
+                               const std::string& name) {
+  engine::Scene& scene = c.scene;
+  std::vector<Vec3> pts = sampleCentreLine(layout);
+  for (Vec3& p : pts) p += offset;
+  Line line(pts);
+  float hw = layout.halfWidth;
+  LevelManager::Track track;
+  track.CentreLine = pts;
+
+  SceneObject& root = scene.create(name);
+  track.TrackOBJ = &root;
+
+  // Ground: one slab under the whole course, the asphalt ribbon on it.
+  Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+  for (Vec3 p : pts) {
+    lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+  }
+  Vec3 centre = (lo + hi) * 0.5f;
+  Vec2 size{hi.x - lo.x + 160, hi.z - lo.z + 160};
+  SceneObject& ground = meshObject(scene, "Ground", &root, mb::plane(size, 8),
+                                   colour("Ground", c.look.ground), centre);
+  ground.setTag("Ground");
+  ground.addComponent<physics::BoxCollider>(Vec3{size.x, 2, size.y}, Vec3{0, -1, 0})
+      .setFriction(1.0f);
+  meshObject(scene, "Road", &root, roadMesh(line, hw), colour("Asphalt", c.look.asphalt));
+
+  // The walls: drawn and collided as one mesh.
+  engine::Mesh walls = wallMesh(line, hw);
+  SceneObject& wallObject = scene.create("Walls", &root);
+  wallObject.setTag("Wall");
+  auto& wallCollider = wallObject.addComponent<physics::MeshCollider>();
+  wallCollider.setMesh(walls.positions, walls.indices);
+  wallCollider.setFriction(0.3f);
+  wallObject.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(std::move(walls)),
+                                                colour("Wall", c.look.wall));
+
+  // The kiss straight: its marked wall, the zone beside it, then the finish and the spawn.
+  KissStraight k = kissStraight(layout);
+  k.from += offset;
+  k.to += offset;
+  Vec3 right = cross(Vec3::up(), k.dir);
+  // Along z the wall stands at +x; along x at +z: the car is then on the lower side of it.
+  float side = k.alongZ ? 1.0f : -1.0f;
+  float straight = distance(k.from, k.to);
+  Vec3 mid = (k.from + k.to) * 0.5f;
+  Quat along = Quat::lookRotation(k.dir);
+
+  SceneObject& kissWall = scene.create("KissWall", &root);
+  kissWall.setTag("Wall");
+  kissWall.transform().setPosition(mid + right * (side * (hw + 0.15f)) + Vec3{0, 0, 0});
+  kissWall.transform().setRotation(along);
+  kissWall.addComponent<physics::BoxCollider>(Vec3{0.3f, kWallHeight + 0.4f, straight},
+                                              Vec3{0, (kWallHeight + 0.4f) * 0.5f, 0});
+  std::vector<engine::Mesh> stripes;
+  for (float z = -straight * 0.5f; z < straight * 0.5f; z += 4) {
+    stripes.push_back(mb::transformed(mb::box({0.32f, kWallHeight + 0.4f, 2}),
+                                      {0, (kWallHeight + 0.4f) * 0.5f, z + 1}));
+  }
+  meshObject(scene, "Stripes", &kissWall, mb::merge(stripes),
+             colour("KissStripe", {0.9f, 0.1f, 0.45f, 1}));
+  SceneObject& wallPoint = scene.create("KissWallPoint", &root);
+  wallPoint.transform().setPosition(mid + right * (side * (hw - kHalfCarWidth)));
+
+  SceneObject& zone = scene.create("KissZone", &root);
+  zone.transform().setPosition(mid + right * (side * (hw - 4)));
+  zone.transform().setRotation(along);
+  zone.addComponent<physics::BoxCollider>(Vec3{8, 4, straight - 6}, Vec3{0, 2, 0}).setTrigger(true);
+  auto& kiss = zone.addComponent<KissTheWall>();
+  kiss.DriftScript = c.drift;
+  kiss.Wall = &wallPoint.transform();
+  kiss.IsXWall = k.alongZ;
+
+  size_t finishIndex = line.nearest(k.to + k.dir * 7);
+  Station finishAt = line.at(line.along(finishIndex));
+  SceneObject& finish = scene.create("FinishLine", &root);
+  placeAlong(finish, finishAt, 0);
+  finish.addComponent<physics::BoxCollider>(Vec3{2 * hw, 5, 2}, Vec3{0, 2.5f, 0}).setTrigger(true);
+  finish.addComponent<FinishLine>().LevelScript = c.level;
+  std::vector<engine::Mesh> chequers;
+  for (int i = 0; i < static_cast<int>(hw); ++i) {
+    chequers.push_back(
+        mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 0.5f + 2.0f * float(i), 0.03f, 0.5f}));
+    chequers.push_back(
+        mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 1.5f + 2.0f * float(i), 0.03f, -0.5f}));
+  }
+  meshObject(scene, "Chequers", &finish, mb::merge(chequers), colour("Chequer", Color::white()));
+
+  float spawnS = line.along(line.nearest(k.to + k.dir * 15));
+  SceneObject& spawn = scene.create("Spawn", &root);
+  placeAlong(spawn, line.at(spawnS), 0, 0.3f);
+  track.Spawn = &spawn;
+
+  // Checkpoints and knocker points, spread over the lap from the spawn on.
+  float L = line.length();
+  SceneObject& checkpoints = scene.create("Checkpoints", &root);
+  for (int i = 0; i < kCheckpointCount; ++i) {
+    float s =
+        spawnS + L * (static_cast<float>(i) + 0.6f) / static_cast<float>(kCheckpointCount + 1);
+    buildCheckpoint(c, checkpoints, line.at(s), hw, i);
+  }
+  checkpoints.setActive(false);
+  track.Checkpoints = &checkpoints;
+
+  SceneObject& knockers = scene.create("KnockerPoints", &root);
+  for (int i = 0; i < kKnockerPointCount; ++i) {
+    float s =
+        spawnS + L * (static_cast<float>(i) + 0.8f) / static_cast<float>(kKnockerPointCount + 1);
+    buildKnockerPoint(c, knockers, line.at(s), (i % 2 ? 2.5f : -2.5f), i);
+  }
+  knockers.setActive(false);
+  track.KnockerPoints = &knockers;
+
+  // Obstacles: tyre stacks by the walls of the straighter parts, away from the start and the
+  // kiss straight.
+  auto kissS = line.along(line.nearest(k.from));
+  int placed = 0;
+  for (int i = 0; i < 40 && placed < kBlockCount; ++i) {
+    float s = spawnS + L * (0.15f + 0.8f * static_cast<float>(i) / 40.0f);
+    float fromKiss = std::fmod(std::fabs(s - kissS) + L, L);
+    if (fromKiss < straight + 30 || L - fromKiss < 30) continue;
+    size_t idx = line.nearest(line.at(s).position);
+    if (line.turnAround(idx, 4) > 4) continue;
+    float lateral = (placed % 2 ? 1.0f : -1.0f) * (hw - 1.4f);
+    SceneObject& block = scene.create("Block" + std::to_string(placed), &root);
+    block.setTag("Block");
+    placeAlong(block, line.at(s), lateral);
+    block.addComponent<physics::BoxCollider>(Vec3{1.6f, 1.2f, 1.6f}, Vec3{0, 0.6f, 0});
+    std::vector<engine::Mesh> tyres;
+    for (int h = 0; h < 3; ++h) {
+      tyres.push_back(mb::transformed(mb::tyre(0.3f, 0.75f, 0.38f, 16),
+                                      {0, 0.2f + 0.4f * float(h), 0},
+                                      Quat::angleAxis(90, {0, 0, 1})));
+    }
+    meshObject(scene, "Tyres", &block, mb::merge(tyres),
+               colour("TyreStack", {0.08f, 0.08f, 0.09f, 1}));
+    ++placed;
+    i += 6;
+  }
+  return track;
+}
+
+}  // namespace cs::scenes::race
