@@ -6,11 +6,17 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace cs::vehicle {
 
 namespace {
+
+constexpr float kWheelbase = 2.6f;
+constexpr float kLateralGain = 1.2f;   // Stanley gain: how hard it steers back to the line
+constexpr float kFrontGripAngle = 10;  // degrees of front slip that still bend the path
+constexpr float kDriftSpeed = 0.9f;    // of the grip speed a bend is drifted at
 
 Vec3 flat(Vec3 v) {
   return {v.x, 0, v.z};
@@ -20,8 +26,7 @@ Vec3 flat(Vec3 v) {
 float yawBetween(Vec3 a, Vec3 b) {
   a = flat(a);
   b = flat(b);
-  float c = cross(a, b).y;
-  return std::atan2(c, dot(a, b)) * kRad2Deg;
+  return std::atan2(cross(a, b).y, dot(a, b)) * kRad2Deg;
 }
 
 }  // namespace
@@ -34,6 +39,8 @@ void AIDriver::onEnable() {
   car_->setInputSource(this);
   located_ = false;
   progress_ = 0;
+  mode_ = Mode::Grip;
+  modeTime_ = stuck_ = 0;
 }
 
 void AIDriver::onDisable() {
@@ -43,77 +50,47 @@ void AIDriver::onDisable() {
   }
 }
 
-size_t AIDriver::nearest(Vec3 p) {
-  size_t n = path.size();
-  auto d2 = [&](size_t i) { return flat(path[i] - p).lengthSquared(); };
-  if (!located_) {
-    size_t best = 0;
-    for (size_t i = 1; i < n; ++i) {
-      if (d2(i) < d2(best)) best = i;
-    }
-    located_ = true;
-    return best;
+void AIDriver::locate(Vec3 pos) {
+  if (!line_.matches(path)) {
+    line_.build(path, cruiseSpeed / 3.6f, lateralGrip, braking);
+    located_ = false;
   }
-  // Look a little around where we were: the line may cross itself elsewhere.
-  size_t best = index_;
-  for (size_t k = 1; k < std::min<size_t>(n, 40); ++k) {
-    size_t i = (index_ + k) % n;
-    if (d2(i) < d2(best)) best = i;
+  LinePosition was = at_;
+  at_ = line_.locate(pos, at_.segment, !located_);
+  if (located_) {
+    float ds = at_.along - was.along;
+    float half = line_.length() * 0.5f;
+    if (ds > half) ds -= line_.length();
+    if (ds < -half) ds += line_.length();
+    progress_ += ds;
   }
-  return best;
+  located_ = true;
+  lateral_ = at_.lateral;
 }
 
-Vec3 AIDriver::pointAhead(size_t from, float metres, size_t* index) const {
-  size_t n = path.size();
-  size_t i = from;
-  for (size_t guard = 0; guard < n; ++guard) {
-    size_t j = (i + 1) % n;
-    float seg = flat(path[j] - path[i]).length();
-    if (seg >= metres) {
-      if (index) *index = i;
-      return path[i] + (path[j] - path[i]) * (seg > 0 ? metres / seg : 0);
-    }
-    metres -= seg;
-    i = j;
-  }
-  if (index) *index = i;
-  return path[i];
+bool AIDriver::driftCornerAhead(float ms, float* sign, float* apexKmh) const {
+  // The bend must start about where a flick would put the car sideways, turn enough over the
+  // next stretch, tightly, and not flick straight back the other way (an S is gripped).
+  float entry = at_.along + 2.0f + ms * 0.35f;
+  float turn = line_.turnBetween(entry, entry + 30.0f);
+  float whole = line_.turnBetween(entry, entry + 60.0f);
+  float bend = std::fabs(line_.curvatureAt(entry + 6.0f));
+  *sign = turn > 0 ? 1.0f : -1.0f;
+  *apexKmh = line_.speedAt(entry + 8.0f) * 3.6f * kDriftSpeed;
+  return std::fabs(turn) > driftCornerAngle && whole * *sign > 1.5f * driftCornerAngle &&
+         bend > 1.0f / 45.0f;
 }
 
-float AIDriver::speedAhead(size_t from, float metres) const {
-  // Each bend ahead allows sqrt(grip × radius); braking from here must reach it in time.
-  constexpr float kBraking = 4.0f;  // m/s², gentle: braking hard unsettles the car
-  size_t n = path.size();
-  float best = cruiseSpeed / 3.6f;
-  float run = 0;
-  size_t i = from;
-  for (size_t guard = 0; guard + 3 < n && run < metres; ++guard) {
-    size_t j = (i + 1) % n, k = (i + 3) % n;
-    float seg = flat(path[j] - path[i]).length();
-    float arc = seg + flat(path[k] - path[j]).length();
-    float bend =
-        std::fabs(yawBetween(path[j] - path[i], path[k] - path[(k + n - 1) % n])) * kDeg2Rad;
-    if (bend > 1e-3f) {
-      float allowed = std::sqrt(lateralGrip * arc / bend);
-      best = std::min(best, std::sqrt(allowed * allowed + 2 * kBraking * run));
-    }
-    run += seg;
-    i = j;
+void AIDriver::backOut(VehicleController& car, VehicleInput& in, float dt, Vec3 fwd) {
+  modeTime_ += dt;
+  // Backing up turns the nose the other way round: steer against the way to the line.
+  float toLine = yawBetween(fwd, line_.pointAt(at_.along + 8.0f) - car.position());
+  in.brake = 1;  // the automatic gearbox backs up once stopped
+  in.steer = toLine > 0 ? -1.0f : 1.0f;
+  if (modeTime_ > 1.4f) {
+    mode_ = Mode::Grip;
+    modeTime_ = 0;
   }
-  return best * 3.6f;
-}
-
-float AIDriver::turnAhead(size_t from, float metres) const {
-  size_t n = path.size();
-  float turn = 0, run = 0;
-  size_t i = from;
-  for (size_t guard = 0; guard + 2 < n && run < metres; ++guard) {
-    size_t j = (i + 1) % n, k = (i + 2) % n;
-    turn += yawBetween(path[j] - path[i], path[k] - path[j]);
-    run += flat(path[j] - path[i]).length();
-    i = j;
-  }
-  return turn;
 }
 
 void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
@@ -121,94 +98,150 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
   if (path.size() < 3) return;
   float dt = scene().engine().time().fixedDeltaTime;
   Vec3 pos = car.position();
-  Vec3 fwd = car.rotation() * Vec3::forward();
+  locate(pos);
+  if (line_.empty()) return;
+
+  Vec3 fwd = flat(car.rotation() * Vec3::forward()).normalized();
+  Vec3 vel = flat(car.rigidBody() ? car.rigidBody()->velocity() : Vec3{});
+  float ms = vel.length();
   float kmh = car.speed;
+  float slip = car.driftAngleDegrees;  // positive: moving right of the heading
+  bool forward = dot(vel, fwd) > -0.5f;
+  Vec3 travel = ms > 2.0f && forward ? vel / ms : fwd;
 
-  size_t was = index_;
-  index_ = nearest(pos);
-  if (index_ != was) {
-    size_t n = path.size();
-    for (size_t i = was; i != index_; i = (i + 1) % n) {
-      progress_ += flat(path[(i + 1) % n] - path[i]).length();
-    }
-  }
-
-  // Stuck against something: back out for a moment.
-  if (reversing_ > 0) {
-    reversing_ -= dt;
-    in.brake = 1;  // the automatic gearbox backs up
-    in.steer = -yawBetween(fwd, pointAhead(index_, 8) - pos) > 0 ? 1.0f : -1.0f;
+  if (mode_ == Mode::Reverse) {
+    backOut(car, in, dt, fwd);
+    lastThrottle_ = 0;
     return;
   }
-  stuck_ = kmh < 3 ? stuck_ + dt : 0;
-  if (stuck_ > 2.0f) {
+  // Asking for drive and going nowhere (or facing the wrong way at a crawl): back out.
+  float facing = yawBetween(fwd, at_.tangent);
+  stuck_ = (lastThrottle_ > 0.3f && kmh < 2.0f) || (std::fabs(facing) > 110 && kmh < 8)
+               ? stuck_ + dt
+               : 0;
+  if (stuck_ > 1.2f) {
     stuck_ = 0;
-    reversing_ = 1.5f;
-  }
-
-  float ms = kmh / 3.6f;
-  float look = clamp(5.0f + ms * 0.55f, 7.0f, 30.0f);
-  Vec3 target = pointAhead(index_, look);
-  float toTarget = yawBetween(fwd, target - pos);
-  // Pure pursuit: the front-wheel angle that arcs the car through the target point.
-  constexpr float kWheelbase = 2.6f;
-  float wheelAngle = std::atan(2.0f * kWheelbase * std::sin(toTarget * kDeg2Rad) / look) * kRad2Deg;
-  float lock = lerp(car.steerAngle, car.highSpeedSteerAngle, kmh / car.highSpeedSteerSpeed);
-
-  // How hard the road turns over the next stretch, and the speed it allows.
-  float span = clamp(ms * 2.0f, 20.0f, 60.0f);
-  float turn = turnAhead(index_, span);
-  float wanted = std::max(speedAhead(index_, 90.0f), 35.0f);
-
-  if (kmh > wanted + 4) {
-    in.brake = clamp((kmh - wanted) / 25.0f, 0.2f, 1.0f);
-  }
-
-  // A drift starts where the bend starts, on a bend that turns enough, at a sane speed.
-  float near = turnAhead(index_, 8.0f + ms * 0.2f);
-  float entry = speedAhead(index_, 25.0f) * 1.2f;
-  bool driftCorner =
-      drift && std::fabs(turn) > driftCornerAngle && std::fabs(near) > 10 && kmh > 40;
-  if (driftCorner && !sliding_ && kmh < std::min(wanted + 8, entry)) {
-    sliding_ = true;
-    slideSign_ = turn > 0 ? 1.0f : -1.0f;
-    // Fast entries need only a flick; slow ones a longer pull.
-    flick_ = kmh > 65 ? 0.1f : 0.2f;
-    ++drifts_;
-  }
-  if (sliding_ &&
-      ((std::fabs(turn) < driftCornerAngle * 0.4f && std::fabs(near) < 5) || kmh < 25)) {
-    sliding_ = false;
-  }
-
-  if (sliding_) {
-    // Into the corner, then hold the slide: counter-steer follows the slide angle, throttle
-    // keeps the rear out, lifting when it grows too wide.
-    float slide = car.driftAngleDegrees;
-    float slideLock = std::max(lock, std::min(car.steerAngle, std::fabs(slide) + 8.0f));
-    in.steer = clamp((wheelAngle + slide * 0.8f) / slideLock, -1.0f, 1.0f);
-    in.brake = 0;
-    if (flick_ > 0) {
-      flick_ -= dt;
-      in.handbrake = 1;
-      in.steer = slideSign_;
-      in.throttle = 0.4f;
-    } else if (std::fabs(slide) > 55 || kmh > wanted + 15) {
-      in.throttle = 0;
-    } else {
-      float excess = std::fabs(slide) - driftTargetAngle;
-      in.throttle = clamp(0.7f - excess * 0.05f, 0.1f, 1.0f);
-    }
+    mode_ = Mode::Reverse;
+    modeTime_ = 0;
+    backOut(car, in, dt, fwd);
+    lastThrottle_ = 0;
     return;
   }
 
-  in.steer = clamp(wheelAngle / lock, -1.0f, 1.0f);
-  if (in.brake == 0) in.throttle = kmh < wanted ? 1.0f : 0.3f;
-  if (std::fabs(car.driftAngleDegrees) > 20 && std::fabs(car.driftAngleDegrees) < 120) {
-    // Caught out of a drift: steer into the slide and ease off.
-    in.steer = clamp((wheelAngle + car.driftAngleDegrees) / lock, -1.0f, 1.0f);
-    in.throttle = std::min(in.throttle, 0.3f);
+  // Speed from the bends ahead, read a little ahead for the time the car takes to respond.
+  float wanted = line_.speedAt(at_.along + 2.0f + ms * 0.4f);
+  target_ = wanted * 3.6f;
+
+  // Where the wheels should point relative to the direction of travel: the bend's own
+  // curvature, the heading error a little ahead, and back toward the line.
+  float lead = 1.0f + ms * 0.15f;
+  float curveDeg = std::atan(kWheelbase * line_.curvatureAt(at_.along + lead)) * kRad2Deg;
+  float headingErr = yawBetween(travel, line_.tangentAt(at_.along + lead));
+  float back = std::atan(kLateralGain * -lateral_ / (ms + 3.0f)) * kRad2Deg;
+  float pathTurn = curveDeg + headingErr + back;
+
+  float off = std::fabs(lateral_);
+  float a = std::fabs(slip);
+  modeTime_ += dt;
+  auto enter = [&](Mode m) {
+    mode_ = m;
+    modeTime_ = 0;
+  };
+
+  // Mode changes.
+  if (mode_ != Mode::Recover && ((off > recoverDistance + 1.0f) || (a > 65 && kmh > 10))) {
+    enter(Mode::Recover);
   }
+  switch (mode_) {
+    case Mode::Grip: {
+      float sign = 0, apex = 0;
+      if (drift && kmh > 35 && off < 2.0f && a < 10 && driftCornerAhead(ms, &sign, &apex)) {
+        if (kmh < apex + 4) {
+          enter(Mode::DriftEntry);
+          // A right-hand bend throws the tail left: the car moves left of its heading.
+          slideSign_ = -sign;
+          driftSpeed_ = apex;
+          ++drifts_;
+        } else {
+          target_ = std::min(target_, apex);  // too fast to throw it in: brake first
+        }
+      }
+      break;
+    }
+    case Mode::DriftEntry:
+      if (a > driftTargetAngle * 0.6f || modeTime_ > 0.6f) enter(Mode::Drift);
+      break;
+    case Mode::Drift: {
+      float rest = line_.turnBetween(at_.along, at_.along + 6.0f + ms * 0.6f);
+      bool straightening = std::fabs(rest) < 12 || rest * -slideSign_ < 0;
+      if (straightening || off > recoverDistance || kmh < 20 || slip * slideSign_ < -5) {
+        enter(Mode::DriftExit);
+      }
+      break;
+    }
+    case Mode::DriftExit:
+      if (a < 8 || modeTime_ > 1.5f) enter(Mode::Grip);
+      break;
+    case Mode::Recover:
+      if (off < 1.5f && a < 10) enter(Mode::Grip);
+      break;
+    case Mode::Reverse:
+      break;
+  }
+
+  // A sliding car's front tyres bend its path only a few degrees' worth: steering past
+  // that just turns the car faster.
+  if (a > 8 || mode_ == Mode::Drift) pathTurn = clamp(pathTurn, -kFrontGripAngle, kFrontGripAngle);
+  float slipRate = (slip - lastSlip_) / dt;
+  lastSlip_ = slip;
+  float wheel = slip + pathTurn;  // body frame: counter-steer by the slip, then the line
+  // How far out of the bend the car runs (metres toward the outside).
+  float outside = lateral_ * slideSign_;
+  switch (mode_) {
+    case Mode::DriftEntry: {
+      // Turn in harder than the line; a flick of the handbrake at speed, power over when slow.
+      wheel = pathTurn - slideSign_ * 20.0f;
+      if (kmh > 45) {
+        in.handbrake = modeTime_ < 0.15f ? 1.0f : 0.0f;
+        in.throttle = 0.4f;
+      } else {
+        in.throttle = 1.0f;
+      }
+      break;
+    }
+    case Mode::Drift: {
+      // Counter-steer holds the slip (harder as it grows past the target or opens quickly);
+      // the throttle steers the slide: on when inside the line, lifting when it runs wide.
+      float target = slideSign_ * driftTargetAngle;
+      wheel += 0.3f * (slip - target) + 0.06f * slipRate;
+      float excess = a - driftTargetAngle;
+      in.throttle =
+          clamp(0.4f - 0.03f * excess - 0.2f * outside - 0.04f * (kmh - driftSpeed_), 0.0f, 1.0f);
+      break;
+    }
+    case Mode::DriftExit:
+      in.throttle = 0.35f;
+      break;
+    case Mode::Recover:
+      // Wheels along the travel so the tyres grip again, off the power, slowing to rejoin.
+      in.throttle = a < 15 && kmh < 35 ? 0.4f : 0.0f;
+      if (kmh > 35) in.brake = a < 30 ? 0.6f : 0.2f;
+      break;
+    case Mode::Grip:
+    case Mode::Reverse: {
+      float v = kmh;
+      if (v > target_ + 2) {
+        in.brake = clamp((v - target_) / 15.0f, 0.15f, 1.0f);
+      } else {
+        in.throttle = clamp((target_ - v) / 8.0f + 0.3f, 0.0f, 1.0f);
+      }
+      // Sliding where it should grip: ease off until the tyres hold.
+      if (a > 8) in.throttle *= clamp(1.0f - (a - 8) / 12.0f, 0.0f, 1.0f);
+      break;
+    }
+  }
+  in.steer = car.steerInputFor(wheel);
+  lastThrottle_ = in.throttle;
 }
 
 }  // namespace cs::vehicle

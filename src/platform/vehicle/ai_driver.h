@@ -1,49 +1,65 @@
 #pragma once
-// Drives a car along a track's centre line: pure pursuit for the steering, corner speeds from
-// the line's curvature, and drifts through the tighter corners (a handbrake flick or power
-// over on entry, then throttle and counter-steer to hold the slide).
+// Drives a car along a track's centre line. Steering holds the direction of travel on the
+// line (the bend's curvature ahead, the heading error and the distance off it, Stanley
+// fashion), so the same law keeps the line whether the car grips or slides. Speeds come from
+// the curvature ahead with braking room before each bend. Bends that turn enough are drifted:
+// a handbrake flick (or power over, when slow) on entry, then counter-steer and throttle hold
+// a target slip. Off the line by more than a few metres, or spinning, it lifts, lets the car
+// straighten and rejoins; stuck against a wall, it backs out.
 
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/vehicle/racing_line.h"
 #include "platform/vehicle/vehicle_input.h"
 
 namespace cs::vehicle {
 
 class AIDriver : public engine::Component, public VehicleInputSource {
  public:
-  std::vector<Vec3> path;       // centre line in driving order, a closed loop
-  float cruiseSpeed = 110;      // km/h on the straights
-  float lateralGrip = 7.5f;     // m/s² the corner speeds assume
-  bool drift = true;            // slide through corners that turn enough
-  float driftCornerAngle = 40;  // degrees of turn ahead that make a drift corner
-  float driftTargetAngle = 28;  // degrees of slide it holds
+  enum class Mode { Grip, DriftEntry, Drift, DriftExit, Recover, Reverse };
+
+  std::vector<Vec3> path;        // centre line in driving order, a closed loop
+  float cruiseSpeed = 110;       // km/h on the straights
+  float lateralGrip = 7.5f;      // m/s² the corner speeds assume
+  float braking = 6.0f;          // m/s² the car brakes at before a bend
+  bool drift = true;             // slide through corners that turn enough
+  float driftCornerAngle = 40;   // degrees of turn ahead that make a drift corner
+  float driftTargetAngle = 24;   // degrees of slide it holds
+  float recoverDistance = 3.5f;  // metres off the line that end a drift and make it rejoin
 
   // Distance driven along the line since it was enabled, metres (laps × length and more).
   float progress() const { return progress_; }
   int driftsStarted() const { return drifts_; }
+  Mode mode() const { return mode_; }
+  float lateralError() const { return lateral_; }  // metres right of the line
+  float targetSpeed() const { return target_; }    // km/h it aims for now
 
   void onEnable() override;
   void onDisable() override;
   void updateInput(VehicleController& car, VehicleInput& input) override;
 
  private:
-  size_t nearest(Vec3 p);
-  Vec3 pointAhead(size_t from, float metres, size_t* index = nullptr) const;
-  float turnAhead(size_t from, float metres) const;   // signed degrees, right positive
-  float speedAhead(size_t from, float metres) const;  // km/h the line allows from here
+  void locate(Vec3 pos);
+  bool driftCornerAhead(float ms, float* sign, float* apexKmh) const;
+  void backOut(VehicleController& car, VehicleInput& in, float dt, Vec3 fwd);
 
   VehicleController* car_ = nullptr;
   VehicleInputSource* previous_ = nullptr;
-  size_t index_ = 0;
+  RacingLine line_;
+  LinePosition at_;
   bool located_ = false;
   float progress_ = 0;
+  float lateral_ = 0;
+  float target_ = 0;
   int drifts_ = 0;
-  float flick_ = 0;      // seconds of handbrake left
-  float stuck_ = 0;      // seconds without moving
-  float reversing_ = 0;  // seconds of backing out left
-  bool sliding_ = false;
-  float slideSign_ = 0;
+  Mode mode_ = Mode::Grip;
+  float modeTime_ = 0;   // seconds in the current mode
+  float slideSign_ = 0;  // the side the slide goes: the drift angle's sign
+  float stuck_ = 0;      // seconds asking for drive without moving
+  float lastThrottle_ = 0;
+  float lastSlip_ = 0;
+  float driftSpeed_ = 0;  // km/h the drift is held at
 };
 
 }  // namespace cs::vehicle

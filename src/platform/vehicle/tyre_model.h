@@ -9,7 +9,7 @@ namespace cs::vehicle {
 struct TyreParams {
   float peakSlipRatio = 0.12f;  // longitudinal slip of the most grip
   float peakSlipAngle = 8.0f;   // degrees
-  float shape = 1.45f;          // falloff past the peak: grip at full slide = sin(shape·π/2)
+  float shape = 1.25f;          // falloff past the peak: grip at full slide = sin(shape·π/2)
   float forwardGrip = 1.05f;    // friction coefficients
   float sidewaysGrip = 1.0f;
 };

@@ -158,13 +158,8 @@ void VehicleController::processInput(float dt) {
   // Steering: less lock at speed, more again while sliding, and a nudge toward the slide.
   float step = steerSpeed * dt;
   steer_ += clamp(in.steer - steer_, -step, step);
-  float lock = lerp(steerAngle, highSpeedSteerAngle, speed / highSpeedSteerSpeed);
-  if (isDrifting) lock = std::max(lock, std::min(steerAngle, std::fabs(driftAngleDegrees) + 8.0f));
-  float angle = steer_ * lock;
-  if (!reversing && speed > 10 && std::fabs(driftAngleDegrees) < driftMaxAngle) {
-    angle += counterSteerAssist * driftAngleDegrees;
-  }
-  angle = clamp(angle, -steerAngle, steerAngle);
+  float most = std::max(steerAngle, driftSteerAngle);
+  float angle = clamp(wheelAngleFor(steer_), -most, most);
 
   for (WheelCollider* w : wheels_) {
     w->steerAngle = w->isFront ? angle : 0;
@@ -172,6 +167,36 @@ void VehicleController::processInput(float dt) {
     if (!w->isFront) b += input.handbrake * handbrakeTorque;
     w->brakeTorque = b;
   }
+}
+
+float VehicleController::steerLock() const {
+  return lerp(steerAngle, highSpeedSteerAngle, speed / highSpeedSteerSpeed);
+}
+
+float VehicleController::wheelAngleFor(float steer) const {
+  float lock = steerLock();
+  float slip = driftAngleDegrees;
+  bool reversing = gearbox.gear() < 0;
+  if (reversing || speed <= 10 || std::fabs(slip) >= driftMaxAngle) return steer * lock;
+  // Let go, the caster trails the wheels into the slide. Counter-steering, full lock points
+  // them just past the direction of travel (room to catch a wide slide, not to over-correct
+  // it into a snap the other way). Steering into the slide adds a little assist.
+  float trail = (1.0f - std::fabs(steer)) * selfAlign * slip;
+  if (steer * slip > 0) {
+    float counter = std::max(lock, std::min(driftSteerAngle, std::fabs(slip) + counterSteerMargin));
+    return steer * counter + trail;
+  }
+  return steer * lock + trail + std::fabs(steer) * counterSteerAssist * slip;
+}
+
+float VehicleController::steerInputFor(float wheelAngle) const {
+  // Straight lines on each side of the centre.
+  float centre = wheelAngleFor(0);
+  float right = wheelAngleFor(1), left = wheelAngleFor(-1);
+  if (wheelAngle >= centre) {
+    return right > centre ? clamp01((wheelAngle - centre) / (right - centre)) : 0.0f;
+  }
+  return centre > left ? -clamp01((centre - wheelAngle) / (centre - left)) : 0.0f;
 }
 
 void VehicleController::updateReadouts() {

@@ -41,10 +41,15 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   float highSpeedSteerSpeed = 150;   // km/h
   float steerSpeed = 4.5f;           // input travel per second
   float counterSteerAssist = 0.35f;  // of the drift angle added toward the slide
-  float antiRoll = 9000;             // N per metre of difference across an axle
-  float downforce = 0.6f;            // N per (m/s)²
-  float airDrag = 0.38f;             // N per (m/s)²
-  float rollingResistance = 12;      // N per wheel on the ground
+  // With the wheel let go the front wheels trail the slide (caster) by this much of the drift
+  // angle, so a car left alone straightens instead of spinning on.
+  float selfAlign = 0.8f;
+  float driftSteerAngle = 50;    // most counter-steer lock, for a wide slide
+  float counterSteerMargin = 4;  // full counter-steer points the wheels this far past the travel
+  float antiRoll = 9000;         // N per metre of difference across an axle
+  float downforce = 0.6f;        // N per (m/s)²
+  float airDrag = 0.38f;         // N per (m/s)²
+  float rollingResistance = 12;  // N per wheel on the ground
   float drivetrainEfficiency = 0.85f;
   float driftStartAngle = 12;  // degrees: a slide this wide starts a drift
   float driftEndAngle = 6;     // and one this narrow ends it
@@ -77,6 +82,13 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   float steerInput() const { return steer_; }
   float handbrakeInput() const { return input.handbrake; }
   void setHandbrakeInput(float v) { input.handbrake = clamp01(v); }
+  // Full-lock wheel angle now (degrees), less at speed; and the angle the front wheels take
+  // for a steer input, with the slide's counter-steer and caster.
+  float steerLock() const;
+  float wheelAngleFor(float steer) const;
+  // The steer input that turns the front wheels to `wheelAngle` degrees now, after the
+  // counter-steer assist (the AI driver thinks in wheel angles).
+  float steerInputFor(float wheelAngle) const;
   // Shift by hand (the manual gearbox; the automatic one takes over again at once).
   void gearUp();
   void gearDown();
