@@ -126,11 +126,39 @@ void addFields(Menu& m, engine::Registry& r) {
   car("manualLevel", [](VehicleSetting& c) { return fmt::general(c.ManualLevel); });
 }
 
+// Every option object of every catalog car, so a script can see what a car wears:
+// "Menu.vehicleSetting[0].Spoiler[2]".
+void addPartObjects(Menu& m, engine::Registry& r) {
+  for (size_t i = 0; i < m.vehicleSetting.size(); ++i) {
+    VehicleSetting& car = m.vehicleSetting[i];
+    std::string p = "Menu.vehicleSetting[" + std::to_string(i) + "].";
+    auto add = [&r, &p](const char* family, size_t k, SceneObject* o) {
+      if (o) r.addObject(p + family + "[" + std::to_string(k) + "]", *o);
+    };
+    for (size_t k = 0; k < car.Spoiler.size(); ++k) add("Spoiler", k, car.Spoiler[k]._Spoiler);
+    for (size_t k = 0; k < car.SteerWheels.size(); ++k) {
+      add("SteerWheels", k, car.SteerWheels[k]._SteerWheel);
+    }
+    for (size_t k = 0; k < car.Susp_Sets.size(); ++k) add("Susp_Sets", k, car.Susp_Sets[k].SuspSet);
+    for (size_t k = 0; k < car._Datchiks.size(); ++k) {
+      add("_Datchiks", k, car._Datchiks[k].Datchik_Object);
+    }
+    for (size_t k = 0; k < car._HeadLights.size(); ++k) {
+      add("_HeadLights", k, car._HeadLights[k].Headlight_Object);
+    }
+    for (size_t k = 0; k < car._RearBumpers.size(); ++k) {
+      add("_RearBumpers", k, car._RearBumpers[k].Obj);
+    }
+    for (size_t k = 0; k < car._Roof.size(); ++k) add("_Roof", k, car._Roof[k].Roof_Object);
+  }
+}
+
 }  // namespace
 
 void registerTuningAutomation(Menu& menu, engine::Registry& registry) {
   addOperations(menu, registry);
   addFields(menu, registry);
+  addPartObjects(menu, registry);
 }
 
 }  // namespace cs
