@@ -1,0 +1,141 @@
+// The paint shop: colour entries as stored, body colour, tint, sliders, vinyls and tyre smoke.
+
+#include "platform/store/color_entry.h"
+#include "tuning_fixture.h"
+
+namespace cs::test {
+namespace {
+
+class Paint : public TuningTest {};
+
+struct EntryCase {
+  Color color;
+  const char* stored;
+};
+
+// Byte 0 the float-array code, then red, green, blue, alpha as little-endian floats.
+const EntryCase kEntries[] = {{{1, 1, 1, 1}, "AAAAgD8AAIA/AACAPwAAgD8="},
+                              {{1, 0, 0, 1}, "AAAAgD8AAAAAAAAAAAAAgD8="},
+                              {{0.5f, 0.25f, 0.125f, 1}, "AAAAAD8AAIA+AAAAPgAAgD8="},
+                              {{0.2f, 0.35f, 0.6f, 1}, "AM3MTD4zM7M+mpkZPwAAgD8="}};
+
+TEST_F(Paint, EveryColourPurchaseStoresTheSameEntryBytes) {
+  for (const EntryCase& e : kEntries) {
+    SCOPED_TRACE(e.stored);
+    g.store.deleteAll();
+    Menu& m = start();
+    m.Coins = 100000;
+    SceneObject& s = swatch(e.color);
+    m.CurrentTon(&s);
+    m.BuyNewTon(nullptr);
+    m.SetBurnout(&s);
+    m.BuyNewBurnout();
+    EXPECT_EQ(g.store.getString("_ReflectColor0"), e.stored);
+    EXPECT_EQ(g.store.getString("_ColorBurnout0"), e.stored);
+    if (e.color == Color::white()) continue;  // the car's bought colour already
+    m.ActiveCurrentColor(&s);
+    m.BuyNewColor(nullptr);
+    EXPECT_EQ(g.store.getString("_Color0"), e.stored);
+    EXPECT_EQ(store::getColor(g.store, "_Color0"), e.color);
+  }
+}
+
+TEST_F(Paint, BodyColourCostsAThousandAndOnlyWhenItChanges) {
+  Menu& m = start();
+  m.Coins = 1000;
+  SceneObject& red = swatch({1, 0, 0, 1});
+  m.ActiveCurrentColor(&red);
+  EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
+  m.BuyNewColor(nullptr);
+  EXPECT_EQ(m.Coins, 0);
+  m.Coins = 5000;
+  m.ActiveCurrentColor(&red);
+  m.BuyNewColor(nullptr);
+  EXPECT_TRUE(donate());
+  EXPECT_EQ(m.Coins, 5000);
+  // A preview not bought goes when the page is left.
+  m.ActiveCurrentColor(&swatch({0, 0, 1, 1}));
+  m.BackColor();
+  EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
+}
+
+TEST_F(Paint, LeavingTheTintPageWithoutATintGivesClearWindows) {
+  Menu& m = start();
+  m.CurrentTon(&swatch({0.1f, 0.1f, 0.1f, 1}));
+  m.BackTon();
+  EXPECT_EQ(m.WindowMaterial->color(), Color::white());
+  EXPECT_EQ(m.WindowMaterial->getColor("_ReflectColor"), Color::white());
+}
+
+TEST_F(Paint, SlidersStoreSmoothnessAndMetallicAtOnce) {
+  Menu& m = start();
+  m.SetSmooth(&slider(0.4f, 0, 1));
+  m.SetMetallic(&slider(0.7f, 0, 1));
+  EXPECT_FLOAT_EQ(g.car(0).Car_Material->getFloat("_LightThreshold"), 0.4f);
+  EXPECT_FLOAT_EQ(g.car(0).Car_Material->getFloat("_Metallic"), 0.7f);
+  EXPECT_FLOAT_EQ(g.store.getFloat("Smoothn0"), 0.4f);
+  EXPECT_FLOAT_EQ(g.store.getFloat("Met0"), 0.7f);
+}
+
+TEST_F(Paint, TheBareBodyIsFreeAndBoughtVinylsStayOwnedPerSlot) {
+  g.own({0, 0});
+  Menu& m = start();
+  m.Coins = 0;
+  m.SetVinyl(1);
+  m.SetVinyl(0);  // the bare body, catalog price 5000
+  EXPECT_EQ(g.text(m.menuGUI.VinylPrice), "$0");
+  m.BuyNewVinyl(nullptr);
+  EXPECT_EQ(m.Coins, 0);
+  EXPECT_FALSE(donate());
+
+  m.Coins = 5000;
+  m.SetVinyl(1);
+  EXPECT_EQ(g.car(0).Car_Material->mainTexture().id, 501u);
+  m.BuyNewVinyl(nullptr);
+  EXPECT_EQ(m.Coins, 0);
+  m.SetVinyl(0);  // owned pieces are fitted by picking them
+  EXPECT_EQ(g.store.getInt("6CurrentsTunInts0"), 0);
+  m.SetVinyl(7);  // not in the list: ignored
+  EXPECT_EQ(g.car(0).CurrentTunNum[kVinylSlot], 0);
+
+  // After a garage start slot 0 still owns vinyl 1; slot 1 of the same car does not.
+  restart();
+  menu->SetVinyl(1);
+  EXPECT_EQ(g.store.getInt("6CurrentsTunInts0"), 1);
+  menu->NextPlayerCar(1);
+  menu->SetVinyl(1);
+  EXPECT_EQ(g.store.getInt("6CurrentsTunInts1"), 0);
+  menu->Coins = 4999;
+  menu->BuyNewVinyl(nullptr);
+  EXPECT_TRUE(donate());
+}
+
+TEST_F(Paint, TheSmokePageSpinsTheRearWheelsAndRestoresTheStoredSmoke) {
+  Menu& m = start();
+  SceneObject& smoke = g.engine.scene()->create("smoke");
+  smoke.setActive(false);
+  m.BurnoutMenu(&smoke);
+  EXPECT_TRUE(shown(&smoke));
+  g.frame();
+  g.frame();
+  EXPECT_FALSE(m.Wheel_Sets1[0].RRwheel->transform().rotation() == Quat::euler(0, -120, 0));
+  m.SetBurnout(&swatch({0, 1, 0, 1}));
+  EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(0, 1, 0, 0.2f));
+  m.CheckBuyOrNotBuyBurnout(&smoke);  // not bought: white again
+  EXPECT_FALSE(shown(&smoke));
+  EXPECT_FALSE(m.IsWheelRotation);
+  EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(1, 1, 1, 0.2f));
+  EXPECT_LT(angleBetween(m.Wheel_Sets1[0].RRwheel->transform().rotation(), Quat::euler(0, -120, 0)),
+            0.01f);
+
+  m.Coins = 2000;
+  m.SetBurnout(&swatch({1, 0, 0, 1}));
+  m.BuyNewBurnout();
+  EXPECT_EQ(m.Coins, 0);
+  m.SetBurnout(&swatch({0, 0, 1, 1}));
+  m.CheckBuyOrNotBuyBurnout(&smoke);
+  EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(1, 0, 0, 0.2f));
+}
+
+}  // namespace
+}  // namespace cs::test
