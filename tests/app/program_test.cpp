@@ -75,7 +75,7 @@ TEST_F(ProgramFixture, AStoreThatCannotBeOpenedIsOneClearError) {
 TEST_F(ProgramFixture, ExpectationFailureAndHeadlessFrameCount) {
   std::string d = dir.string();
   EXPECT_EQ(
-      run({"--headless", "--data-dir", d, "--script", "-"}, "expect Placeholder.Title Wrong\n"), 1);
+      run({"--headless", "--data-dir", d, "--script", "-"}, "expect Menu.CoinsText Wrong\n"), 1);
   EXPECT_EQ(run({"--headless", "--data-dir", d, "--frames", "3"}), 0) << err.str();
 }
 

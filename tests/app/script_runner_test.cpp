@@ -32,6 +32,7 @@ class PauseWatcher : public engine::Component {
 // Scene 0: the placeholder garage. Scene 1: every kind of widget the runner reaches.
 scenes::SceneCatalog testScenes(Seen& seen) {
   scenes::SceneCatalog catalog = scenes::gameScenes();
+  catalog.add(0, scenes::buildPlaceholderGarage);
   catalog.add(1, [&seen](engine::Scene& s) {
     using namespace engine;
     Registry& r = s.registry();
@@ -252,7 +253,9 @@ TEST_F(RunnerFixture, DriveHoldsTheAxesAndAutopilotNeedsAHook) {
   EXPECT_NE(out.str().find("no autopilot"), std::string::npos);
 
   store::MemoryStore st;
-  Game g(st, scenes::gameScenes());
+  scenes::SceneCatalog scenes = scenes::gameScenes();
+  scenes.add(0, scenes::buildPlaceholderGarage);
+  Game g(st, std::move(scenes));
   g.start();
   std::vector<bool> calls;
   g.engine().scene()->registry().addOperation(engine::kAutopilotOperation,
