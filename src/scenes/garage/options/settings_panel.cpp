@@ -123,6 +123,7 @@ std::function<void()> buildSettingsPanel(const UiBuilder& ui, SceneObject& canva
   ui.text("ManualGearsText", &gearPanel, kCenter, {}, {640, 50}, "MANUAL: E / Q TO SHIFT", 26,
           TextAlign::MiddleCenter, theme::kMuted);
   ui.name("options.gearPanel", gearPanel);
+  gearPanel.setActive(false);  // automatic gears until the settings say otherwise
   s.Gear_Toggle->getComponent<engine::Toggle>()->addBinding(
       "Settings.SetGearType, Settings.SetGearPanel(options.gearPanel)", [&s, &gearPanel](bool) {
         s.SetGearType();
