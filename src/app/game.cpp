@@ -10,6 +10,8 @@ Game::Game(store::PreferenceStore& store, scenes::SceneCatalog catalog, const Op
   app.setDevMode(options_.dev);
   app.setHeadless(options_.headless);
   app.setDataDir(options_.dataDir);
+  online_.attach(engine_, options_.dataDir,
+                 {options_.accountServer, options_.timeServer, options_.caFile});
   engine_.setSceneExists([this](int number) { return catalog_.has(number); });
   engine_.setSceneBuilder(
       [this](int number, engine::Scene& scene) { return catalog_.build(number, scene); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "online/online_services.h"
 #include "platform/engine/engine.h"
 #include "scenes/scene_catalog.h"
 
@@ -29,6 +30,7 @@ class Game {
   store::PreferenceStore& store() { return store_; }
   const scenes::SceneCatalog& catalog() const { return catalog_; }
   const Options& options() const { return options_; }
+  const online::OnlineServices& online() const { return online_; }
 
   // The frame time of the automation mode and of headless runs without a script.
   static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
@@ -37,6 +39,7 @@ class Game {
   store::PreferenceStore& store_;
   scenes::SceneCatalog catalog_;
   Options options_;
+  online::OnlineServices online_;  // before the engine: it outlives the scenes using it
   engine::Engine engine_;
 };
 

@@ -62,6 +62,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!takeValue(out.script)) return false;
     } else if (name == "--data-dir") {
       if (!takeValue(out.dataDir)) return false;
+    } else if (name == "--account-server") {
+      if (!takeValue(out.accountServer)) return false;
+    } else if (name == "--time-server") {
+      if (!takeValue(out.timeServer)) return false;
+    } else if (name == "--ca-file") {
+      if (!takeValue(out.caFile)) return false;
     } else if (name == "--screenshot") {
       if (!takeValue(out.screenshot)) return false;
     } else if (name == "--frames") {
@@ -93,6 +99,10 @@ std::string usageText() {
          "                        (default $XDG_DATA_HOME/countersteer or\n"
          "                        ~/.local/share/countersteer)\n"
          "  --dev                 enable the developer tools\n"
+         "  --account-server URL  the account server (https://host:port); overrides\n"
+         "                        settings.json in the data folder\n"
+         "  --time-server URL     the time and version server; overrides settings.json\n"
+         "  --ca-file FILE        trusted certificates for the servers (a self-signed one)\n"
          "  --screenshot FILE     save a PNG of the window after --frames N frames, then quit\n"
          "  --frames N            frames to run before the screenshot (default 1); with\n"
          "                        --headless and no script: run N frames, then quit\n"

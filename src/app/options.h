@@ -15,6 +15,10 @@ struct Options {
   std::string dataDir;     // empty: the default data folder
   std::string screenshot;  // save a picture after `frames` frames, then quit (window only)
   int frames = -1;         // -1: not given; headless without a script: frames to run
+  // Override settings.json in the data folder.
+  std::string accountServer;
+  std::string timeServer;
+  std::string caFile;
 };
 
 // Parses argv[1..]. On a bad command line: false and a one-line reason in `error`.

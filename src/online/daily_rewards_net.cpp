@@ -61,7 +61,7 @@ void DailyRewardsNet::onDate(const net::Response& r) {
   // check from storing.
   std::optional<int64_t> nowSeconds = online::parseSessionTime(now);
   if (!nowSeconds) {
-    log::warn("Time server: the reply \"", online::shortened(now, 40),
+    log::warn("Time server: the reply \"", online::loggable(now, 40),
               "\" is not a time; the last session time is kept");
     return;
   }
@@ -70,7 +70,7 @@ void DailyRewardsNet::onDate(const net::Response& r) {
     if (std::optional<int64_t> before = online::parseSessionTime(stored)) {
       log::info(online::absenceText(*nowSeconds - *before));
     } else {
-      log::warn("Time server: the stored last session time \"", online::shortened(stored, 40),
+      log::warn("Time server: the stored last session time \"", online::loggable(stored, 40),
                 "\" is unreadable; replaced by the server's time");
     }
   }

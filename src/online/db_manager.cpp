@@ -319,7 +319,7 @@ void DBmanager::SaveUserData() {
   secure::wipe(*saved);
   post(kSavePath, fields, [](const net::Response& r) {
     if (r.ok) {
-      log::info("Ответ ", shown(r.body));
+      log::info("Ответ ", online::loggable(r.body));
     } else {
       log::warn("Ошибка ", r.error);
     }

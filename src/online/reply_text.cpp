@@ -43,4 +43,12 @@ std::string shortened(std::string_view text, std::size_t maxBytes) {
   return out;
 }
 
+std::string loggable(std::string_view text, std::size_t maxBytes) {
+  std::string out = shortened(text, maxBytes);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
 }  // namespace cs::online

@@ -21,4 +21,7 @@ std::size_t textUnits(std::string_view utf8);
 // "..." when it was longer.
 std::string shortened(std::string_view text, std::size_t maxBytes = 200);
 
+// The same for a log line: control bytes become '?', so a reply cannot cut or forge lines.
+std::string loggable(std::string_view text, std::size_t maxBytes = 200);
+
 }  // namespace cs::online
