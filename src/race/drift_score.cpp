@@ -127,8 +127,9 @@ void DriftScore::wallKiss(engine::SceneObject& body) {
       float cm = metres * 100;
       KissMetrs = cm > 0 ? cm : 0;
       setText(KissTheWallText, fmt::noDecimals(KissMetrs) + "CM");
-      if (!kissdrived) {
+      if (!kissing_) {
         // A new kiss: its own popup, counted from its own end.
+        kissing_ = true;
         P = 0;
         kissCurrent = 10000;
         show(KissScoreOBJ, false);
@@ -138,6 +139,7 @@ void DriftScore::wallKiss(engine::SceneObject& body) {
       if (KissMetrs < kissscore) kissscore = KissMetrs;
     }
   } else {
+    kissing_ = false;
     show(KissText, false);
     if (kissdrived) {
       P += 1;

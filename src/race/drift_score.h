@@ -76,6 +76,7 @@ class DriftScore : public engine::Component {
   float barHeight() const;
   int collisionToken_ = 0;
   bool hit_ = false;
+  bool kissing_ = false;  // inside a zone with a kiss under way
 };
 
 // A trigger zone beside a marked wall. While the car is inside, the scorer measures the distance

@@ -64,9 +64,10 @@ void LevelManager::onCreate() {
   store::PreferenceStore& store = prefs();
 
   // 1. The advertising service.
-  if (auto* ads = engine.service<ads::AdService>(); ads && !ads->isInitialized()) {
-    ads->initialize(gameID, false);
-  }
+  adverts_.initialize(engine, gameID, {&CoinsPlus, &CoinsMultiply, &CoinsText, &SceneNum, [this] {
+                                         SaveData();
+                                         storeFuel();
+                                       }});
   // 2. This run has earned nothing yet.
   ExpPlus = 0;
   CoinsMultiply = 1;

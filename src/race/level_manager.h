@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "online/race_adverts.h"
 #include "platform/engine/component.h"
 #include "platform/engine/material.h"
 #include "profile/save_record.h"
@@ -156,6 +157,8 @@ class LevelManager : public engine::Component {
   void SaveData();
   void FinishToMenu();
   void RestartLevel(int sceneNum);
+  // Adverts: "rewardedVideo" doubles the results' coins, "video" leaves for SceneNum.
+  void ShowAd(const std::string& zone);
   void ToMenu();
 
   // The chosen car's record and controller (null before start-up or without cars).
@@ -165,6 +168,7 @@ class LevelManager : public engine::Component {
   bool profileReadable() const { return profileReadable_; }
 
  private:
+  RaceAdverts adverts_;
   store::PreferenceStore& prefs() const;
   void setTimeScale(float scale);
   void letDrive(bool on);

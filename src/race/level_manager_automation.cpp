@@ -77,6 +77,7 @@ void registerLevelManagerAutomation(LevelManager& m, engine::Registry& r) {
   r.addOperation(L + "ResumeGame", [&m](const Args&) { m.ResumeGame(); });
   r.addOperation(L + "Play", [&m](const Args&) { m.Play(); });
   r.addOperation(L + "SaveData", [&m](const Args&) { m.SaveData(); });
+  r.addOperation(L + "ShowAd", [&m](const Args& a) { m.ShowAd(a.textAt(0)); });
   r.addOperation(L + "FinishToMenu", [&m](const Args&) { m.FinishToMenu(); });
   r.addOperation(L + "RestartLevel", [&m](const Args& a) { m.RestartLevel(a.intAt(0)); });
   r.addOperation(L + "ToMenu", [&m](const Args&) { m.ToMenu(); });

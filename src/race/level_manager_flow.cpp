@@ -121,6 +121,10 @@ void LevelManager::RestartLevel(int sceneNum) {
   scene().engine().loadScene(sceneNum);
 }
 
+void LevelManager::ShowAd(const std::string& zone) {
+  adverts_.ShowAd(zone);
+}
+
 void LevelManager::ToMenu() {
   SaveData();
   scene().engine().loadScene(kGarageScene);
