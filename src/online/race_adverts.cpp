@@ -4,7 +4,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "profile/stage.h"
+#include "platform/engine/ui.h"
 
 namespace cs {
 
@@ -47,8 +47,9 @@ void RaceAdverts::AdCallbackhandler(ads::AdResult result) {
   doubled_ = true;
   *target_.CoinsMultiply = 2;
   *target_.CoinsPlus *= 2;
-  stage::setText(target_.CoinsText ? *target_.CoinsText : nullptr,
-                 "+$" + std::to_string(*target_.CoinsPlus));
+  if (engine::Text* label = target_.CoinsText ? *target_.CoinsText : nullptr) {
+    label->text = "+$" + std::to_string(*target_.CoinsPlus);
+  }
 }
 
 void RaceAdverts::AdCallbackhandler2(ads::AdResult result) {

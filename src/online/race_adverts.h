@@ -9,7 +9,7 @@
 
 namespace cs::engine {
 class Engine;
-class SceneObject;
+class Text;
 }  // namespace cs::engine
 namespace cs::ads {
 class AdService;
@@ -19,10 +19,10 @@ enum class AdResult;
 namespace cs {
 
 struct RaceAdvertTarget {
-  int* CoinsPlus = nullptr;                         // the run's coin reward
-  int* CoinsMultiply = nullptr;                     // the reward formulas' factor
-  engine::SceneObject* const* CoinsText = nullptr;  // the results' coin label (a field, read late)
-  const int* SceneNum = nullptr;                    // loaded after the plain advert
+  int* CoinsPlus = nullptr;                  // the run's coin reward
+  int* CoinsMultiply = nullptr;              // the reward formulas' factor
+  engine::Text* const* CoinsText = nullptr;  // the results' coin label (a field, read late)
+  const int* SceneNum = nullptr;             // loaded after the plain advert
   // What RestartLevel does before it loads a scene (save the run, store the fuel).
   std::function<void()> storeRun;
 };

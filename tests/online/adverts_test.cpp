@@ -22,7 +22,7 @@ class TestRace : public engine::Component {
  public:
   int CoinsPlus = 0;
   int CoinsMultiply = 1;
-  engine::SceneObject* CoinsText = nullptr;
+  engine::Text* CoinsText = nullptr;
   int SceneNum = 0;
   int runsStored = 0;
   int coinsWhenStored = 0;
@@ -49,9 +49,8 @@ struct AdScene {
     engine.setSceneBuilder([this](int n, engine::Scene& scene) {
       built.push_back(n);
       engine::SceneObject& label = scene.create("CoinsText");
-      label.addComponent<engine::Text>();
       TestRace& race = scene.create("LevelManager").addComponent<TestRace>();
-      race.CoinsText = &label;
+      race.CoinsText = &label.addComponent<engine::Text>();
       race.SceneNum = 0;
       race.CoinsPlus = 125;
       scene.create("AdButton").addComponent<RewardedAdsButton>();

@@ -7,6 +7,7 @@
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
 #include "race/fuel.h"
+#include "scenes/garage/account/account_screens.h"
 #include "scenes/garage/customization/garage_decoration.h"
 #include "scenes/garage/garage_catalog.h"
 #include "scenes/garage/garage_room.h"
@@ -45,6 +46,7 @@ void buildGarageScene(engine::Scene& scene, const content::CatalogContent& catal
   garage::ScreenArt art = garage::makeScreenArt(engine.textures());
   garage::GarageScreens screens = garage::buildGarageScreens(ui, menu, art);
   garage::buildOptionsScreens(ui, *screens.canvas, menu);
+  garage::buildAccountScreens(ui, menu, screens.garageView);
 
   registerMenuAutomation(menu, scene.registry());
   attachFuelStation(menu, scene.registry());

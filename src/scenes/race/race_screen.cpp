@@ -210,6 +210,11 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   SceneObject& again =
       ui.button("RestartButton", &results, kBottom, {220, -60}, {380, 90}, "RACE AGAIN",
                 "LevelManager.RestartLevel", [&L, sceneNumber] { L.RestartLevel(sceneNumber); });
+  // A watched advert doubles the coins of these results.
+  SceneObject& doubleCoins = ui.button(
+      "DoubleCoins", &results, kTopRight, {-30, 192}, {190, 70}, "x2 AD",
+      "LevelManager.ShowAd(rewardedVideo)", [&L] { L.ShowAd("rewardedVideo"); }, kGold);
+  ui.name("Race.Results.DoubleCoins", doubleCoins);
   ui.name("Race.Results.Garage", toGarage);
   ui.name("Race.Results.Restart", again);
   // Replay speed: stopped, played, faster, fastest.
