@@ -1,5 +1,6 @@
-// A player's account from registration to a second device, over real HTTPS on loopback against
-// the countersteer-server program, and a barred account's automatic login.
+// A player's account from registration to a second device in the game's own garage, over real
+// HTTPS on loopback against the countersteer-server program, and a barred account's automatic
+// login.
 
 #ifdef COUNTERSTEER_SERVER_BIN
 
@@ -72,7 +73,7 @@ class AccountJourney : public ::testing::Test {
 TEST_F(AccountJourney, RegisterLoginRestartUploadAndLogInOnAnotherDevice) {
   log::Capture logs;
   const std::string pass = "Gr1p&slip";
-  Device a(dir_ + "/phone");
+  Device a(dir_ + "/phone", true);
   startDevice(a);
   EXPECT_TRUE(a.visible("DBmanager.RegistrPanel"));
   EXPECT_TRUE(a.visible("DBmanager.BeforeReg"));
@@ -137,7 +138,7 @@ TEST_F(AccountJourney, RegisterLoginRestartUploadAndLogInOnAnotherDevice) {
   a.stop();
 
   // Another device logs in to the same account and gets that profile.
-  Device b(dir_ + "/tablet");
+  Device b(dir_ + "/tablet", true);
   startDevice(b);
   ASSERT_TRUE(b.visible("DBmanager.RegistrPanel"));
   b.press("DBmanager.ToLogInButton");

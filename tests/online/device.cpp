@@ -27,7 +27,8 @@ void Device::start(const std::string& accountServer, const std::string& timeServ
   options.accountServer = accountServer;
   options.timeServer = timeServer;
   options.caFile = caFile;
-  game_ = std::make_unique<app::Game>(*store_, accountGarageScenes(), options);
+  game_ = std::make_unique<app::Game>(
+      *store_, gameGarage_ ? scenes::gameScenes() : accountGarageScenes(), options);
   ASSERT_TRUE(game_->start());
 }
 

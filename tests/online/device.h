@@ -14,7 +14,9 @@ namespace cs::test {
 
 class Device {
  public:
-  explicit Device(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+  // `gameGarage`: the game's own scene table (the full garage) instead of the small test garage.
+  explicit Device(std::string dataDir, bool gameGarage = false)
+      : dataDir_(std::move(dataDir)), gameGarage_(gameGarage) {}
   ~Device() { stop(); }
 
   // Starts the game (the garage scene is created) with these command-line server settings.
@@ -50,6 +52,7 @@ class Device {
 
  private:
   std::string dataDir_;
+  bool gameGarage_;
   std::unique_ptr<store::SqliteStore> store_;
   std::unique_ptr<app::Game> game_;
   double longestFrameMs_ = 0;
