@@ -215,8 +215,9 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
       float target = slideSign_ * driftTargetAngle;
       wheel += 0.3f * (slip - target) + 0.06f * slipRate;
       float excess = a - driftTargetAngle;
-      in.throttle =
-          clamp(0.4f - 0.03f * excess - 0.2f * outside - 0.04f * (kmh - driftSpeed_), 0.0f, 1.0f);
+      float over = kmh - driftSpeed_;  // too fast for the bend: off the power, whatever the slip
+      in.throttle = clamp(0.4f - 0.03f * excess - 0.2f * outside - over * (over > 0 ? 0.1f : 0.03f),
+                          0.0f, 0.85f);
       break;
     }
     case Mode::DriftExit:

@@ -39,8 +39,10 @@ void RacingLine::build(const std::vector<Vec3>& points, float topSpeed, float gr
   if (length_ <= 0) return;
   for (size_t i = 0; i < n; ++i) {
     float s = along_[i];
-    curvature_[i] =
-        turnBetween(s - kCurvatureSpan, s + kCurvatureSpan) * kDeg2Rad / (2 * kCurvatureSpan);
+    // Between the middles of the segments either side: exact on an evenly split arc.
+    float from = 0, to = 0;
+    float turn = headingAt(s + kCurvatureSpan, &to) - headingAt(s - kCurvatureSpan, &from);
+    curvature_[i] = to > from ? turn / (to - from) : 0.0f;
     float k = std::fabs(curvature_[i]);
     if (k > 1e-4f) speed_[i] = std::min(topSpeed, std::sqrt(grip / k));
   }
@@ -93,18 +95,24 @@ float RacingLine::speedAt(float along) const {
   return lerp(speed_[i], speed_[(i + 1) % speed_.size()], t);
 }
 
-float RacingLine::turnBetween(float from, float to) const {
-  if (length_ <= 0) return 0;
+float RacingLine::headingAt(float along, float* middle) const {
   size_t n = points_.size();
   // The loop's whole turn: from the last segment back round into the first.
   float closing = heading_[0] - heading_[n - 1];
   closing -= 2 * kPi * std::round(closing / (2 * kPi));
   float total = heading_[n - 1] + closing - heading_[0];
-  auto unwrapped = [&](float s) {
-    float laps = std::floor(s / length_);
-    return heading_[segmentAt(s, nullptr)] + laps * total;
-  };
-  return (unwrapped(to) - unwrapped(from)) * kRad2Deg;
+  float laps = std::floor(along / length_);
+  size_t i = segmentAt(along, nullptr);
+  if (middle) {
+    float end = i + 1 < n ? along_[i + 1] : length_;
+    *middle = (along_[i] + end) * 0.5f + laps * length_;
+  }
+  return heading_[i] + laps * total;
+}
+
+float RacingLine::turnBetween(float from, float to) const {
+  if (length_ <= 0) return 0;
+  return (headingAt(to, nullptr) - headingAt(from, nullptr)) * kRad2Deg;
 }
 
 LinePosition RacingLine::locate(Vec3 p, size_t hint, bool global) const {

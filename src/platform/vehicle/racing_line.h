@@ -40,6 +40,8 @@ class RacingLine {
 
  private:
   size_t segmentAt(float along, float* t) const;
+  // Unwrapped heading (radians) of the segment at a distance along, and that segment's middle.
+  float headingAt(float along, float* middle) const;
 
   std::vector<Vec3> points_;
   std::vector<float> along_;      // at each point

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "driving_fixture.h"
+#include "platform/physics/collider.h"
 
 namespace cs::vehicle {
 namespace {
@@ -29,31 +28,80 @@ TEST(Handling, HandbrakeFlickSlideIsHeldOnTheKeysAndSettlesWhenLetGo) {
       if (i < 15) {
         t.drive(0, -1, 1);
       } else {
-        float steer = std::fabs(slip) > 12 ? (slip > 0 ? 1.0f : -1.0f) : 0.0f;
-        t.drive(std::fabs(slip) < 30 ? 1.0f : 0.0f, steer);
+        // Into the bend while the slide is small, counter-steer once it is wide.
+        float steer = slip < 12 ? -1.0f : (slip > 25 ? 1.0f : 0.0f);
+        t.drive(slip < 35 ? 1.0f : 0.0f, steer);
       }
       t.step();
       drifting += t.car->isDrifting ? 1 : 0;
       widest = std::max(widest, std::fabs(t.car->driftAngleDegrees));
-      if (std::getenv("HANDLING_TRACE") && i % 6 == 0)
-        std::printf("%3.0f %4d slip=%6.1f kmh=%5.1f yaw=%5.1f st=%5.2f thr=%.0f g=%d\n", entry, i,
-                    t.car->driftAngleDegrees, t.car->speed, yawRate(t), t.car->input.steer,
-                    t.car->input.throttle, t.car->currentGear());
       ASSERT_GT((t.car->rotation() * Vec3::up()).y, 0.9f) << entry;
     }
-    std::printf("entry %.0f: drifting %.1f s, widest %.1f, speed %.1f\n", entry, drifting / 60.0f,
-                widest, t.car->speed);
+    EXPECT_GT(drifting, 60 * 1.5f) << "held, from " << entry;
+    EXPECT_GT(widest, 20.0f) << entry;
+    EXPECT_LT(widest, 60.0f) << "never spins, from " << entry;
     t.drive(0);
-    for (int i = 0; i < 150; ++i) {
+    t.seconds(2.5f);
+    EXPECT_LT(std::fabs(t.car->driftAngleDegrees), 5.0f) << "straightens, from " << entry;
+    EXPECT_LT(yawRate(t), 5.0f) << entry;
+  }
+}
+
+// Slow, in a low gear, full throttle and full lock kick the tail out; letting go of it all
+// brings the car back straight.
+TEST(Handling, PowerOverInALowGearStepsTheTailOut) {
+  for (float entry : {25.0f, 40.0f}) {
+    DrivingScene t;
+    ASSERT_TRUE(t.reach(entry));
+    ASSERT_LE(t.car->currentGear(), 2);
+    float widest = 0;
+    for (int i = 0; i < 90; ++i) {
+      t.drive(1, 1);
       t.step();
-      if (std::getenv("HANDLING_TRACE") && i % 6 == 0)
-        std::printf("  go %4d slip=%6.1f kmh=%5.1f yaw=%5.1f st=%5.2f fl=%5.1f g=%d sr=%.2f\n", i,
-                    t.car->driftAngleDegrees, t.car->speed, yawRate(t), t.car->steerInput(),
-                    t.car->wheel(true, false)->steerAngle, t.car->currentGear(),
-                    t.car->wheel(false, false)->slipRatio);
+      widest = std::max(widest, std::fabs(t.car->driftAngleDegrees));
     }
-    std::printf("  let go: slip %.1f yaw %.1f speed %.1f\n", t.car->driftAngleDegrees, yawRate(t),
-                t.car->speed);
+    EXPECT_GT(widest, t.car->driftStartAngle) << entry;
+    t.drive(0);
+    t.seconds(3);
+    EXPECT_LT(std::fabs(t.car->driftAngleDegrees), 5.0f) << entry;
+    EXPECT_LT(yawRate(t), 5.0f) << entry;
+    EXPECT_GT((t.car->rotation() * Vec3::up()).y, 0.95f) << entry;
+  }
+}
+
+// Sliding sideways into a wall or across a kerb leaves the car on its wheels.
+TEST(Handling, WallsAndKerbsDoNotRollTheCar) {
+  struct Case {
+    const char* name;
+    Vec3 size, at;
+    float yaw;
+  };
+  for (Case c : {Case{"wall", {1, 1.2f, 120}, {6, 0.6f, 50}, 0},
+                 Case{"kerb", {1.2f, 0.18f, 120}, {4, 0.09f, 50}, 0},
+                 Case{"kerb across", {1.2f, 0.18f, 30}, {0, 0.09f, 25}, 60}}) {
+    DrivingScene t;
+    ASSERT_TRUE(t.reach(60));
+    engine::SceneObject& block = t.create("Block");
+    block.transform().setPosition(c.at + Vec3{0, 0, t.position().z});
+    block.transform().setRotation(Quat::euler(0, c.yaw, 0));
+    block.addComponent<physics::BoxCollider>(c.size);
+    int hits = 0;
+    int token = VehicleController::subscribePlayerCollision(
+        [&](VehicleController&, const engine::Collision& hit) { hits += hit.other == &block; });
+    float lowest = 1;
+    for (int i = 0; i < 60 * 4; ++i) {
+      // Handbrake into a slide toward the obstacle, then hold the slide into it.
+      t.drive(i < 15 ? 0.3f : 0.8f, i < 15 ? -1.0f : 0.5f, i < 15 ? 1.0f : 0.0f);
+      if (i == 15) t.body().setVelocity(t.body().velocity() + Vec3{9, 0, 0});
+      t.step();
+      lowest = std::min(lowest, (t.car->rotation() * Vec3::up()).y);
+    }
+    VehicleController::unsubscribePlayerCollision(token);
+    if (c.yaw == 0) {
+      EXPECT_GT(hits, 0) << c.name << " was reached";
+    }
+    EXPECT_GT(lowest, 0.7f) << c.name;
+    EXPECT_GT((t.car->rotation() * Vec3::up()).y, 0.95f) << c.name << " ends on its wheels";
   }
 }
 

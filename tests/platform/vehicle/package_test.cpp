@@ -139,8 +139,8 @@ TEST(AIDriver, LapsTheOvalAndDriftsThroughTheBends) {
   EXPECT_GT(ai->progress(), 2 * lap);
   EXPECT_GT(ai->driftsStarted(), 3);
   EXPECT_GT(driftSteps, 60 * 5) << "seconds spent sliding";
-  // Its slides still run wide of the line on this open ground, but it always comes back.
-  EXPECT_LT(farthest, 45.0f);
+  // Measured to the nearest line point, 4 m apart on the straights.
+  EXPECT_LT(farthest, 5.0f);
 
   ASSERT_TRUE(setAutopilot(t.scene, false));
   EXPECT_FALSE(autopilotOn(t.scene));

@@ -1,6 +1,6 @@
 #pragma once
-// A walled test circuit 12 m wide: a 30 m hairpin, a 60° dogleg out and back, and two 90°
-// bends, built from straights and arcs, with its centre line and the distance off it.
+// Walled test circuits 12 m wide, built from straights and arcs, with their centre lines and
+// the distance off them.
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +38,7 @@ inline std::vector<Vec3> trackLine(const std::vector<TrackPiece>& pieces, float 
   return pts;
 }
 
+// A 30 m hairpin, a 60° dogleg out and back, and two 90° bends of 25 m.
 inline std::vector<Vec3> testCircuit() {
   return trackLine({{100},
                     {180, 30},
@@ -50,6 +51,12 @@ inline std::vector<Vec3> testCircuit() {
                     {57.32f},
                     {90, 25},
                     {31.96f}});
+}
+
+// Tighter: a 20 m hairpin, a left-right S of 20 m bends, then 25 and 30 m right-handers.
+inline std::vector<Vec3> tightCircuit() {
+  return trackLine(
+      {{60}, {180, 20}, {20}, {-90, 20}, {20}, {90, 20}, {30}, {90, 25}, {45}, {90, 30}, {25}});
 }
 
 inline float loopLength(const std::vector<Vec3>& line) {
