@@ -261,7 +261,10 @@ TEST_F(GarageScene, RaceStartLoadsTheLevelAndComesBack) {
   press("level.start");
   EXPECT_EQ(game.engine().scene()->number(), 3);
   EXPECT_EQ(store.getInt("CurrentLevelNum"), 2);
-  press("placeholder.back");
+  const engine::Operation* toMenu = reg().operation("LevelManager.ToMenu");
+  ASSERT_NE(toMenu, nullptr);
+  (*toMenu)(engine::Args{});
+  game.engine().runFrame(1.0f / 60);
   EXPECT_EQ(game.engine().scene()->number(), 0);
 }
 
