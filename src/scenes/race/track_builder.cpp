@@ -321,20 +321,33 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   knockers.setActive(false);
   track.KnockerPoints = &knockers;
 
-  // Obstacles: tyre stacks by the walls of the straighter parts, away from the start and the
-  // kiss straight.
-  auto kissS = line.along(line.nearest(k.from));
-  int placed = 0;
-  for (int i = 0; i < 40 && placed < kBlockCount; ++i) {
-    float s = spawnS + L * (0.15f + 0.8f * static_cast<float>(i) / 40.0f);
-    float fromKiss = std::fmod(std::fabs(s - kissS) + L, L);
-    if (fromKiss < straight + 30 || L - fromKiss < 30) continue;
-    size_t idx = line.nearest(line.at(s).position);
-    if (line.turnAround(idx, 4) > 4) continue;
-    float lateral = (placed % 2 ? 1.0f : -1.0f) * (hw - 1.4f);
-    SceneObject& block = scene.create("Block" + std::to_string(placed), &root);
+  // Obstacles: tyre stacks by the walls of the straightest parts, spread over the lap, away
+  // from the start and the kiss straight.
+  float kissS = line.along(line.nearest(k.from));
+  struct Candidate {
+    float s, turn;
+  };
+  std::vector<Candidate> candidates;
+  for (int i = 0; i < 80; ++i) {
+    float s = spawnS + L * (0.1f + 0.85f * static_cast<float>(i) / 80.0f);
+    float fromKiss = std::fmod(std::fmod(s - kissS, L) + L, L);
+    if (fromKiss < straight + 40 || L - fromKiss < 30) continue;
+    candidates.push_back({s, line.turnAround(line.nearest(line.at(s).position), 4)});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.turn < b.turn; });
+  std::vector<float> chosen;
+  for (const Candidate& cand : candidates) {
+    if (static_cast<int>(chosen.size()) >= kBlockCount) break;
+    bool near = false;
+    for (float s : chosen) near = near || std::fabs(s - cand.s) < L / 8;
+    if (!near) chosen.push_back(cand.s);
+  }
+  for (size_t b = 0; b < chosen.size(); ++b) {
+    float lateral = (b % 2 ? 1.0f : -1.0f) * (hw - 1.4f);
+    SceneObject& block = scene.create("Block" + std::to_string(b), &root);
     block.setTag("Block");
-    placeAlong(block, line.at(s), lateral);
+    placeAlong(block, line.at(chosen[b]), lateral);
     block.addComponent<physics::BoxCollider>(Vec3{1.6f, 1.2f, 1.6f}, Vec3{0, 0.6f, 0});
     std::vector<engine::Mesh> tyres;
     for (int h = 0; h < 3; ++h) {
@@ -344,8 +357,6 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
     }
     meshObject(scene, "Tyres", &block, mb::merge(tyres),
                colour("TyreStack", {0.08f, 0.08f, 0.09f, 1}));
-    ++placed;
-    i += 6;
   }
   return track;
 }

@@ -1,0 +1,170 @@
+// The race scenes as built: courses that never run into themselves, a straight kiss wall on an
+// axis, every point group and obstacle each course needs, every car model, and the names the
+// automation mode reaches.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/store/memory_store.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "profile/save_record.h"
+#include "race/drift_score.h"
+#include "race/level_manager.h"
+#include "race/track_triggers.h"
+#include "scenes/race/race_scene.h"
+#include "scenes/race/track_layout.h"
+
+namespace cs::test {
+namespace {
+
+using scenes::race::TrackLayout;
+
+TEST(TrackLayouts, CoursesAreClosedWideAndNeverRunIntoThemselves) {
+  for (const TrackLayout& layout : scenes::race::trackLayouts()) {
+    std::vector<Vec3> line = scenes::race::sampleCentreLine(layout);
+    ASSERT_GT(line.size(), 100u) << layout.name;
+    size_t n = line.size();
+    std::vector<float> along(n, 0);
+    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + distance(line[i - 1], line[i]);
+    float L = scenes::race::loopLength(line);
+    EXPECT_GT(L, 900) << layout.name;
+    EXPECT_LT(distance(line.back(), line.front()), 8) << layout.name;
+    float closest = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = i + 1; j < n; ++j) {
+        float apart = std::min(along[j] - along[i], L - (along[j] - along[i]));
+        if (apart > 70) closest = std::min(closest, distance(line[i], line[j]));
+      }
+    }
+    // Walls of two passes keep a wide verge between them.
+    EXPECT_GT(closest, 4 * layout.halfWidth) << layout.name;
+    float tightest = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 a = line[(i + n - 2) % n], b = line[i], c = line[(i + 2) % n];
+      float twiceArea = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
+      if (twiceArea > 1e-4f) {
+        tightest =
+            std::min(tightest, distance(a, b) * distance(b, c) * distance(c, a) / (2 * twiceArea));
+      }
+    }
+    // Hairpins stay wider than the road, so the inner wall never folds over itself.
+    EXPECT_GT(tightest, layout.halfWidth * 1.4f) << layout.name;
+  }
+}
+
+TEST(TrackLayouts, TheKissStraightIsExactAndRunsAlongAnAxis) {
+  for (const TrackLayout& layout : scenes::race::trackLayouts()) {
+    scenes::race::KissStraight k = scenes::race::kissStraight(layout);
+    EXPECT_TRUE(k.dir == Vec3(0, 0, 1) || k.dir == Vec3(1, 0, 0)) << layout.name;
+    for (Vec3 p : scenes::race::sampleCentreLine(layout)) {
+      float t = dot(p - k.from, k.dir);
+      if (t <= 0 || t >= distance(k.from, k.to)) continue;
+      Vec3 off = p - (k.from + k.dir * t);
+      if (off.length() < 5) {
+        EXPECT_LT(off.length(), 1e-3f) << layout.name;
+      }
+    }
+  }
+}
+
+class BuiltRace : public ::testing::Test {
+ protected:
+  store::MemoryStore store;
+  engine::Engine engine{store};
+  void build(int level) {
+    store.setString("SVbytes", svBytesOf(GarageSave{6000, 1, 0, 1, 4, {0}}));
+    engine.setSceneBuilder([level](int, engine::Scene& s) {
+      scenes::buildRaceScene(s, level);
+      return true;
+    });
+    engine.loadSceneNow(level + 1);
+  }
+  LevelManager& level() { return *engine.scene()->componentsOfType<LevelManager>().front(); }
+};
+
+TEST_F(BuiltRace, LevelsPayOnTheirOwnScale) {
+  build(0);
+  float first = level().CoinsReward;
+  build(1);
+  EXPECT_NE(level().CoinsReward, first);
+}
+
+TEST_F(BuiltRace, EveryCourseHasWhatEachModeNeeds) {
+  build(0);
+  LevelManager& L = level();
+  ASSERT_EQ(L._Track.size(), 4u);
+  for (const LevelManager::Track& t : L._Track) {
+    ASSERT_TRUE(t.TrackOBJ && t.Checkpoints && t.KnockerPoints && t.Spawn);
+    std::vector<CheckPoint*> checkpoints, knockers;
+    t.Checkpoints->getComponentsInChildren(checkpoints, true);
+    t.KnockerPoints->getComponentsInChildren(knockers, true);
+    EXPECT_GE(checkpoints.size(), 8u);
+    EXPECT_GE(knockers.size(), 10u);
+    for (CheckPoint* c : checkpoints) EXPECT_EQ(c->_Point_Type, PointType::TimeAttack);
+    for (CheckPoint* c : knockers) EXPECT_EQ(c->_Point_Type, PointType::Knocker);
+    std::vector<KissTheWall*> zones;
+    std::vector<FinishLine*> finish;
+    t.TrackOBJ->getComponentsInChildren(zones, true);
+    t.TrackOBJ->getComponentsInChildren(finish, true);
+    ASSERT_GE(zones.size(), 1u);
+    EXPECT_NE(zones[0]->Wall, nullptr);
+    EXPECT_EQ(finish.size(), 1u);
+    int blocks = 0;
+    for (SceneObject* c : t.TrackOBJ->children()) blocks += c->compareTag("Block");
+    EXPECT_GE(blocks, 1);
+    EXPECT_GE(t.CentreLine.size(), 100u);
+  }
+  EXPECT_EQ(L._Skybox.size(), 3u);
+  EXPECT_FALSE(L._Susps.empty());
+}
+
+TEST_F(BuiltRace, EveryCatalogCarHasItsModelAndOnlyTheChosenOneStays) {
+  store.setInt("CurrentCarID", 3);
+  build(0);
+  LevelManager& L = level();
+  ASSERT_GE(L.vehicle_car.size(), 6u);
+  for (const LevelManager::Vehicle& v : L.vehicle_car) {
+    EXPECT_TRUE(v.Body && v.Interior && v.CarScript);
+    EXPECT_FALSE(v.Spoiler.empty());
+    EXPECT_FALSE(v.Steer.empty());
+    EXPECT_FALSE(v.Dachik.empty());
+    EXPECT_FALSE(v.Rbumps.empty());
+  }
+  auto* manager = vehicle::VehicleSceneManager::find(*engine.scene());
+  EXPECT_EQ(manager->activePlayerVehicle(), L.vehicle_car[3].CarScript);
+  EXPECT_FALSE(manager->trackCentreLine.empty());
+  engine.runFrame(1.0f / 60);
+  int cars = 0;
+  for (const auto& o : engine.scene()->objects()) cars += o && o->compareTag("Car") && !o->parent();
+  EXPECT_EQ(cars, 1);
+}
+
+TEST_F(BuiltRace, TheRaceScreenIsReachableByName) {
+  build(0);
+  engine::Registry& r = engine.scene()->registry();
+  for (const char* f : {"LevelManager.CoinsPlus", "LevelManager.ExpPlus",
+                        "LevelManager.CoinsMultiply", "LevelManager.starttime", "LevelManager.t",
+                        "LevelManager.IsFinished", "LevelManager.TopSpeed"}) {
+    EXPECT_NE(r.field(f), nullptr) << f;
+  }
+  for (const char* op :
+       {"LevelManager.FinishToMenu", "LevelManager.RestartLevel", "LevelManager.ToMenu",
+        "LevelManager.PauseGame", "LevelManager.ResumeGame", "LevelManager.Respawn",
+        "LevelManager.Play", "LevelManager.SaveData", engine::kAutopilotOperation}) {
+    EXPECT_NE(r.operation(op), nullptr) << op;
+  }
+  for (const char* o :
+       {"LevelManager.ResultsPanel", "LevelManager.Start_Panel", "LevelManager.TimerText",
+        "LevelManager.DriftPanel", "LevelManager.FinishText", "LevelManager.NewIcon",
+        "LevelManager.ControllerBtns", "LevelManager.Gears_Panel", "DriftScore.textmsh",
+        "DriftScore.KissScoreOBJ", "Race.PauseMenu.Resume", "Race.PauseMenu.Restart",
+        "Race.PauseMenu.Garage", "Race.Replay.Fastest", "Race.Gears.Up", "Race.Controls.Gas"}) {
+    EXPECT_NE(r.object(o), nullptr) << o;
+  }
+}
+
+}  // namespace
+}  // namespace cs::test
