@@ -2,6 +2,8 @@
 add_library(cs_options INTERFACE)
 target_compile_options(cs_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                             -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict hits inside std::string concatenation at -O3.
+target_compile_options(cs_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(COUNTERSTEER_WERROR)
   target_compile_options(cs_options INTERFACE -Werror)
 endif()
