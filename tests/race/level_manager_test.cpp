@@ -5,6 +5,7 @@
 
 #include "platform/codec/hex.h"
 #include "platform/core/log.h"
+#include "platform/engine/audio_source.h"
 #include "platform/store/color_entry.h"
 #include "race_fixture.h"
 
@@ -427,6 +428,22 @@ TEST(LevelFlow, AnUnreadableRecordIsPlayedOnAndNeverRewritten) {
   L.FinishToMenu();
   EXPECT_EQ(f.store.getString("SVbytes"), "7B22436F696E73223A");
   EXPECT_TRUE(logs.contains("cannot be read"));
+}
+
+TEST(LevelFlow, PauseStopsTimeAndMusicAndResumeBringsBothBack) {
+  RaceFixture f;
+  LevelManager& L = f.load();
+  SceneObject& music = f.scene().create("Music");
+  L.settings = &music.addComponent<engine::AudioSource>();
+  L.settings->play();
+  f.frame();
+  L.PauseGame();
+  EXPECT_FLOAT_EQ(f.engine.time().timeScale, 0);
+  EXPECT_TRUE(L.settings->isPaused());
+  L.ResumeGame();
+  EXPECT_FLOAT_EQ(f.engine.time().timeScale, 1);
+  EXPECT_TRUE(L.settings->isPlaying());
+  EXPECT_FALSE(L.settings->isPaused());
 }
 
 }  // namespace

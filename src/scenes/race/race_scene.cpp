@@ -1,6 +1,7 @@
 #include "scenes/race/race_scene.h"
 
 #include "camera/race_chase_camera.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light.h"
@@ -13,6 +14,7 @@
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "race/drift_score.h"
 #include "race/level_manager.h"
+#include "race/scripts/race_screen_extras.h"
 #include "scenes/race/race_cars.h"
 #include "scenes/race/race_screen.h"
 #include "scenes/race/track_builder.h"
@@ -96,11 +98,21 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
                skyMaterial("Sky.Evening", engine::eveningSky()),
                skyMaterial("Sky.Night", engine::nightSky())};
 
+  // The race music, paused and played with the game.
+  SceneObject& music = scene.create("Music");
+  auto& source = music.addComponent<engine::AudioSource>();
+  source.clip = "race_music";
+  source.loop = true;
+  source.playOnEnable = true;
+  source.volume = 0.6f;
+  L.settings = &source;
+
   // The drift text that rides on the car.
   SceneObject& dtext = scene.create("dtext");
   L.dtext = &dtext.transform();
 
-  race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
+  race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
+  buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
