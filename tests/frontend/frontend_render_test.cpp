@@ -44,6 +44,9 @@ scenes::SceneCatalog raceOnly(bool withResults) {
 TEST(FrontendRender, GarageShopAndTuningMatchTheirReferences) {
   GameHarness h;
   ASSERT_TRUE(h.ready());
+  // A first start offers the account registration; the player closes it.
+  h.frames(1);
+  ASSERT_TRUE(h.click("DBmanager.CloseRegistrButton"));
   h.frames(3);
   expectMatchesReference(h.picture(), "garage");
   ASSERT_TRUE(h.click("garage.shop"));
