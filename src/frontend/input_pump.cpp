@@ -191,6 +191,7 @@ void InputPump::pump(engine::Input& in) {
   mouseDx_ = mouseDy_ = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, in);
+  in.setScreenSize({static_cast<float>(window_.width()), static_cast<float>(window_.height())});
   in.setAxis(engine::kAxisMouseX, mouseDx_ * 0.1f);
   in.setAxis(engine::kAxisMouseY, mouseDy_ * 0.1f);
   // The first gamepad drives: left stick steers, triggers are throttle and brake.

@@ -137,6 +137,11 @@ class Input {
   void touchMoved(int fingerId, Vec2 position);
   void touchEnded(int fingerId, bool canceled = false);
 
+  // The window's size in pixels, for turning pointer positions into canvas places; the
+  // reference canvas size when no window has said otherwise.
+  Vec2 screenSize() const { return screenSize_; }
+  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
   // Text typed this frame (for focused input fields).
   const std::string& typedText() const { return typed_; }
   void addTypedText(std::string_view text) { typed_ += text; }
@@ -159,6 +164,7 @@ class Input {
   std::array<bool, 3> mouseUp_{};
   float scroll_ = 0;
   std::vector<Touch> touches_;
+  Vec2 screenSize_{1920, 1080};
   std::string typed_;
 };
 

@@ -1,0 +1,108 @@
+#include "race/drone/drone_control.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "race/drone/drone_canvas.h"
+
+namespace cs {
+
+float droneLevellingTorque(float a) {
+  if (a > 10 && a <= 180) return -10;
+  if (a > 180 && a <= 350) return 10;
+  if (a > 1 && a <= 10) return -3;
+  if (a > 350 && a < 359) return 3;
+  return 0;
+}
+
+void DroneControlC::ChangeCam1() {
+  if (Cam) Cam->setLocalPosition({0, 0, 0.24f});
+}
+
+void DroneControlC::ChangeCam2() {
+  if (Cam) Cam->setLocalPosition({0, 0.6f, -1.8f});
+}
+
+void DroneControlC::onFirstFrame() {
+  ChangeCam1();
+}
+
+void DroneControlC::onFrame() {
+  if (RButton) {
+    if (auto* r = RButton->getComponent<DroneCanvasC>()) {
+      Rx = r->Rx;
+      Ry = r->Ry;
+    }
+  }
+  if (LButton) {
+    if (auto* l = LButton->getComponent<DroneCanvasC>()) {
+      Lx = l->Lx;
+      Ly = l->Ly;
+    }
+  }
+}
+
+void DroneControlC::onPhysicsStep() {
+  if (!Drone) return;
+  physics::RigidBody& body = *Drone;
+  const engine::Input& input = scene().engine().input();
+  using engine::Key;
+
+  DroneRotation = Drone->transform().localEulerAngles();
+  body.addRelativeTorque({0, 0, droneLevellingTorque(DroneRotation.z)});
+  if (Mobile) {
+    body.addRelativeTorque({0, Lx / 5, 0});
+  } else {
+    if (input.getKey(Key::A)) body.addRelativeTorque({0, static_cast<float>(-Tilt), 0});
+    if (input.getKey(Key::D)) body.addRelativeTorque({0, static_cast<float>(Tilt), 0});
+  }
+  body.addRelativeTorque({droneLevellingTorque(DroneRotation.x), 0, 0});
+  body.addForce({0, kLift, 0});
+  if (Mobile) {
+    stickFlight();
+  } else {
+    keyboardFlight();
+  }
+}
+
+void DroneControlC::keyboardFlight() {
+  physics::RigidBody& body = *Drone;
+  const engine::Input& input = scene().engine().input();
+  using engine::Key;
+  const float fb = static_cast<float>(ForwardBackward);
+  const float side = static_cast<float>(FlyLeftRight);
+  const float up = static_cast<float>(UpDown);
+  if (input.getKey(Key::W)) {
+    body.addRelativeForce({0, 0, fb});
+    body.addRelativeTorque({3, 0, 0});
+  }
+  if (input.getKey(Key::Left)) {
+    body.addRelativeForce({-side, 0, 0});
+    body.addRelativeTorque({0, 0, 10});
+  }
+  if (input.getKey(Key::Right)) {
+    body.addRelativeForce({side, 0, 0});
+    body.addRelativeTorque({0, 0, -10});
+  }
+  if (input.getKey(Key::S)) {
+    body.addRelativeForce({0, 0, -fb});
+    body.addRelativeTorque({-3, 0, 0});
+  }
+  if (input.getKey(Key::Up)) body.addRelativeForce({0, up, 0});
+  if (input.getKey(Key::Down)) body.addRelativeForce({0, -up, 0});
+}
+
+void DroneControlC::stickFlight() {
+  physics::RigidBody& body = *Drone;
+  body.addRelativeForce({0, 0, Ly * 0.5f});
+  if (Ly > 5) body.addRelativeTorque({3, 0, 0});
+  if (Ly < -5) body.addRelativeTorque({-3, 0, 0});
+  body.addRelativeForce({Rx / 3, 0, 0});
+  if (Rx > 5) body.addRelativeTorque({0, 0, -6});
+  if (Rx < -5) body.addRelativeTorque({0, 0, 6});
+  body.addRelativeForce({0, Ry / 6, 0});
+}
+
+}  // namespace cs

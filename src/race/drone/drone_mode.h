@@ -1,0 +1,23 @@
+#pragma once
+// Switching between the car and the camera drone. While the drone flies the car cannot be
+// driven and the time-attack countdown stands still (the race controller reads DroneON).
+
+namespace cs::engine {
+class SceneObject;
+}
+
+namespace cs {
+
+class LevelManager;
+
+// Puts the drone above and ahead of the car, shows it, resumes normal time and takes the car
+// from the player.
+void DroneOn(LevelManager& level, engine::SceneObject* Drone);
+// Hides the drone. The car comes back to the player only when it had been released and the run
+// is still going: a finished run stays undrivable.
+void DroneOff(LevelManager& level, engine::SceneObject* Drone);
+
+// Whether the player may drive the car now, as the race's mode sees it.
+bool carReleasedToPlayer(const LevelManager& level);
+
+}  // namespace cs

@@ -1,0 +1,111 @@
+#include "race/scripts/race_screen_extras.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
+#include "race/drone/drone_rig.h"
+#include "race/level_manager.h"
+#include "race/scripts/click_helpers.h"
+#include "race/scripts/mini_map.h"
+#include "race/scripts/replay_script.h"
+
+namespace cs {
+
+namespace {
+
+using engine::SceneObject;
+
+constexpr float kMapPlaneHeight = 85;  // the map camera flies 25 below: 60 m over the track
+constexpr int kMapPixels = 256;
+
+void rebind(engine::Registry& reg, const char* name, const std::string& binding,
+            std::function<void()> fn) {
+  SceneObject* o = reg.object(name);
+  auto* b = o ? o->getComponent<engine::Button>() : nullptr;
+  if (!b) return;
+  b->clearBindings();
+  b->addBinding(binding, std::move(fn));
+}
+
+void buildReplay(engine::Scene& scene, ZVK_Camera* chase, SceneObject* replayControls) {
+  engine::Registry& reg = scene.registry();
+  SceneObject& holder = replayControls ? *replayControls : scene.create("Replay_Script");
+  auto& replay = holder.addComponent<Replay_Script>();
+  replay.CamScript = chase;
+  Replay_Script* r = &replay;
+  reg.addOperation("Replay_Script.Vpered", [r](const engine::Args&) { r->Vpered(); });
+  reg.addOperation("Replay_Script.Nazad", [r](const engine::Args&) { r->Nazad(); });
+  reg.addOperation("Replay_Script.Stop", [r](const engine::Args&) { r->Stop(); });
+  reg.addOperation("Replay_Script.Play", [r](const engine::Args&) { r->Play(); });
+  reg.addOperation("Replay_Script.SetCams", [r](const engine::Args&) { r->SetCams(); });
+  // The results panel's speed buttons go through the replay script.
+  rebind(reg, "Race.Replay.Stop", "Replay_Script.Stop", [r] { r->Stop(); });
+  rebind(reg, "Race.Replay.Play", "Replay_Script.Play", [r] { r->Play(); });
+  // Playing the replay also leaves the last view out of the change-camera cycle.
+  if (SceneObject* play = reg.object("Race.Replay.Play")) {
+    if (auto* b = play->getComponent<engine::Button>()) {
+      b->addBinding("Replay_Script.SetCams", [r] { r->SetCams(); });
+    }
+  }
+  rebind(reg, "Race.Replay.Fast", "Replay_Script.Vpered", [r] { r->Vpered(); });
+  rebind(reg, "Race.Replay.Fastest", "Replay_Script.Nazad", [r] { r->Nazad(); });
+}
+
+void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
+  engine::Engine& engine = scene.engine();
+  engine::Registry& reg = scene.registry();
+  SceneObject& plane = scene.create("MapPlane");
+  plane.transform().setPosition({0, kMapPlaneHeight, 0});
+  SceneObject& camObject = scene.create("MiniMapCamera");
+  auto& cam = camObject.addComponent<engine::Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = 45;
+  cam.nearClip = 1;
+  cam.farClip = 200;
+  cam.clear = engine::CameraClear::SolidColor;
+  cam.clearColor = {0.08f, 0.1f, 0.12f, 1};
+  cam.targetTexture = engine.textures().createRenderTarget(kMapPixels, kMapPixels, "MiniMap");
+  auto& map = plane.addComponent<MiniMap>();
+  map.mapPlane = &plane.transform();
+  map.miniMapCamera = &camObject.transform();
+  reg.addObject("MiniMap.miniMapCamera", camObject);
+  reg.addObject("MiniMap.mapPlane", plane);
+
+  if (!canvas) return;
+  SceneObject& frame = scene.create("MiniMapFrame", canvas);
+  frame.addComponent<engine::UiRect>().place({0, 0.5f}, {180, 90}, {276, 276});
+  auto& border = frame.addComponent<engine::RectPanel>();
+  border.color = {0.04f, 0.05f, 0.07f, 0.85f};
+  border.cornerRadius = 10;
+  SceneObject& view = scene.create("MiniMapView", &frame);
+  view.addComponent<engine::UiRect>().stretch(8);
+  view.addComponent<engine::RawImage>().texture = cam.targetTexture;
+  // The car sits in the middle of the map, heading up.
+  SceneObject& marker = scene.create("MiniMapCar", &view);
+  marker.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {}, {14, 22});
+  auto& dot = marker.addComponent<engine::RectPanel>();
+  dot.color = {1.0f, 0.52f, 0.08f, 1};
+  dot.cornerRadius = 5;
+  reg.addObject("Race.MiniMap", frame);
+}
+
+}  // namespace
+
+void buildRaceScreenExtras(engine::Scene& scene, LevelManager& level, ZVK_Camera* chase,
+                           SceneObject* canvas, SceneObject* replayControls) {
+  buildDrone(scene, level, canvas);
+  buildReplay(scene, chase, replayControls);
+  buildMiniMap(scene, canvas);
+  // Escape works the pause button.
+  if (SceneObject* pause = scene.registry().object("Race.PauseButton")) {
+    pause->addComponent<RunButton>().keyPress = engine::Key::Escape;
+  }
+}
+
+}  // namespace cs
