@@ -131,7 +131,7 @@ class LevelManager : public engine::Component {
   bool start = false;
   int WheelIDF = 0;
   int WheelIDR = 0;
-  // The run's largest drift angle (degrees), for the results.
+  // The run's largest drift angle in degrees while drifting, for the results.
   float DriftAngleMax = 0;
 
   // --- scene hooks -------------------------------------------------------------------------------

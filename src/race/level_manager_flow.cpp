@@ -39,7 +39,7 @@ void LevelManager::onFrame() {
   if (c) {
     if (c->speed > TopSpeed) TopSpeed = c->speed;
     if (c->isDrifting && !IsFinished) {
-      float angle = std::fabs(c->driftAngle);
+      float angle = std::fabs(c->driftAngleDegrees);
       if (angle > DriftAngleMax) DriftAngleMax = angle;
     }
   }

@@ -181,7 +181,7 @@ TEST(TimeAttack, TimeAndFinishLineGiveTheSameResultsAfterAHundredFrameHold) {
     EXPECT_EQ(f.text(L.CoinsText), "+$" + std::to_string(L.CoinsPlus));
     EXPECT_EQ(f.text(L.ExpText), "+" + std::to_string(L.ExpPlus) + " exp");
     EXPECT_EQ(f.text(L.TopSpdtxt), "TOP SPEED: 50KM/H");
-    EXPECT_EQ(f.text(L.DriftAngleMax_Text), "max drift angle:10");
+    EXPECT_EQ(f.text(L.DriftAngleMax_Text), "max drift angle:573");  // 10 rad in degrees
     EXPECT_TRUE(RaceFixture::shown(L.NewIcon));
     EXPECT_EQ(f.store.getInt("0HighScore"), roundHalfEvenToInt(score));
     // The hold never starts again.

@@ -68,6 +68,7 @@ class RaceFixture {
   void drifting(float angle, float kmh) {
     car->isDrifting = angle != 0;
     car->driftAngle = angle;
+    car->driftAngleDegrees = angle * kRad2Deg;
     car->speed = kmh;
   }
   static std::string text(engine::Text* t) { return t ? t->text : std::string("<none>"); }

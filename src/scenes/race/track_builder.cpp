@@ -181,7 +181,7 @@ SceneObject& buildKnockerPoint(const TrackContext& c, SceneObject& group, const 
   engine::Scene& scene = c.scene;
   SceneObject& o = scene.create("KnockerPoint" + std::to_string(index), &group);
   placeAlong(o, st, lateral);
-  o.addComponent<physics::BoxCollider>(Vec3{4.5f, 4, 4.5f}, Vec3{0, 2, 0}).setTrigger(true);
+  o.addComponent<physics::BoxCollider>(Vec3{6, 4, 6}, Vec3{0, 2, 0}).setTrigger(true);
   auto& kp = o.addComponent<CheckPoint>();
   kp._Point_Type = PointType::Knocker;
   kp.Camera = c.camera;
@@ -313,10 +313,11 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   track.Checkpoints = &checkpoints;
 
   SceneObject& knockers = scene.create("KnockerPoints", &root);
+  // Close together over the first part of the lap: a short run lives on the time they add.
+  float knockerSpacing = std::min(70.0f, L * 0.7f / static_cast<float>(kKnockerPointCount));
   for (int i = 0; i < kKnockerPointCount; ++i) {
-    float s =
-        spawnS + L * (static_cast<float>(i) + 0.8f) / static_cast<float>(kKnockerPointCount + 1);
-    buildKnockerPoint(c, knockers, line.at(s), (i % 2 ? 2.5f : -2.5f), i);
+    float s = spawnS + 60 + knockerSpacing * static_cast<float>(i);
+    buildKnockerPoint(c, knockers, line.at(s), (i % 2 ? 2.0f : -2.0f), i);
   }
   knockers.setActive(false);
   track.KnockerPoints = &knockers;
