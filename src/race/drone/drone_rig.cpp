@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/zvk_camera.h"
 #include "platform/core/format.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -38,6 +39,7 @@ class DroneScreen : public engine::Component {
  public:
   LevelManager* level = nullptr;
   DroneControlC* control = nullptr;
+  ZVK_Camera* chase = nullptr;
   SceneObject* launch = nullptr;
   SceneObject* flying = nullptr;
   SceneObject* sticks = nullptr;
@@ -63,6 +65,7 @@ class DroneScreen : public engine::Component {
     } else if (!on && wasOn_ && !level->IsFinished) {
       show(pedals, pedalsWereShown_);
     }
+    if (chase && on != wasOn_) chase->ToggleCamera(!on);
     wasOn_ = on;
   }
 
@@ -157,7 +160,7 @@ SceneObject& buildBody(engine::Scene& scene) {
 
 }  // namespace
 
-DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas) {
+DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
   physics::PhysicsWorld::of(scene);
   DroneRig rig;
   SceneObject& drone = buildBody(scene);
@@ -213,9 +216,9 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas) 
     flying.getComponent<engine::UiRect>()->stretch();
     SceneObject& back = button(scene, "CarButton", &flying, {1, 0}, {-525, 70}, {150, 100}, "CAR",
                                "LevelManager.DroneOff", [&L, d] { DroneOff(L, d); });
-    SceneObject& cam1 = button(scene, "Cam1", &flying, {0, 0}, {390, 70}, {150, 100}, "NOSE",
+    SceneObject& cam1 = button(scene, "Cam1", &flying, {1, 0}, {-850, 70}, {140, 100}, "NOSE",
                                "DroneControlC.ChangeCam1", [dc] { dc->ChangeCam1(); });
-    SceneObject& cam2 = button(scene, "Cam2", &flying, {0, 0}, {560, 70}, {150, 100}, "CHASE",
+    SceneObject& cam2 = button(scene, "Cam2", &flying, {1, 0}, {-690, 70}, {140, 100}, "CHASE",
                                "DroneControlC.ChangeCam2", [dc] { dc->ChangeCam2(); });
     SceneObject& sticks = widget(scene, "DroneSticks", &flying, {0.5f, 0.5f}, {}, {1920, 1080});
     sticks.getComponent<engine::UiRect>()->stretch();
@@ -228,6 +231,7 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas) 
     auto& follower = screen.addComponent<DroneScreen>();
     follower.level = &L;
     follower.control = &control;
+    follower.chase = chase;
     follower.launch = &launch;
     follower.flying = &flying;
     follower.sticks = &sticks;

@@ -12,6 +12,7 @@ namespace cs {
 
 class LevelManager;
 class DroneControlC;
+class ZVK_Camera;
 
 struct DroneRig {
   engine::SceneObject* drone = nullptr;
@@ -20,6 +21,8 @@ struct DroneRig {
 };
 
 // `canvas` is the race screen's canvas; without one the drone still flies from the keyboard.
-DroneRig buildDrone(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas);
+// The chase camera, when given, rests while the drone's camera shows the scene.
+DroneRig buildDrone(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas,
+                    ZVK_Camera* chase = nullptr);
 
 }  // namespace cs

@@ -79,7 +79,8 @@ void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
 
   if (!canvas) return;
   SceneObject& frame = scene.create("MiniMapFrame", canvas);
-  frame.addComponent<engine::UiRect>().place({0, 0.5f}, {180, 90}, {276, 276});
+  // Under the drift panel, clear of the drone's sticks and the pedals.
+  frame.addComponent<engine::UiRect>().place({0, 0}, {180, 470}, {276, 276});
   auto& border = frame.addComponent<engine::RectPanel>();
   border.color = {0.04f, 0.05f, 0.07f, 0.85f};
   border.cornerRadius = 10;
@@ -99,7 +100,7 @@ void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
 
 void buildRaceScreenExtras(engine::Scene& scene, LevelManager& level, ZVK_Camera* chase,
                            SceneObject* canvas, SceneObject* replayControls) {
-  buildDrone(scene, level, canvas);
+  buildDrone(scene, level, canvas, chase);
   buildReplay(scene, chase, replayControls);
   buildMiniMap(scene, canvas);
   // Escape works the pause button.

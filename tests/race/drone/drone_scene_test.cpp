@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/zvk_camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
@@ -60,6 +61,8 @@ TEST(DroneInTheRace, PhoneFliesWithTheSticksAndLandsBackInTheCar) {
   EXPECT_TRUE(r.named("DroneControlC.RButton").activeInHierarchy());
   EXPECT_FALSE(pedals->activeInHierarchy());  // the sticks take their place
   EXPECT_FALSE(r.named("Race.DroneButton").activeInHierarchy());
+  auto* chase = r.engine.scene()->componentsOfType<ZVK_Camera>().front();
+  EXPECT_FALSE(chase->isRendering);  // the drone's camera shows the scene
 
   // Pushing the left stick forward flies the drone ahead along its nose.
   Vec3 start = drone.transform().position();
@@ -78,7 +81,43 @@ TEST(DroneInTheRace, PhoneFliesWithTheSticksAndLandsBackInTheCar) {
   r.frames(1);
   EXPECT_FALSE(drone.activeInHierarchy());
   EXPECT_TRUE(pedals->activeInHierarchy());
+  EXPECT_TRUE(chase->isRendering);
   EXPECT_TRUE(r.level().carScript()->canControl);
+}
+
+TEST(DroneInTheRace, AFingerOnAStickDragsItOnAnyScreenShape) {
+  struct Case {
+    Vec2 screen;
+    bool right;
+    Vec2 centre;  // the stick's middle, window pixels from the bottom left
+    float scale;  // pixels per canvas unit
+  } cases[] = {
+      {{1920, 1080}, false, {400, 380}, 1},
+      {{1280, 720}, true, {1280 - 400 * 2.0f / 3, 380 * 2.0f / 3}, 2.0f / 3},
+      {{2560, 1080}, true, {2560 - 400, 380}, 1},
+  };
+  for (const Case& c : cases) {
+    BuiltRace r(true);
+    engine::Input& in = r.engine.input();
+    in.setScreenSize(c.screen);
+    r.call("LevelManager.DroneOn");
+    r.frames(1);
+    auto* control = r.named("Drone").getComponent<DroneControlC>();
+    in.touchBegan(3, c.centre);
+    r.frames(1);
+    // Up and away from the middle: 30 canvas units sideways, 50 up.
+    float dir = c.right ? 1.0f : -1.0f;
+    in.touchMoved(3, c.centre + Vec2{dir * 30 * c.scale, 50 * c.scale});
+    r.frames(2);  // the drone reads the sticks in the frame after
+    float x = c.right ? control->Rx : control->Lx;
+    float y = c.right ? control->Ry : control->Ly;
+    EXPECT_NEAR(x, dir * (30 + (c.right ? 100 : 90)), 0.01f) << c.screen.x;
+    EXPECT_NEAR(y, 50 + (c.right ? 100 : 90), 0.01f) << c.screen.x;
+    in.touchEnded(3);
+    r.frames(2);
+    EXPECT_EQ(c.right ? control->Rx : control->Lx, 0) << c.screen.x;
+    EXPECT_EQ(c.right ? control->Ry : control->Ly, 0) << c.screen.x;
+  }
 }
 
 TEST(DroneInTheRace, DesktopFliesWithTheKeysAndShowsNoSticks) {
