@@ -64,13 +64,24 @@ struct Window {
     glFinish();
     window->swap();
   }
+  // Processor time of the whole process (the renderer's threads too) per frame, over the last
+  // medianFrameMs call: a figure that a busy machine disturbs less than the wall clock.
+  double cpuMsPerFrame = 0;
+  static double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+  }
   double medianFrameMs(int frames) {
+    const double cpu0 = cpuMs();
     std::vector<double> t;
     for (int i = 0; i < frames; ++i) {
       auto a = Clock::now();
       frame();
       t.push_back(ms(Clock::now() - a));
     }
+    cpuMsPerFrame = (cpuMs() - cpu0) / frames;
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
   }
@@ -111,22 +122,32 @@ int main(int argc, char** argv) {
     const double garageMs = garage.medianFrameMs(120);
     std::printf("renderer: %s\n", garage.window->rendererName().c_str());
     std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
-    std::printf("garage 1280x720, quality %d: median frame %.2f ms\n",
-                garage.game->engine().quality().level, garageMs);
+    std::printf(
+        "garage 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %d draw "
+        "calls, %ld triangles\n",
+        garage.game->engine().quality().level, garageMs, garage.cpuMsPerFrame,
+        garage.fe->renderer().lastDrawCalls(), garage.fe->renderer().lastTriangles());
     garage.game->engine().quality().setLevel(0);
     for (int i = 0; i < 5; ++i) garage.frame();
-    std::printf("garage 1280x720, quality 0: median frame %.2f ms\n", garage.medianFrameMs(60));
+    const double low = garage.medianFrameMs(60);
+    std::printf("garage 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n", low,
+                garage.cpuMsPerFrame);
   }
   {
     Window race(raceCatalog());
     cs::frontend::preview::startRacePreview(*race.game->engine().scene());
     for (int i = 0; i < 180; ++i) race.frame();
-    std::printf("race 1280x720, quality %d: median frame %.2f ms, %zu smoke particles\n",
-                race.game->engine().quality().level, race.medianFrameMs(240),
-                race.fe->renderer().smoke().particles().size());
+    const double raceMs = race.medianFrameMs(240);
+    std::printf(
+        "race 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %zu smoke "
+        "particles\n",
+        race.game->engine().quality().level, raceMs, race.cpuMsPerFrame,
+        race.fe->renderer().smoke().particles().size());
     race.game->engine().quality().setLevel(0);
     for (int i = 0; i < 5; ++i) race.frame();
-    std::printf("race 1280x720, quality 0: median frame %.2f ms\n", race.medianFrameMs(120));
+    const double lowRace = race.medianFrameMs(120);
+    std::printf("race 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n",
+                lowRace, race.cpuMsPerFrame);
   }
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

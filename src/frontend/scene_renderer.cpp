@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "frontend/shader_sources.h"
+#include "platform/core/log.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/light.h"
@@ -22,7 +23,8 @@ constexpr int kMaxBlobs = 8;
 constexpr int kMaxPoints = 4;
 
 Vec3 toLinear(Color c) {
-  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  // The shaders work in a gamma of 2: squares in, square roots out.
+  auto f = [](float v) { return std::max(v, 0.0f) * std::max(v, 0.0f); };
   return {f(c.r), f(c.g), f(c.b)};
 }
 
@@ -95,6 +97,30 @@ float smoothnessOf(const engine::Material& m) {
   return 0.3f;
 }
 
+// Shader features, one bit each, in the order of definesOf's names.
+constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
+                   kPoints = 64, kBlobs = 128, kFog = 256;
+
+std::string definesOf(unsigned f) {
+  static const char* names[] = {"UNLIT", "TEXTURED", "GLASS", "CLEARCOAT", "SHADOWS",
+                                "PCF9",  "POINTS",   "BLOBS", "FOG"};
+  std::string out;
+  for (unsigned i = 0; i < 9; ++i) {
+    if (f & (1u << i)) out += std::string("#define ") + names[i] + "\n";
+  }
+  return out;
+}
+
+// The material's own features.
+unsigned materialFeatures(const engine::Material& m, bool textured) {
+  if (m.shader() == "unlit") return kUnlit | (textured ? kTextured : 0u);
+  unsigned f = textured ? kTextured : 0u;
+  if (m.hasColor("_ReflectColor") || m.shader() == "transparent") f |= kGlass;
+  // The paint's smoothness key marks car paint, which gets a lacquer.
+  if (m.hasFloat("_LightThreshold")) f |= kClearCoat;
+  return f;
+}
+
 }  // namespace
 
 struct SceneRenderer::Item {
@@ -123,8 +149,64 @@ struct SceneRenderer::Frame {
   Vec3 sceneMin, sceneMax;
 };
 
+// What every lit draw of one camera pass shares.
+struct SceneRenderer::Pass {
+  Mat4 viewProj;
+  Vec3 camPos;
+  bool withShadow = false;
+};
+
+ShaderProgram* SceneRenderer::litVariant(unsigned features) {
+  auto it = lit_.find(features);
+  if (it != lit_.end()) return it->second.get();
+  auto p = std::make_unique<ShaderProgram>();
+  std::string why;
+  if (!p->build(shaders::kMeshVertex, shaders::kLitFragment, &why, definesOf(features))) {
+    log::error("A lit shader does not build: ", why);
+    lit_[features] = nullptr;
+    return nullptr;
+  }
+  p->use();
+  p->set("uTex", 0);
+  p->set("uShadowMap", 1);
+  ShaderProgram* raw = p.get();
+  lit_[features] = std::move(p);
+  return raw;
+}
+
+void SceneRenderer::preparePass(ShaderProgram& p) {
+  const Frame& f = *frame_;
+  p.set("uSkyTop", f.skyTop);
+  p.set("uSkyHorizon", f.skyHorizon);
+  p.set("uSkyGround", f.skyGround);
+  p.set("uSunDir", f.sunDir);
+  p.set("uSunColor", f.sunColor);
+  p.set("uViewProj", pass_->viewProj);
+  p.set("uCamPos", pass_->camPos);
+  p.set("uAmbient", f.ambient);
+  p.set("uLightViewProj", lightViewProj_);
+  p.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  const int blobs = static_cast<int>(f.blobs.size());
+  p.set("uBlobCount", blobs);
+  if (blobs) {
+    glUniform4fv(p.location("uBlobs"), blobs, &f.blobs[0].x);
+    glUniform2fv(p.location("uBlobExtra"), blobs, &f.blobExtra[0].x);
+  }
+  const int points = static_cast<int>(f.points.size());
+  p.set("uPointCount", points);
+  if (points) {
+    glUniform4fv(p.location("uPoints"), points, &f.points[0].x);
+    glUniform3fv(p.location("uPointColors"), points, &f.pointColors[0].x);
+  }
+  p.set("uFogColor", f.fogColor);
+  p.set("uFogRange", f.fogRange);
+}
+
 SceneRenderer::SceneRenderer(engine::Engine& engine)
-    : engine_(engine), cache_(engine.meshes(), engine.textures()), frame_(new Frame) {}
+    : engine_(engine),
+      cache_(engine.meshes(), engine.textures()),
+      pass_(new Pass),
+      frame_(new Frame) {}
 
 SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -132,10 +214,40 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (smokeVao_) glDeleteVertexArrays(1, &smokeVao_);
   if (smokeVbo_) glDeleteBuffers(1, &smokeVbo_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+}
+
+unsigned SceneRenderer::sceneTarget(int w, int h) {
+  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return sceneFbo_;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  sceneW_ = w;
+  sceneH_ = h;
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            sceneDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return sceneFbo_;
 }
 
 bool SceneRenderer::init(std::string* error) {
-  if (!lit_.build(shaders::kMeshVertex, shaders::kLitFragment, error)) return false;
+  // The commonest variant is built now, so a broken shader shows at start-up.
+  if (!litVariant(0)) {
+    if (error) *error = "the lit shader does not build";
+    return false;
+  }
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!smokeProgram_.build(shaders::kSmokeVertex, shaders::kSmokeFragment, error)) return false;
@@ -150,9 +262,6 @@ bool SceneRenderer::init(std::string* error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
                         reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
-  lit_.use();
-  lit_.set("uTex", 0);
-  lit_.set("uShadowMap", 1);
   return true;
 }
 
@@ -322,26 +431,19 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += it.mesh->indexCount / 3;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::setMaterial(const engine::Material& m) {
-  lit_.set("uColor", toLinearColor(m.color()));
-  lit_.set("uEmission", toLinear(m.getColor("_EmissionColor", Color::black())));
-  lit_.set("uMetallic", m.getFloat("_Metallic", 0));
-  lit_.set("uSmoothness", smoothnessOf(m));
-  lit_.set("uUnlit", m.shader() == "unlit" ? 1 : 0);
-  const bool glass = m.hasColor("_ReflectColor") || m.shader() == "transparent";
-  lit_.set("uGlass", glass ? 1 : 0);
-  lit_.set("uReflectTint",
-           m.hasColor("_ReflectColor") ? toLinear(m.getColor("_ReflectColor")) : Vec3::one());
-  lit_.set("uTexScale", m.textureScale());
-  // The paint's smoothness key marks car paint, which gets a lacquer.
-  lit_.set("uClearCoat", m.hasFloat("_LightThreshold") ? 1.0f : 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  const GpuTexture* t = cache_.texture(m.mainTexture());
-  glBindTexture(GL_TEXTURE_2D, t && !t->framebuffer ? t->texture : cache_.white());
+void SceneRenderer::setMaterial(ShaderProgram& p, const engine::Material& m) {
+  p.set("uColor", toLinearColor(m.color()));
+  p.set("uEmission", toLinear(m.getColor("_EmissionColor", Color::black())));
+  p.set("uMetallic", m.getFloat("_Metallic", 0));
+  p.set("uSmoothness", smoothnessOf(m));
+  p.set("uReflectTint",
+        m.hasColor("_ReflectColor") ? toLinear(m.getColor("_ReflectColor")) : Vec3::one());
+  p.set("uTexScale", m.textureScale());
 }
 
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
@@ -365,18 +467,44 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
       return distance(a->centre, camPos) - a->radius < distance(b->centre, camPos) - b->radius;
     });
   }
+  unsigned frameFeatures = 0;
+  if (!f.points.empty()) frameFeatures |= kPoints;
+  if (!f.blobs.empty()) frameFeatures |= kBlobs;
+  if (f.fog) frameFeatures |= kFog;
   const engine::Material* current = nullptr;
+  ShaderProgram* program = nullptr;
   for (const Item* it : list) {
+    const GpuTexture* t = cache_.texture(it->material->mainTexture());
+    const bool textured = t && !t->framebuffer;
+    unsigned features = materialFeatures(*it->material, textured);
+    if (!(features & kUnlit)) {
+      features |= frameFeatures;
+      if (withShadow && it->receiveShadows)
+        features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);
+    }
+    ShaderProgram* p = litVariant(features);
+    if (!p) continue;
+    if (p != program) {
+      p->use();
+      if (std::find(prepared_.begin(), prepared_.end(), features) == prepared_.end()) {
+        preparePass(*p);
+        prepared_.push_back(features);
+      }
+      program = p;
+      current = nullptr;
+    }
     if (it->material != current) {
-      setMaterial(*it->material);
+      setMaterial(*p, *it->material);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textured ? t->texture : cache_.white());
       current = it->material;
     }
-    lit_.set("uModel", it->model);
-    lit_.setMat3("uNormalMatrix", it->normal);
-    lit_.set("uReceiveShadows", it->receiveShadows && withShadow ? 1 : 0);
+    p->set("uModel", it->model);
+    p->setMat3("uNormalMatrix", it->normal);
     glBindVertexArray(it->mesh->vao);
     glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += it->mesh->indexCount / 3;
   }
 }
 
@@ -493,33 +621,13 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  lit_.use();
-  setSky(lit_);
-  lit_.set("uSunColor", f.sunColor);
-  lit_.set("uViewProj", viewProj);
-  lit_.set("uCamPos", camPos);
-  lit_.set("uAmbient", f.ambient);
-  lit_.set("uShadows", withShadow ? 1 : 0);
-  lit_.set("uLightViewProj", lightViewProj_);
-  lit_.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  lit_.set("uPcf", quality_.pcfTaps);
+  pass_->viewProj = viewProj;
+  pass_->camPos = camPos;
+  pass_->withShadow = withShadow;
+  prepared_.clear();
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, withShadow ? shadowTex_ : 0);
-  const int blobs = static_cast<int>(f.blobs.size());
-  lit_.set("uBlobCount", blobs);
-  if (blobs) {
-    glUniform4fv(lit_.location("uBlobs"), blobs, &f.blobs[0].x);
-    glUniform2fv(lit_.location("uBlobExtra"), blobs, &f.blobExtra[0].x);
-  }
-  const int points = static_cast<int>(f.points.size());
-  lit_.set("uPointCount", points);
-  if (points) {
-    glUniform4fv(lit_.location("uPoints"), points, &f.points[0].x);
-    glUniform3fv(lit_.location("uPointColors"), points, &f.pointColors[0].x);
-  }
-  lit_.set("uFogOn", f.fog ? 1 : 0);
-  lit_.set("uFogColor", f.fogColor);
-  lit_.set("uFogRange", f.fogRange);
+  glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -541,6 +649,7 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
 
 void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt) {
   drawCalls_ = 0;
+  triangles_ = 0;
   quality_ = qualityProfile(engine_.quality().level);
   collect(scene);
   smoke_.update(scene, dt, quality_.maxSmoke);
@@ -556,8 +665,13 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     return a->depth < b->depth;
   });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  // The screen's cameras draw into a smaller picture at the lower levels, scaled up at the end.
+  const bool scaled = quality_.renderScale < 0.99f;
+  const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
+  const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
+  const unsigned viewFbo = scaled ? sceneTarget(viewW, viewH) : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
+  glViewport(0, 0, viewW, viewH);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.03f, 0.03f, 0.04f, 1);
@@ -579,7 +693,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
       }
       withShadow = true;
     }
-    renderCamera(scene, *c, width, height, 0, withShadow);
+    renderCamera(scene, *c, viewW, viewH, viewFbo, withShadow);
+  }
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/gpu_cache.h"
@@ -36,6 +37,7 @@ class SceneRenderer {
   GpuCache& cache() { return cache_; }
   SmokeParticles& smoke() { return smoke_; }
   int lastDrawCalls() const { return drawCalls_; }
+  long lastTriangles() const { return triangles_; }
 
   struct Item;   // one mesh renderer ready to draw
   struct Frame;  // the lights, sky and blobs of this frame
@@ -47,22 +49,33 @@ class SceneRenderer {
                     unsigned framebuffer, bool withShadow);
   void drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
                  bool withShadow);
-  void setMaterial(const engine::Material& m);
+  void setMaterial(ShaderProgram& p, const engine::Material& m);
+  void preparePass(ShaderProgram& p);
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
+  unsigned sceneTarget(int w, int h);
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram lit_, depth_, sky_, smokeProgram_;
+  ShaderProgram depth_, sky_, smokeProgram_;
+  // The lit program in each combination of features, made when first needed.
+  ShaderProgram* litVariant(unsigned features);
+  std::unordered_map<unsigned, std::unique_ptr<ShaderProgram>> lit_;
+  std::vector<unsigned> prepared_;  // variants whose pass uniforms are set in this pass
+  struct Pass;
+  std::unique_ptr<Pass> pass_;
   unsigned emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Mat4 lightViewProj_;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled 3D view
+  int sceneW_ = 0, sceneH_ = 0;
   unsigned smokeVao_ = 0, smokeVbo_ = 0;
   std::vector<float> smokeVertices_;
   SmokeParticles smoke_;
   QualityProfile quality_;
   std::unique_ptr<Frame> frame_;
   int drawCalls_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace cs::frontend

@@ -8,9 +8,9 @@ namespace cs::frontend {
 
 namespace {
 
-GLuint compile(GLenum kind, std::string_view source, std::string* error) {
+GLuint compile(GLenum kind, std::string_view source, std::string_view defines, std::string* error) {
   GLuint s = glCreateShader(kind);
-  const std::string full = "#version 330 core\n" + std::string(source);
+  const std::string full = "#version 330 core\n" + std::string(defines) + std::string(source);
   const char* text = full.c_str();
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
@@ -35,10 +35,11 @@ ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::build(std::string_view vertex, std::string_view fragment, std::string* error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+bool ShaderProgram::build(std::string_view vertex, std::string_view fragment, std::string* error,
+                          std::string_view defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
   if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

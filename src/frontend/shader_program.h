@@ -17,7 +17,9 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   // Compiles and links; false with the compiler's log in `error`.
-  bool build(std::string_view vertex, std::string_view fragment, std::string* error);
+  // `defines` ("#define X\n" lines) go before both sources.
+  bool build(std::string_view vertex, std::string_view fragment, std::string* error,
+             std::string_view defines = {});
   void use() const;
   unsigned id() const { return program_; }
 

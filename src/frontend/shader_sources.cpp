@@ -3,21 +3,22 @@
 namespace cs::frontend::shaders {
 
 // Sky colours and the sun are shared by the sky, the reflections and the ambient light.
-#define CS_SKY_FUNCTIONS                                                                    \
-  "uniform vec3 uSkyTop;\n"                                                                 \
-  "uniform vec3 uSkyHorizon;\n"                                                             \
-  "uniform vec3 uSkyGround;\n"                                                              \
-  "uniform vec3 uSunDir;\n"                                                                 \
-  "uniform vec3 uSunColor;\n"                                                               \
-  "vec3 skyColor(vec3 d, float blur) {\n"                                                   \
-  "  float y = d.y;\n"                                                                      \
-  "  vec3 up = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), mix(0.45, 1.0, blur)));\n" \
-  "  vec3 down = mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.6));\n"      \
-  "  vec3 c = y >= 0.0 ? up : down;\n"                                                      \
-  "  float s = max(dot(d, uSunDir), 0.0);\n"                                                \
-  "  c += uSunColor * (pow(s, mix(900.0, 12.0, blur)) * mix(6.0, 0.25, blur) +\n"           \
-  "                    pow(s, 8.0) * 0.12);\n"                                              \
-  "  return c;\n"                                                                           \
+#define CS_SKY_FUNCTIONS                                                             \
+  "uniform vec3 uSkyTop;\n"                                                          \
+  "uniform vec3 uSkyHorizon;\n"                                                      \
+  "uniform vec3 uSkyGround;\n"                                                       \
+  "uniform vec3 uSunDir;\n"                                                          \
+  "uniform vec3 uSunColor;\n"                                                        \
+  "vec3 skyColor(vec3 d, float blur) {\n"                                            \
+  "  float y = clamp(d.y, -1.0, 1.0);\n"                                             \
+  "  float up = sqrt(max(y, 0.0));\n"                                                \
+  "  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, mix(up, y, blur))\n"              \
+  "                    : mix(uSkyHorizon, uSkyGround, clamp(-y * 3.0, 0.0, 1.0));\n" \
+  "  float s = max(dot(d, uSunDir), 0.0);\n"                                         \
+  "  float s2 = s * s; float s4 = s2 * s2; float s8 = s4 * s4;\n"                    \
+  "  float s32 = s8 * s8; s32 *= s32; float s512 = s32 * s32; s512 *= s512;\n"       \
+  "  c += uSunColor * (mix(s512 * 6.0, s8 * 0.35, blur) + s8 * 0.12);\n"             \
+  "  return c;\n"                                                                    \
   "}\n"
 
 const char* const kMeshVertex = R"(
@@ -42,6 +43,8 @@ void main() {
 }
 )";
 
+// The software renderer runs both sides of every branch, so each feature is compiled in or out
+// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG) instead of tested.
 const char* const kLitFragment =
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
@@ -52,59 +55,55 @@ uniform vec4 uColor;          // linear, alpha
 uniform vec3 uEmission;
 uniform float uMetallic;
 uniform float uSmoothness;
-uniform int uUnlit;
-uniform int uGlass;
-uniform float uClearCoat;      // car paint's lacquer over the base
 uniform vec3 uReflectTint;
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
 uniform vec3 uCamPos;
 uniform vec3 uAmbient;
-uniform int uShadows;         // 0 none, 1 shadow map
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uPcf;             // taps per side: 1 or 3
-uniform int uReceiveShadows;
 uniform int uBlobCount;
 uniform vec4 uBlobs[8];       // centre xyz, radius along x
 uniform vec2 uBlobExtra[8];   // radius along z, height
 uniform int uPointCount;
 uniform vec4 uPoints[4];      // position, range
 uniform vec3 uPointColors[4];
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-
 float shadowAt(vec3 n, vec3 l) {
-  if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
+#ifdef SHADOWS
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 3.0 * (1.0 - abs(dot(n, l))));
-  float ref = p.z - bias;
-  if (uPcf <= 1) return texture(uShadowMap, vec3(p.xy, ref));
+  float ref = min(p.z - bias, 0.9999);
+#ifdef PCF9
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
       sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.2, ref));
   return sum / 9.0;
+#else
+  return texture(uShadowMap, vec3(p.xy, ref));
+#endif
+#else
+  return 1.0;
+#endif
 }
 
 // Soft dark patches under cars: contact shadow and ambient occlusion in one.
 float blobOcclusion(vec3 n) {
   float occ = 1.0;
+#ifdef BLOBS
   for (int i = 0; i < uBlobCount; ++i) {
     vec3 c = uBlobs[i].xyz;
     vec2 r = vec2(uBlobs[i].w, uBlobExtra[i].x);
     float dy = vWorld.y - c.y;
-    if (dy < -0.35 || dy > uBlobExtra[i].y) continue;
     vec2 q = (vWorld.xz - c.xz) / r;
-    float d = length(q);
-    float k = 1.0 - smoothstep(0.35, 1.0, d);
-    k *= clamp(n.y, 0.0, 1.0) * (1.0 - clamp(dy / uBlobExtra[i].y, 0.0, 1.0));
+    float k = 1.0 - smoothstep(0.35, 1.0, length(q));
+    k *= clamp(n.y, 0.0, 1.0) * (1.0 - clamp(dy / uBlobExtra[i].y, 0.0, 1.0)) * step(-0.35, dy);
     occ = min(occ, 1.0 - 0.75 * k);
   }
+#endif
   return occ;
 }
 
@@ -118,78 +117,92 @@ vec3 envBrdf(vec3 f0, float roughness, float nv) {
 }
 
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uTex, vUv * uTexScale);
-  vec3 albedo = uColor.rgb * toLinear(tex.rgb);
+  tex.rgb *= tex.rgb;  // close enough to the display curve, and cheap
+  vec3 albedo = uColor.rgb * tex.rgb;
   float alpha = uColor.a * tex.a;
+#else
+  vec3 albedo = uColor.rgb;
+  float alpha = uColor.a;
+#endif
   vec3 color;
-  if (uUnlit == 1) {
-    color = albedo + uEmission;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCamPos - vWorld);
-    float nv = max(dot(n, v), 1e-4);
-    vec3 l = uSunDir;
-    float smooth_ = clamp(uSmoothness, 0.0, 1.0);
-    float roughness = max(1.0 - smooth_, 0.04);
-    float a = roughness * roughness;
-    float metal = clamp(uMetallic, 0.0, 1.0);
-    vec3 f0 = mix(vec3(0.04), albedo, metal);
-    vec3 diffuseColor = albedo * (1.0 - metal);
+#ifdef UNLIT
+  color = albedo + uEmission;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCamPos - vWorld);
+  float nv = max(dot(n, v), 1e-4);
+  vec3 l = uSunDir;
+  float roughness = max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04);
+  float a = roughness * roughness;
+  float metal = clamp(uMetallic, 0.0, 1.0);
+  vec3 f0 = mix(vec3(0.04), albedo, metal);
+  vec3 diffuseColor = albedo * (1.0 - metal);
 
-    float shadow = shadowAt(n, l);
-    float occ = blobOcclusion(n);
+  float shadow = shadowAt(n, l);
+  float occ = blobOcclusion(n);
 
-    // Sun: GGX with Schlick's Fresnel.
-    vec3 h = normalize(l + v);
-    float nl = max(dot(n, l), 0.0);
-    float nh = max(dot(n, h), 0.0);
-    float d = a * a / (3.14159 * pow(nh * nh * (a * a - 1.0) + 1.0, 2.0));
-    vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
-    float k = a * 0.5;
-    float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-    vec3 sun = (diffuseColor / 3.14159 + d * vis * f) * uSunColor * nl * shadow * 3.14159;
+  // Sun: GGX with Schlick's Fresnel.
+  vec3 h = normalize(l + v);
+  float nl = max(dot(n, l), 0.0);
+  float nh = max(dot(n, h), 0.0);
+  float dd = nh * nh * (a * a - 1.0) + 1.0;
+  float d = a * a / (3.14159 * dd * dd);
+  float fh = 1.0 - max(dot(h, v), 0.0);
+  float fh2 = fh * fh;
+  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
+  float k = a * 0.5;
+  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  vec3 sun = (diffuseColor / 3.14159 + d * vis * f) * uSunColor * nl * shadow * 3.14159;
 
-    // Point lights: diffuse with a soft falloff.
-    vec3 points = vec3(0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 to = uPoints[i].xyz - vWorld;
-      float dist = length(to);
-      float fall = pow(clamp(1.0 - dist / uPoints[i].w, 0.0, 1.0), 2.0);
-      points += diffuseColor * uPointColors[i] * max(dot(n, to / max(dist, 1e-3)), 0.0) * fall;
-    }
-
-    // Sky: hemisphere light and blurred reflections.
-    vec3 hemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5);
-    vec3 ambient = diffuseColor * (uAmbient * 0.8 + hemi * 0.35) * occ;
-    vec3 r = reflect(-v, n);
-    vec3 env = skyColor(r, roughness) * uReflectTint;
-    float envOcc = occ * mix(0.55, 1.0, shadow);
-    vec3 spec = env * envBrdf(f0, roughness, nv) * envOcc;
-    color = sun + points + ambient + spec + uEmission;
-    if (uClearCoat > 0.0) {
-      // A thin glossy lacquer: its own sharp sun highlight and sky reflection on top.
-      const float ca = 0.012;
-      float cd = ca * ca / (3.14159 * pow(nh * nh * (ca * ca - 1.0) + 1.0, 2.0));
-      float cf = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
-      vec3 coatSun = uSunColor * min(cd * 0.25, 40.0) * cf * nl * shadow;
-      vec3 coatEnv = skyColor(r, 0.1) * uReflectTint * cf * envOcc;
-      color = color * (1.0 - cf * uClearCoat) + (coatSun + coatEnv) * uClearCoat;
-    }
-    if (uGlass == 1) {
-      float fres = 0.08 + 0.92 * pow(1.0 - nv, 4.0);
-      color = albedo * 0.08 + env * (0.25 + fres);
-      alpha = clamp(alpha * 0.55 + fres, 0.35, 0.95);
-    }
+  vec3 points = vec3(0.0);
+#ifdef POINTS
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 to = uPoints[i].xyz - vWorld;
+    float dist = length(to);
+    float fall = clamp(1.0 - dist / uPoints[i].w, 0.0, 1.0);
+    points += diffuseColor * uPointColors[i] * max(dot(n, to / max(dist, 1e-3)), 0.0) * fall * fall;
   }
-  if (uFogOn == 1) {
-    float fog = clamp((distance(uCamPos, vWorld) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    color = mix(color, uFogColor, fog);
+#endif
+
+  // Sky: hemisphere light and blurred reflections.
+  vec3 hemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5);
+  vec3 ambient = diffuseColor * (uAmbient * 0.8 + hemi * 0.35) * occ;
+  vec3 r = reflect(-v, n);
+  vec3 env = skyColor(r, roughness) * uReflectTint;
+  float envOcc = occ * mix(0.55, 1.0, shadow);
+  color = sun + points + ambient + env * envBrdf(f0, roughness, nv) * envOcc + uEmission;
+#ifdef CLEARCOAT
+  {
+    // A thin glossy lacquer: its own sharp sun highlight and sky reflection on top.
+    const float ca = 0.012;
+    float cdd = nh * nh * (ca * ca - 1.0) + 1.0;
+    float cd = ca * ca / (3.14159 * cdd * cdd);
+    float fv = 1.0 - nv;
+    float fv2 = fv * fv;
+    float cf = 0.04 + 0.96 * fv2 * fv2 * fv;
+    vec3 coatSun = uSunColor * min(cd * 0.25, 40.0) * cf * nl * shadow;
+    vec3 coatEnv = skyColor(r, 0.1) * uReflectTint * cf * envOcc;
+    color = color * (1.0 - cf) + coatSun + coatEnv;
   }
-  // Filmic curve, then the display's gamma.
+#endif
+#ifdef GLASS
+  float gv = 1.0 - nv;
+  float fres = 0.08 + 0.92 * gv * gv * gv * gv;
+  color = albedo * 0.08 + env * (0.25 + fres);
+  alpha = clamp(alpha * 0.55 + fres, 0.35, 0.95);
+#endif
+#endif
+#ifdef FOG
+  float fog = clamp((distance(uCamPos, vWorld) - uFogRange.x) /
+                    max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  color = mix(color, uFogColor, fog);
+#endif
+  // Filmic curve, then the display's gamma (a square root is near enough).
   color = color * (2.51 * color + 0.03) / (color * (2.43 * color + 0.59) + 0.14);
-  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), alpha);
 }
 )";
 
@@ -204,26 +217,27 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+// The view direction is worked out at the three corners and interpolated: exact for a view
+// that only turns, and no matrix work per pixel.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+  vDir = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment =
-    "in vec2 vNdc;\n"
+    "in vec3 vDir;\n"
     "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
-uniform mat4 uInvViewProj;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
-  vec3 c = skyColor(d, 0.0);
+  vec3 c = skyColor(normalize(vDir), 0.0);
   c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
-  fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+  fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -258,7 +272,7 @@ void main() {
   float a = vColor.a * pow(1.0 - r, 1.5);
   vec3 c = vColor.rgb * uLight * (0.8 + 0.2 * (1.0 - vCorner.y));
   c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
-  fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), a);
+  fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), a);
 }
 )";
 

@@ -16,7 +16,8 @@ namespace {
 constexpr float kSkidThreshold = 0.35f;
 
 Color linear(Color c) {
-  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  // The shaders work in a gamma of 2: squares in, square roots out.
+  auto f = [](float v) { return std::max(v, 0.0f) * std::max(v, 0.0f); };
   return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -70,8 +71,10 @@ void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
     if (auto* style = w->object().getComponentInParent<engine::SmokeEmitter>())
       tint = style->tint();
     const float k = clamp01((w->skid - kSkidThreshold) * 2.5f);
-    emit(w, w->contactPoint + Vec3{0, 0.15f, 0}, {0, 0.6f, 0}, 0.8f, 50 * k, 2.2f, 0.5f, 3.2f,
-         linear(tint), dt, maxParticles);
+    Color c = linear(tint);
+    c.a = std::min(c.a * 1.8f, 0.7f);  // a wheel's puffs are thicker than a preview's haze
+    emit(w, w->contactPoint + Vec3{0, 0.15f, 0}, {0, 0.6f, 0}, 0.9f, 70 * k, 2.4f, 0.6f, 3.8f, c,
+         dt, maxParticles);
   }
   for (auto it = carry_.begin(); it != carry_.end();) {
     it = seen_.count(it->first) ? std::next(it) : carry_.erase(it);

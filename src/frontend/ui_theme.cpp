@@ -8,7 +8,7 @@
 namespace cs::frontend {
 
 namespace {
-constexpr float kBakedSizes[] = {20, 36, 64};
+constexpr float kBakedSizes[] = {20, 34, 52};
 
 bool fileExists(const std::string& p) {
   if (FILE* f = std::fopen(p.c_str(), "rb")) {

@@ -75,6 +75,22 @@ TEST(FrontendRender, RaceStartAndResultsMatchTheirReferences) {
   EXPECT_EQ(h.frontend().glErrors(), 0);
 }
 
+// Sliding tyres smoke: the AI drifts the preview car, and the puffs come from its wheels.
+TEST(FrontendRender, DriftingWheelsSmoke) {
+  GameHarness h(kWidth, kHeight, raceOnly(false));
+  ASSERT_TRUE(h.ready());
+  preview::startRacePreview(h.scene());
+  h.frames(360);
+  const auto& puffs = h.frontend().renderer().smoke().particles();
+  ASSERT_FALSE(puffs.empty());
+  const Vec3 car = h.scene().find("PlayerCar")->transform().position();
+  float nearest = 1e9f;
+  for (const SmokeParticle& p : puffs) nearest = std::min(nearest, distance(p.position, car));
+  EXPECT_LT(nearest, 4.0f);
+  if (std::getenv("CS_FRONTEND_SHOTS")) expectMatchesReference(h.picture(), "race_drift");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
 // Every quality level draws the same scene without errors, and the lowest ones differ from the
 // highest (the shadow map goes).
 TEST(FrontendRender, EveryQualityLevelDrawsWithoutErrors) {

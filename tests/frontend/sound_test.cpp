@@ -27,7 +27,8 @@ double crossings(const std::vector<float>& s, int rate) {
 std::vector<float> render(VoiceParams p, int frames = 24000) {
   Voice v(7);
   std::vector<float> out(size_t(frames) * 2, 0.0f);
-  for (int at = 0; at < frames; at += 512) v.render(p, &out[size_t(at) * 2], std::min(512, frames - at), 48000);
+  for (int at = 0; at < frames; at += 512)
+    v.render(p, &out[size_t(at) * 2], std::min(512, frames - at), 48000);
   return out;
 }
 
@@ -35,10 +36,10 @@ TEST(SoundSynth, ClipNamesPickTheirSound) {
   struct Case {
     const char* clip;
     Sound sound;
-  } cases[] = {{"engine", Sound::Engine}, {"DriftSource", Sound::Squeal},
+  } cases[] = {{"engine", Sound::Engine},      {"DriftSource", Sound::Squeal},
                {"tyre_squeal", Sound::Squeal}, {"refuel", Sound::Refuel},
-               {"OilSource", Sound::Refuel}, {"click", Sound::Click},
-               {"GarageMusic", Sound::Music}, {"unknown", Sound::None}};
+               {"OilSource", Sound::Refuel},   {"click", Sound::Click},
+               {"GarageMusic", Sound::Music},  {"unknown", Sound::None}};
   for (const Case& c : cases) EXPECT_EQ(soundFromClip(c.clip), c.sound) << c.clip;
 }
 

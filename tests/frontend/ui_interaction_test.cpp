@@ -71,8 +71,10 @@ TEST(CanvasMapping, ScalesBySmallerRatioAndGrowsTheOtherSide) {
     int w, h;
     float scale, width, height;
   } cases[] = {
-      {1920, 1080, 1, 1920, 1080}, {1280, 720, 2.0f / 3, 1920, 1080},
-      {2560, 1080, 1, 2560, 1080}, {1080, 1080, 0.5625f, 1920, 1920},
+      {1920, 1080, 1, 1920, 1080},
+      {1280, 720, 2.0f / 3, 1920, 1080},
+      {2560, 1080, 1, 2560, 1080},
+      {1080, 1080, 0.5625f, 1920, 1920},
   };
   for (const Case& c : cases) {
     CanvasMapping m = canvasMapping(c.w, c.h);
@@ -93,7 +95,7 @@ TEST_F(UiFixture, StretchedPanelsFillAndPinnedWidgetsKeepTheirEdge) {
   EXPECT_FLOAT_EQ(b.height, 1080);
   const Rect c = layout_.find(&corner)->rect;
   EXPECT_FLOAT_EQ(c.x + c.width, 2560 - 100);  // as far from the right edge as on the canvas
-  EXPECT_FLOAT_EQ(c.width, 200);          // and still its own size
+  EXPECT_FLOAT_EQ(c.width, 200);               // and still its own size
 }
 
 TEST_F(UiFixture, AClickRunsTheButtonThatIsReallyThere) {
