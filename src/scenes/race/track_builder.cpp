@@ -134,7 +134,7 @@ engine::Mesh roadMesh(const Line& line, float halfWidth) {
     Vec3 r0 = cross(Vec3::up(), line.dirAt(i)), r1 = cross(Vec3::up(), line.dirAt(i + 1));
     Vec3 a = line[i] - r0 * halfWidth + lift, b = line[i + 1] - r1 * halfWidth + lift;
     Vec3 c = line[i + 1] + r1 * halfWidth + lift, d = line[i] + r0 * halfWidth + lift;
-    addQuad(m, a, d, c, b);
+    addQuad(m, a, b, c, d);  // facing up
   }
   return m;
 }
