@@ -14,6 +14,7 @@
 #include "race/scripts/click_helpers.h"
 #include "race/scripts/mini_map.h"
 #include "race/scripts/replay_script.h"
+#include "race/scripts/script_automation.h"
 
 namespace cs {
 
@@ -107,6 +108,7 @@ void buildRaceScreenExtras(engine::Scene& scene, LevelManager& level, ZVK_Camera
   if (SceneObject* pause = scene.registry().object("Race.PauseButton")) {
     pause->addComponent<RunButton>().keyPress = engine::Key::Escape;
   }
+  registerSceneScriptOperations(scene);
 }
 
 }  // namespace cs
