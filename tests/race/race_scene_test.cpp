@@ -166,5 +166,28 @@ TEST_F(BuiltRace, TheRaceScreenIsReachableByName) {
   }
 }
 
+TEST_F(BuiltRace, TheCarsCollidersReachTheKissZoneTheFinishLineAndTheObstacles) {
+  store.setInt("LvlType", 0);
+  build(0);
+  LevelManager& L = level();
+  engine.runFrame(1.0f / 60);
+  SceneObject& car = *L.car()->Body;
+  SceneObject* track = L._Track[0].TrackOBJ;
+  auto moveTo = [&](SceneObject& target) {
+    car.transform().setPosition(target.transform().position() + Vec3{0, 0.4f, 0});
+    car.transform().setRotation(target.transform().rotation());
+    for (int i = 0; i < 3; ++i) engine.runFrame(1.0f / 60);
+  };
+  moveTo(*track->find("KissZone"));
+  EXPECT_TRUE(L.driftscript->KissTheWall);
+  moveTo(*track->find("FinishLine"));
+  EXPECT_FALSE(L.driftscript->KissTheWall);
+  EXPECT_TRUE(L.finishIsPeresek);
+  engine.runFrame(1.0f / 60);
+  EXPECT_EQ(track->find("FinishLine"), nullptr);  // one crossing per scene
+  moveTo(*track->find("Block0"));
+  EXPECT_TRUE(L.Colission);
+}
+
 }  // namespace
 }  // namespace cs::test
