@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/engine/audio_source.h"
@@ -28,7 +31,31 @@ AudioMixer::~AudioMixer() {
   }
 }
 
+namespace {
+
+// Whether any sound output could exist: a sound card or a sound server, or a driver chosen by
+// hand. Without one, asking the sound libraries only fills the terminal with their complaints.
+bool soundOutputLikely() {
+  if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::string dir = run;
+    for (const char* sock : {"/pulse/native", "/pipewire-0"}) {
+      if (std::filesystem::exists(dir + sock, ec)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AudioMixer::open() {
+  if (!soundOutputLikely()) {
+    log::info("No sound: this machine has no sound card or sound server");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info("No sound: ", SDL_GetError());
     return false;

@@ -389,9 +389,10 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
   // The shadowed area: what the camera sees within a few tens of metres, shrunk to the casters.
   const Vec3 camPos = cam.transform().position();
   const Vec3 fwd = cam.transform().forward();
-  const float reach = std::min(cam.farClip, 28.0f);
+  (void)aspect;
+  const float reach = std::min(cam.farClip, 30.0f);
   Vec3 centre = camPos + fwd * (reach * 0.5f);
-  float radius = reach * 0.5f * std::max(1.0f, aspect * std::tan(cam.fieldOfView * kDeg2Rad));
+  float radius = reach * 0.6f;
   if (f.sceneMin.x < f.sceneMax.x) {
     const Vec3 sceneCentre = (f.sceneMin + f.sceneMax) * 0.5f;
     const float sceneRadius = (f.sceneMax - f.sceneMin).length() * 0.5f;

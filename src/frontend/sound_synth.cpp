@@ -30,6 +30,8 @@ Sound soundFromClip(std::string_view clip) {
     }
     return false;
   };
+  // The garage's drift source is its engine turning over in the background, not squealing tyres.
+  if (has("garage_drift")) return Sound::Engine;
   if (has("music")) return Sound::Music;
   if (has("squeal") || has("skid") || has("drift")) return Sound::Squeal;
   if (has("engine") || has("motor")) return Sound::Engine;

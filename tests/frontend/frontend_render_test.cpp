@@ -60,6 +60,21 @@ TEST(FrontendRender, GarageShopAndTuningMatchTheirReferences) {
   EXPECT_EQ(h.frontend().glErrors(), 0);
 }
 
+// The game's own race, reached by the player's clicks from the garage.
+TEST(FrontendRender, TheRaceStartsFromTheGarageAndMatchesItsReference) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(1);
+  ASSERT_TRUE(h.click("DBmanager.CloseRegistrButton"));
+  ASSERT_TRUE(h.click("garage.race"));
+  ASSERT_TRUE(h.click("level.start"));
+  h.frames(2);
+  ASSERT_EQ(h.scene().number(), 1);
+  h.frames(30);
+  expectMatchesReference(h.picture(), "game_race_start");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
 TEST(FrontendRender, RaceStartAndResultsMatchTheirReferences) {
   {
     GameHarness h(kWidth, kHeight, raceOnly(false));

@@ -36,7 +36,7 @@ TEST(SoundSynth, ClipNamesPickTheirSound) {
   struct Case {
     const char* clip;
     Sound sound;
-  } cases[] = {{"engine", Sound::Engine},      {"DriftSource", Sound::Squeal},
+  } cases[] = {{"engine", Sound::Engine},      {"garage_drift", Sound::Engine},
                {"tyre_squeal", Sound::Squeal}, {"refuel", Sound::Refuel},
                {"OilSource", Sound::Refuel},   {"click", Sound::Click},
                {"GarageMusic", Sound::Music},  {"unknown", Sound::None}};
