@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -24,6 +25,20 @@ using engine::SceneObject;
 
 constexpr float kMapPlaneHeight = 85;  // the map camera flies 25 below: 60 m over the track
 constexpr int kMapPixels = 256;
+
+// The map follows the car, so it makes way for the drone's sticks (and its camera rests) while
+// the drone flies.
+class HideWhileDroneFlies : public engine::Component {
+ public:
+  const LevelManager* level = nullptr;
+  std::vector<SceneObject*> targets;
+  void onFrame() override {
+    if (!level) return;
+    for (SceneObject* o : targets) {
+      if (o->activeSelf() == level->DroneON) o->setActive(!level->DroneON);
+    }
+  }
+};
 
 void rebind(engine::Registry& reg, const char* name, const std::string& binding,
             std::function<void()> fn) {
@@ -58,7 +73,7 @@ void buildReplay(engine::Scene& scene, ZVK_Camera* chase, SceneObject* replayCon
   rebind(reg, "Race.Replay.Fastest", "Replay_Script.Nazad", [r] { r->Nazad(); });
 }
 
-void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
+void buildMiniMap(engine::Scene& scene, const LevelManager& level, SceneObject* canvas) {
   engine::Engine& engine = scene.engine();
   engine::Registry& reg = scene.registry();
   SceneObject& plane = scene.create("MapPlane");
@@ -77,11 +92,13 @@ void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
   map.miniMapCamera = &camObject.transform();
   reg.addObject("MiniMap.miniMapCamera", camObject);
   reg.addObject("MiniMap.mapPlane", plane);
+  auto& hide = plane.addComponent<HideWhileDroneFlies>();
+  hide.level = &level;
+  hide.targets.push_back(&camObject);
 
   if (!canvas) return;
   SceneObject& frame = scene.create("MiniMapFrame", canvas);
-  // Under the drift panel, clear of the drone's sticks and the pedals.
-  frame.addComponent<engine::UiRect>().place({0, 0}, {180, 470}, {276, 276});
+  frame.addComponent<engine::UiRect>().place({0, 0.5f}, {180, 90}, {276, 276});
   auto& border = frame.addComponent<engine::RectPanel>();
   border.color = {0.04f, 0.05f, 0.07f, 0.85f};
   border.cornerRadius = 10;
@@ -95,6 +112,7 @@ void buildMiniMap(engine::Scene& scene, SceneObject* canvas) {
   dot.color = {1.0f, 0.52f, 0.08f, 1};
   dot.cornerRadius = 5;
   reg.addObject("Race.MiniMap", frame);
+  hide.targets.push_back(&frame);
 }
 
 }  // namespace
@@ -103,7 +121,7 @@ void buildRaceScreenExtras(engine::Scene& scene, LevelManager& level, ZVK_Camera
                            SceneObject* canvas, SceneObject* replayControls) {
   buildDrone(scene, level, canvas, chase);
   buildReplay(scene, chase, replayControls);
-  buildMiniMap(scene, canvas);
+  buildMiniMap(scene, level, canvas);
   // Escape works the pause button.
   if (SceneObject* pause = scene.registry().object("Race.PauseButton")) {
     pause->addComponent<RunButton>().keyPress = engine::Key::Escape;

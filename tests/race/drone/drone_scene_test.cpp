@@ -60,6 +60,7 @@ TEST(DroneInTheRace, PhoneFliesWithTheSticksAndLandsBackInTheCar) {
   EXPECT_TRUE(drone.activeInHierarchy());
   EXPECT_TRUE(r.named("DroneControlC.RButton").activeInHierarchy());
   EXPECT_FALSE(pedals->activeInHierarchy());  // the sticks take their place
+  EXPECT_FALSE(r.named("Race.MiniMap").activeInHierarchy());
   EXPECT_FALSE(r.named("Race.DroneButton").activeInHierarchy());
   auto* chase = r.engine.scene()->componentsOfType<ZVK_Camera>().front();
   EXPECT_FALSE(chase->isRendering);  // the drone's camera shows the scene
@@ -82,6 +83,7 @@ TEST(DroneInTheRace, PhoneFliesWithTheSticksAndLandsBackInTheCar) {
   EXPECT_FALSE(drone.activeInHierarchy());
   EXPECT_TRUE(pedals->activeInHierarchy());
   EXPECT_TRUE(chase->isRendering);
+  EXPECT_TRUE(r.named("Race.MiniMap").activeInHierarchy());
   EXPECT_TRUE(r.level().carScript()->canControl);
 }
 
