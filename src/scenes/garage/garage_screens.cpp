@@ -226,10 +226,11 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
     ui.name("level." + std::to_string(i), card);
   }
   if (auto* face = (*cards)[0]->getComponent<engine::RectPanel>()) face->color = theme::kAccent;
-  SceneObject& start = ui.button("LevelStart", g.LevelSelctPanel, kBottom, {170, -36}, {340, 100},
-                                 "START", theme::kAccent, 44);
+  // SETUP joins these on the left (the options screens add it).
+  SceneObject& start = ui.button("LevelStart", g.LevelSelctPanel, kBottomRight, {-40, -36},
+                                 {340, 100}, "START", theme::kAccent, 44);
   SceneObject& levelBack =
-      ui.button("LevelBack", g.LevelSelctPanel, kBottom, {-170, -36}, {340, 100}, "BACK");
+      ui.button("LevelBack", g.LevelSelctPanel, kBottom, {0, -36}, {300, 100}, "BACK");
   ui.name("level.start", start);
   ui.name("level.back", levelBack);
 

@@ -70,6 +70,7 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
   if (f.nameText) *f.nameText = &ui.text("Name", &p, kTop, {0, 210}, {420, 70}, "", 44);
   SceneObject* counter = &ui.text("Counter", &p, kTop, {0, f.nameText ? 280.0f : 230.0f}, {420, 44},
                                   "", 30, engine::TextAlign::MiddleCenter, theme::kMuted);
+  ui.name(k + ".counter", *counter);
   *f.priceText = &ui.text("Price", &p, kTop, {0, 340}, {420, 60}, "", 42,
                           engine::TextAlign::MiddleCenter, theme::kGold);
   auto count = counterUpdate(m, f.slot, counter);
@@ -207,11 +208,13 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
   Page& wheels = pages[0];
   for (auto [label, mode] : {std::pair{"FRONT", 1}, std::pair{"REAR", 2}}) {
     int axle = mode;
+    // Showing the axle's set goes through the page's own refresh, so the counter follows.
     kit.button(*wheels.panel, std::string("tuning.wheels.") + label, kTop,
                {axle == 1 ? -110.0f : 110.0f, 110}, {200, 64}, label, theme::kButton,
-               "Menu.SwitchWheelMode(" + std::to_string(axle) + ")", [&m, axle] {
+               "Menu.SwitchWheelMode(" + std::to_string(axle) + ")",
+               [&m, axle, showAxle = wheels.enter] {
                  m.SwitchWheelMode(axle);
-                 m.NextWheel(0);
+                 showAxle();
                });
   }
   auto wheelsEnter = wheels.enter;

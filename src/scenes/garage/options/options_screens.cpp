@@ -47,21 +47,29 @@ OptionsScreens buildOptionsScreens(const UiBuilder& ui, SceneObject& canvas, Men
   options::buildCasePanel(ui, canvas, menu, dev, s);
   std::function<void()> refreshSettings = options::buildSettingsPanel(ui, canvas, menu, s);
 
-  // The buttons that open them: the setup from the level panel, the rest from the top bar.
+  // The buttons that open them: the setup from the level panel, the rest from a column on the
+  // right under the top bar (the bar itself is full: experience, account, coins, bitcoins).
   SceneObject* levelPanel = menu.menuGUI.LevelSelctPanel;
-  SceneObject* topBar = canvas.findDeep("TopBar");
+  SceneObject* garageView = canvas.findDeep("GarageView");
   SceneObject& setup =
-      levelPanel ? ui.button("SetupButton", levelPanel, kBottomLeft, {30, -36}, {260, 100}, "SETUP")
+      levelPanel ? ui.button("SetupButton", levelPanel, kBottomLeft, {40, -36}, {260, 100}, "SETUP")
                  : ui.button("SetupButton", &canvas, kBottomLeft, {30, -200}, {260, 90}, "SETUP");
-  SceneObject& cases =
-      topBar
-          ? ui.button("CasesButton", topBar, kTop, {60, 22}, {170, 76}, "CASES", theme::kButton, 28)
-          : ui.button("CasesButton", &canvas, kTopLeft, {30, 140}, {200, 76}, "CASES");
-  SceneObject& opts =
-      topBar ? ui.button("OptionsButton", topBar, kTop, {245, 22}, {170, 76}, "OPTIONS",
-                         theme::kButton, 28)
-             : ui.button("OptionsButton", &canvas, kTopLeft, {250, 140}, {200, 76}, "OPTIONS");
-  UiBuilder::onClick(setup, "open the race setup", [p = s.raceSetupPanel] { p->setActive(true); });
+  SceneObject& column = garageView ? *garageView : canvas;
+  SceneObject& cases = ui.button("CasesButton", &column, kTopRight, {-24, 140}, {220, 76}, "CASES",
+                                 theme::kButton, 28);
+  SceneObject& opts = ui.button("OptionsButton", &column, kTopRight, {-24, 232}, {220, 76},
+                                "OPTIONS", theme::kButton, 28);
+  // The setup stands in for the level panel while it is open, so the two never show through
+  // each other.
+  UiBuilder::onClick(setup, "open the race setup", [p = s.raceSetupPanel, levelPanel] {
+    if (levelPanel) levelPanel->setActive(false);
+    p->setActive(true);
+  });
+  if (SceneObject* close =
+          levelPanel ? s.raceSetupPanel->findDeep("RaceSetupPanel.Close") : nullptr) {
+    UiBuilder::onClick(*close, "back to level selection",
+                       [levelPanel] { levelPanel->setActive(true); });
+  }
   UiBuilder::onClick(cases, "open the cases", [p = s.casePanel] { p->setActive(true); });
   UiBuilder::onClick(opts, "open the options", [p = s.settingsPanel, refreshSettings] {
     refreshSettings();
