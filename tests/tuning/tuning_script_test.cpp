@@ -132,5 +132,30 @@ TEST(TuningSession, ThePlayersLookComesBackAndStaysWithItsSlot) {
   EXPECT_FALSE(store.hasKey("1_BoughtSpoiler1"));
 }
 
+// The page's counter names the set of the axle on screen: switching axles must not leave the
+// other axle's place behind.
+TEST(TuningSession, TheWheelCounterFollowsTheAxle) {
+  store::MemoryStore store;
+  log::setStderr(false);
+  ScriptRun run = runScript(store, R"(
+frames 1
+call Menu.PlusCoins 100000
+press Menu.menuGUI.customizeVehicle
+press tuning.tab.wheels
+press tuning.wheels.next
+press tuning.wheels.next
+press tuning.wheels.buy
+expect tuning.wheels.counter "3 / 7"
+press tuning.wheels.REAR
+expect tuning.wheels.counter "1 / 7"
+expect Menu.menuGUI.WheelPrice $0
+press tuning.wheels.next
+press tuning.wheels.FRONT
+expect tuning.wheels.counter "3 / 7"
+)");
+  log::setStderr(true);
+  EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 }  // namespace
 }  // namespace cs::test
