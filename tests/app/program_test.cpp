@@ -72,6 +72,18 @@ TEST_F(ProgramFixture, AStoreThatCannotBeOpenedIsOneClearError) {
   EXPECT_EQ(run({"--headless", "--data-dir", (dir / "file" / "sub").string()}), 1);
 }
 
+// The README's demo: garage, buy, tune, race with the AI driver, results, back.
+TEST_F(ProgramFixture, TheDemoRoundPlaysThrough) {
+  std::string script = std::string(COUNTERSTEER_CONTENT_DIR) + "/../demo/round.txt";
+  ASSERT_EQ(run({"--headless", "--dev", "--data-dir", dir.string(), "--script", script}), 0)
+      << err.str();
+  const std::string& o = out.str();
+  EXPECT_NE(o.find("Menu.menuGUI.PlayerCarName=Kitsune RS(2/4)"), std::string::npos) << o;
+  EXPECT_NE(o.find("LevelManager.ResultsPanel=true"), std::string::npos) << o;
+  EXPECT_NE(o.find("scene=0"), std::string::npos) << o;
+  EXPECT_EQ(o.find("CarOil1=<absent>"), std::string::npos) << o;
+}
+
 TEST_F(ProgramFixture, ExpectationFailureAndHeadlessFrameCount) {
   std::string d = dir.string();
   EXPECT_EQ(
