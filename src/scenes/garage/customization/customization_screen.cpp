@@ -18,8 +18,9 @@ using customization::PageKit;
 using engine::SceneObject;
 using namespace anchor;
 
-// Camera presets of the garage orbit: the tuning close-up and the start view.
-constexpr int kTuningView = 2;
+// Camera presets of the garage orbit. The tuning close-up crops the car to its middle, so the
+// pages look from the shop's place, where the whole car and the part being browsed show.
+constexpr int kTuningView = 1;
 constexpr int kStartView = 4;
 
 struct ScreenState {
@@ -73,7 +74,8 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
                theme::kButton, "leave page " + page.key, [state] { state->show(-1); });
   }
 
-  SceneObject& column = ui.panel("Tabs", &root, kLeft, {24, 50}, {330, 830});
+  // Below the "< GARAGE" button, not under it.
+  SceneObject& column = ui.panel("Tabs", &root, kTopLeft, {24, 226}, {330, 830});
   SceneObject* lightsTab = nullptr;
   for (size_t i = 0; i < state->pages.size(); ++i) {
     const Page& page = state->pages[i];

@@ -13,6 +13,7 @@ using engine::TextAlign;
 using namespace anchor;
 
 constexpr float kSwatchStep = 72;
+// The paint page's last row (tint) ends above the page's BACK button, which takes y 692 on.
 
 // Buy buttons of the paint pages come back whenever something new is picked.
 void showAgain(SceneObject* buy) {
@@ -49,11 +50,11 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
   g.MetallicSlider = &kit.slider(p, "paint.metallic", {230, 410}, 0, 1, "Menu.SetMetallic",
                                  [&m](SceneObject& s) { m.SetMetallic(&s); });
 
-  kit.label(p, "VinylLabel", {30, 456}, "VINYL");
-  g.VinylPrice = &ui.text("VinylPrice", &p, kTopRight, {-220, 456}, {180, 40}, "", 32,
+  kit.label(p, "VinylLabel", {30, 446}, "VINYL");
+  g.VinylPrice = &ui.text("VinylPrice", &p, kTopRight, {-220, 446}, {180, 40}, "", 32,
                           TextAlign::MiddleRight, theme::kGold);
   SceneObject& buyVinyl =
-      kit.selfButton(p, "vinyl.buy", kTopRight, {-30, 500}, {180, 70}, "BUY", theme::kGood,
+      kit.selfButton(p, "vinyl.buy", kTopRight, {-30, 490}, {180, 70}, "BUY", theme::kGood,
                      "Menu.BuyNewVinyl", [&m](SceneObject& b) { m.BuyNewVinyl(&b); });
   size_t most = 0;
   for (const VehicleSetting& car : m.vehicleSetting) most = std::max(most, car.Vinils_Sets.size());
@@ -62,7 +63,7 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
     SceneObject* picture = nullptr;
     int index = int(i);
     thumbs.push_back(&kit.thumbnail(
-        p, "vinyl." + std::to_string(i), {30 + kSwatchStep * float(i), 500}, {64, 64}, {},
+        p, "vinyl." + std::to_string(i), {30 + kSwatchStep * float(i), 490}, {64, 64}, {},
         "Menu.SetVinyl(" + std::to_string(i) + ")",
         [&m, index, b = &buyVinyl] {
           m.SetVinyl(index);
@@ -75,13 +76,13 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
     pictures.push_back(picture);
   }
 
-  kit.label(p, "TintLabel", {30, 596}, "WINDOW TINT  $2000");
+  kit.label(p, "TintLabel", {30, 568}, "WINDOW TINT  $2000");
   SceneObject& buyTint =
-      kit.selfButton(p, "tint.buy", kTopRight, {-30, 640}, {180, 70}, "BUY", theme::kGood,
+      kit.selfButton(p, "tint.buy", kTopRight, {-30, 610}, {180, 70}, "BUY", theme::kGood,
                      "Menu.BuyNewTon", [&m](SceneObject& b) { m.BuyNewTon(&b); });
   const auto& tints = tintColours();
   for (size_t i = 0; i < tints.size(); ++i) {
-    kit.swatch(p, "tint.swatch." + std::to_string(i), {30 + kSwatchStep * float(i), 640}, tints[i],
+    kit.swatch(p, "tint.swatch." + std::to_string(i), {30 + kSwatchStep * float(i), 610}, tints[i],
                "Menu.CurrentTon", [&m, b = &buyTint](SceneObject& s) {
                  m.CurrentTon(&s);
                  showAgain(b);

@@ -224,7 +224,7 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
   };
 
   Page& steer = pages[3];
-  kit.button(*steer.panel, "tuning.steer.convert", kBottom, {0, -250}, {460, 80},
+  kit.button(*steer.panel, "tuning.steer.convert", kBottom, {0, -250}, {600, 80},
              "SWAP DRIVING SIDE (5 BITCOINS)", theme::kButton, "Menu.ConvertSteer",
              [&m] { m.ConvertSteer(); });
 
