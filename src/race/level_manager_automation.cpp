@@ -64,6 +64,17 @@ void registerLevelManagerAutomation(LevelManager& m, engine::Registry& r) {
     vehicle::VehicleController* c = m.carScript();
     return c ? fmt::general(c->fuelTank) : std::string();
   });
+  // Where the player's car is and how fast it goes, to follow a round from a script.
+  r.addField(L + "carPosition", [&m] {
+    LevelManager::Vehicle* v = m.car();
+    if (!v || !v->Body) return std::string();
+    Vec3 p = v->Body->transform().position();
+    return fmt::general(p.x) + " " + fmt::general(p.y) + " " + fmt::general(p.z);
+  });
+  r.addField(L + "speed", [&m] {
+    vehicle::VehicleController* c = m.carScript();
+    return c ? fmt::general(c->speed) : std::string();
+  });
   if (DriftScore* d = m.driftscript) {
     r.addField("DriftScore.DriftScoreNum", [d] { return fmt::general(d->DriftScoreNum); });
     r.addField("DriftScore.DriftNum", [d] { return fmt::general(d->DriftNum); });

@@ -100,5 +100,34 @@ TEST(RaceRound, TimeAttackWithTheAIDriverPaysWhatTheResultsShow) {
   EXPECT_EQ(after.GarageSlots, 6);
 }
 
+// Training on each course of the first race scene: the AI driver goes round to the finish line.
+// A course far from the origin made the car bounce on its contacts and stick at the start.
+TEST(RaceRound, TheAIDriverGoesRoundEveryCourse) {
+  for (int map = 0; map < 4; ++map) {
+    log::setStderr(false);
+    store::MemoryStore store;
+    std::ostringstream out, err;
+    int status = 0;
+    {
+      app::Game game(store, scenes::gameScenes());
+      ASSERT_TRUE(game.start());
+      app::ScriptRunner runner(game, out, err);
+      status = runner.runText(
+          "call Menu_Settings.SetLevelType 0\n"
+          "call Menu_Settings.SetMapNumber " +
+          std::to_string(map) +
+          "\npress garage.race\npress level.0\npress level.start\n"
+          "frames 2\nautopilot on\nseconds 120\n"
+          "field LevelManager.finishIsPeresek\n"
+          "field LevelManager.CurrentTrackNum\n");
+    }
+    log::setStderr(true);
+    ASSERT_EQ(status, 0) << out.str() << err.str();
+    auto v = printed(out.str());
+    EXPECT_EQ(v["LevelManager.CurrentTrackNum"], std::to_string(map));
+    EXPECT_EQ(v["LevelManager.finishIsPeresek"], "true") << "map " << map;
+  }
+}
+
 }  // namespace
 }  // namespace cs::test

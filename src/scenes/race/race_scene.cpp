@@ -33,9 +33,6 @@ engine::MaterialPtr skyMaterial(const char* name, const engine::SkyColors& sky) 
   return m;
 }
 
-// Courses of a scene stand this far apart.
-constexpr float kTrackSpacing = 2500;
-
 }  // namespace
 
 const RaceLevelContent& raceLevelContent(int level) {
@@ -86,8 +83,10 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   for (size_t i = 0; i < content.layouts.size(); ++i) {
     const race::TrackLayout& layout =
         layouts[static_cast<size_t>(content.layouts[i]) % layouts.size()];
-    Vec3 offset{kTrackSpacing * static_cast<float>(i), 0, 0};
-    L._Track.push_back(race::buildTrack(tc, layout, offset, "Track" + std::to_string(i)));
+    // Every course lies about the origin: far from it the car's contacts lose precision and
+    // it bounces and sticks. They start switched off; the controller keeps and shows one.
+    L._Track.push_back(race::buildTrack(tc, layout, {}, "Track" + std::to_string(i)));
+    if (SceneObject* root = L._Track.back().TrackOBJ) root->setActive(false);
   }
 
   race::RaceCars cars = race::buildRaceCars(scene, catalog, &L);
