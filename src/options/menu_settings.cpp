@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "online/ad_flow.h"
 #include "platform/ads/ad_service.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -43,6 +44,7 @@ ads::AdService* Menu_Settings::adService() const {
 void Menu_Settings::onFirstFrame() {
   store::PreferenceStore& store = scene().engine().store();
 
+  if (gameID.empty()) gameID = online::advertGameId(scene().engine());
   if (ads::AdService* service = adService()) service->initialize(gameID, false);
 
   if (store.hasKey(keys::TimeSave)) TimeFloat = store.getFloat(keys::TimeSave, TimeFloat);
@@ -198,12 +200,8 @@ void Menu_Settings::AddBitcoins() {
 }
 
 void Menu_Settings::ShowAd(const std::string& zone) {
-  ads::AdService* service = adService();
-  if (!service) return;
-  std::string placement = zone.empty() ? service->defaultPlacement() : zone;
-  if (!service->isReady(placement)) return;
-  service->show(
-      placement, [this](ads::AdResult r) { AdCallbackhandler(r); }, this);
+  online::showAdIfReady(
+      adService(), zone, [this](ads::AdResult r) { AdCallbackhandler(r); }, this);
 }
 
 void Menu_Settings::AdCallbackhandler(ads::AdResult result) {

@@ -33,7 +33,7 @@ class Menu_Settings : public engine::Component {
 
   // --- fields, in the order the scene configures them -----------------------------------------
   Menu* MainMenu_Script = nullptr;
-  std::string gameID;  // the advertising game identifier
+  std::string gameID;  // the advertising game identifier; empty: the build's
   float TimeFloat = 60;
   SceneObject* TimeText = nullptr;       // text
   SceneObject* DifficultText = nullptr;  // text

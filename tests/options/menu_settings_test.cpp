@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "online/ad_flow.h"
 #include "options_fixture.h"
 #include "platform/ads/fake_ad_service.h"
 
@@ -224,6 +225,9 @@ TEST_F(MenuSettingsTest, FinishedAdvertPaysAThousandCoinsEachTime) {
   g.engine.addFrameService(&ads);
   start();
   ASSERT_EQ(ads.initializations().size(), 1u);
+  EXPECT_EQ(ads.initializations()[0].first, online::advertGameId(g.engine))
+      << "the build's identifier, never an empty one";
+  EXPECT_FALSE(ads.initializations()[0].first.empty());
   int coins = menu().Coins;
 
   ads.setReady("rewardedVideo", false);
