@@ -8,6 +8,9 @@
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 
+#include <chrono>
+#include <cstdlib>
+
 namespace cs::frontend {
 
 Frontend::Frontend(engine::Engine& engine, GlWindow& window)
@@ -34,8 +37,14 @@ void Frontend::checkGl(const char* where) {
 void Frontend::draw(engine::Scene& scene, bool interact) {
   const int w = window_.width(), h = window_.height();
   const engine::Time& t = engine_.time();
+  // CS_FRONTEND_TIMING=1 logs where the frame time goes (each stage finished before the next).
+  static const bool timing = std::getenv("CS_FRONTEND_TIMING") != nullptr;
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   renderer_.render(scene, w, h, interact ? t.deltaTime : 0.0f);
   checkGl("the scene");
+  if (timing) glFinish();
+  const auto t1 = Clock::now();
 
   layout_.build(scene, w, h);
   if (interact) {
@@ -55,6 +64,20 @@ void Frontend::draw(engine::Scene& scene, bool interact) {
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   checkGl("the widgets");
+  if (timing) {
+    glFinish();
+    static double sceneMs = 0, uiMs = 0;
+    static int n = 0;
+    sceneMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    uiMs += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    if (++n == 60) {
+      log::info("frame: scene ", sceneMs / n, " ms, widgets ", uiMs / n, " ms, ",
+                renderer_.lastDrawCalls(), " draws, ", ImGui::GetDrawData()->TotalIdxCount / 3,
+                " widget triangles");
+      sceneMs = uiMs = 0;
+      n = 0;
+    }
+  }
 }
 
 void Frontend::present(engine::Scene& scene) {

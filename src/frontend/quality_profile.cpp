@@ -20,7 +20,7 @@ QualityProfile qualityProfile(int level) {
   } else if (level == 3) {
     q.shadowMapSize = 1024;
     q.maxSmoke = 700;
-    q.renderScale = 0.8f;
+    q.renderScale = 0.75f;
   } else {
     q.shadowMapSize = 2048;
     q.pcfTaps = 3;

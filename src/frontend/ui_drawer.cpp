@@ -52,7 +52,9 @@ void surface(const Ctx& c, const engine::Rect& r, Color color, float radius, boo
                         IM_COL32(0, 0, 0, static_cast<int>(90 * color.a)), radius + 1);
   }
   c.dl->AddRectFilled(a, b, col(color), radius);
-  if (radius > 0 && r.height > 8) {
+  // The sheen is for buttons and small cards; on big panels it would only cost fill time.
+  const bool small = r.width * r.height < c.winW * c.winH * 0.12f;
+  if (radius > 0 && r.height > 8 && small) {
     c.dl->AddRectFilled(a, ImVec2(b.x, a.y + r.height * 0.48f),
                         IM_COL32(255, 255, 255, static_cast<int>(22 * color.a)), radius,
                         ImDrawFlags_RoundCornersTop);
@@ -195,7 +197,7 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
 
     if (auto* p = o.getComponent<engine::RectPanel>(); p && p->visible()) {
       const float pr = p->cornerRadius > 0 ? p->cornerRadius * c.scale : rr;
-      surface(c, r, p->color, pr, !big && p->color.a > 0.6f);
+      surface(c, r, p->color, pr, false);
     }
     if (auto* img = o.getComponent<engine::Image>(); img && img->visible()) {
       Color tint = img->color;

@@ -36,6 +36,11 @@ bool UiTheme::init(std::string* error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
+  // The software renderer pays for every triangle: no feathered edges on fills (the panels are
+  // axis-aligned), and rounded corners in fewer steps.
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.AntiAliasedFill = false;
+  style.CircleTessellationMaxError = 1.2f;
 
   // Latin with its accents, Cyrillic, and the few signs the screens use.
   static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x045F, 0x2010, 0x2027,
