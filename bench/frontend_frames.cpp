@@ -1,7 +1,8 @@
 // The window frontend on this machine's renderer at 1280 x 720: start-up to the first drawn
-// garage frame, the median frame time of the garage and of a race (the AI drifting the preview
-// car round its oval, with smoke, shadows and the mini-map), and the peak memory of the run.
-// Without a display it uses SDL's offscreen driver.
+// garage frame, the median frame time of the garage and of the game's first race (the AI driving
+// the player car, with shadows, the mini-map and the race screen), of the drift preview (smoke
+// from sliding wheels), and the peak memory of the run. Without a display it uses SDL's
+// offscreen driver.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -21,6 +22,7 @@
 #include "frontend/gl_window.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
+#include "platform/vehicle/autopilot.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -134,20 +136,31 @@ int main(int argc, char** argv) {
                 garage.cpuMsPerFrame);
   }
   {
+    Window race(cs::scenes::gameScenes());
+    race.game->engine().loadSceneNow(cs::scenes::raceScene(0));
+    cs::vehicle::setAutopilot(*race.game->engine().scene(), true);
+    for (int i = 0; i < 240; ++i) race.frame();
+    const double ms0 = race.medianFrameMs(240);
+    std::printf("game race 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time)\n",
+                race.game->engine().quality().level, ms0, race.cpuMsPerFrame);
+  }
+  {
     Window race(raceCatalog());
     cs::frontend::preview::startRacePreview(*race.game->engine().scene());
     for (int i = 0; i < 180; ++i) race.frame();
     const double raceMs = race.medianFrameMs(240);
     std::printf(
-        "race 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %zu smoke "
+        "drift preview 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %zu "
+        "smoke "
         "particles\n",
         race.game->engine().quality().level, raceMs, race.cpuMsPerFrame,
         race.fe->renderer().smoke().particles().size());
     race.game->engine().quality().setLevel(0);
     for (int i = 0; i < 5; ++i) race.frame();
     const double lowRace = race.medianFrameMs(120);
-    std::printf("race 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n",
-                lowRace, race.cpuMsPerFrame);
+    std::printf(
+        "drift preview 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n",
+        lowRace, race.cpuMsPerFrame);
   }
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
