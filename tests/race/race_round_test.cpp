@@ -100,9 +100,10 @@ TEST(RaceRound, TimeAttackWithTheAIDriverPaysWhatTheResultsShow) {
   EXPECT_EQ(after.GarageSlots, 6);
 }
 
-// Training on each course of the first race scene: the AI driver goes round to the finish line.
-// A course far from the origin made the car bounce on its contacts and stick at the start.
-TEST(RaceRound, TheAIDriverGoesRoundEveryCourse) {
+// A long time attack on each course of the first race scene: the AI driver waits out the start
+// lights and goes round to the finish line. A course far from the origin made the car bounce
+// and stick, and the driver took the held car for stuck and backed over the line behind it.
+TEST(RaceRound, TheAIDriverGoesRoundEveryCourseToTheFinish) {
   for (int map = 0; map < 4; ++map) {
     log::setStderr(false);
     store::MemoryStore store;
@@ -113,19 +114,25 @@ TEST(RaceRound, TheAIDriverGoesRoundEveryCourse) {
       ASSERT_TRUE(game.start());
       app::ScriptRunner runner(game, out, err);
       status = runner.runText(
-          "call Menu_Settings.SetLevelType 0\n"
+          "set-pref float TimeSave 140\n"
+          "call Menu_Settings.SetLevelType 1\n"
           "call Menu_Settings.SetMapNumber " +
           std::to_string(map) +
           "\npress garage.race\npress level.0\npress level.start\n"
-          "frames 2\nautopilot on\nseconds 120\n"
-          "field LevelManager.finishIsPeresek\n"
+          "frames 2\nautopilot on\nseconds 130\n"
+          "visible LevelManager.ResultsPanel\n"
+          "field LevelManager.starttime\n"
           "field LevelManager.CurrentTrackNum\n");
     }
     log::setStderr(true);
     ASSERT_EQ(status, 0) << out.str() << err.str();
     auto v = printed(out.str());
     EXPECT_EQ(v["LevelManager.CurrentTrackNum"], std::to_string(map));
-    EXPECT_EQ(v["LevelManager.finishIsPeresek"], "true") << "map " << map;
+    EXPECT_EQ(v["LevelManager.ResultsPanel"], "true") << "map " << map;
+    // The clock stopped at the line, with time to spare and after a real lap.
+    float left = std::stof(v["LevelManager.starttime"]);
+    EXPECT_GT(left, 0) << "map " << map;
+    EXPECT_LT(left, 100) << "map " << map;
   }
 }
 

@@ -114,11 +114,11 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
     lastThrottle_ = 0;
     return;
   }
-  // Asking for drive and going nowhere (or facing the wrong way at a crawl): back out.
+  // Asking for drive and going nowhere (or facing the wrong way at a crawl): back out. A car
+  // held at the start lights is not stuck.
   float facing = yawBetween(fwd, at_.tangent);
-  stuck_ = (lastThrottle_ > 0.3f && kmh < 2.0f) || (std::fabs(facing) > 110 && kmh < 8)
-               ? stuck_ + dt
-               : 0;
+  bool nowhere = (lastThrottle_ > 0.3f && kmh < 2.0f) || (std::fabs(facing) > 110 && kmh < 8);
+  stuck_ = car.canControl && nowhere ? stuck_ + dt : 0;
   if (stuck_ > 1.2f) {
     stuck_ = 0;
     mode_ = Mode::Reverse;
