@@ -1,5 +1,8 @@
 #include "scenes/garage/options/options_screens.h"
 
+#include <string>
+
+#include "options/menu_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "scenes/garage/options/options_panels.h"
@@ -59,6 +62,12 @@ OptionsScreens buildOptionsScreens(const UiBuilder& ui, SceneObject& canvas, Men
                                  theme::kButton, 28);
   SceneObject& opts = ui.button("OptionsButton", &column, kTopRight, {-24, 232}, {220, 76},
                                 "OPTIONS", theme::kButton, 28);
+  // The garage's own advert button: a watched advert pays like the setup panel's.
+  SceneObject& advert =
+      ui.button("AdvertButton", &column, kTopRight, {-24, 324}, {220, 76},
+                "AD +$" + std::to_string(Menu_Settings::kAdvertCoins), theme::kGood, 28);
+  UiBuilder::onClick(advert, "Menu_Settings.ShowAd(rewardedVideo)",
+                     [ms = s.menuSettings] { ms->ShowAd("rewardedVideo"); });
   // The setup stands in for the level panel while it is open, so the two never show through
   // each other.
   UiBuilder::onClick(setup, "open the race setup", [p = s.raceSetupPanel, levelPanel] {
@@ -78,6 +87,7 @@ OptionsScreens buildOptionsScreens(const UiBuilder& ui, SceneObject& canvas, Men
   ui.name("setup.open", setup);
   ui.name("cases.open", cases);
   ui.name("options.open", opts);
+  ui.name("garage.advert", advert);
   return s;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "online/rewarded_ads_button.h"
 #include "options/nick_name.h"
 #include "options/options_automation.h"
 #include "options/settings.h"
@@ -158,6 +159,16 @@ std::function<void()> buildSettingsPanel(const UiBuilder& ui, SceneObject& canva
   UiBuilder::onClick(nick, "open the nickname form",
                      [form = out.nickNamePanel] { form->setActive(true); });
   ui.name("options.nickname", nick);
+
+  // A plain advert for players who want to support the game; it pays nothing.
+  SceneObject& support = ui.button("SupportAdvertButton", &p, kBottomRight, {-40, -30}, {460, 90},
+                                   "SUPPORT US: WATCH AN AD", theme::kButton, 28);
+  RewardedAdsButton& adButton = support.addComponent<RewardedAdsButton>();
+  UiBuilder::onClick(support, "RewardedAdsButton.ShowAd(video)",
+                     [&adButton] { adButton.ShowAd("video"); });
+  ui.registry().addOperation("RewardedAdsButton.ShowAd",
+                             [&adButton](const engine::Args& a) { adButton.ShowAd(a.textAt(0)); });
+  ui.name("options.supportAdvert", support);
 
   registerSettingsAutomation(s, ui.registry());
 
