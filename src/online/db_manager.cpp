@@ -98,7 +98,10 @@ void DBmanager::onCreate() {
   secure::SavedPassword saved(store, sealer());
   saved.migrate();
 
-  if (!store.hasKey(keys::RegistYes) && !store.hasKey(keys::FirstAuth)) {
+  // With no account server set the game plays offline: the registration offer stays closed
+  // (the account button still opens it, and it says why nothing can be sent).
+  bool online = !online::netSettings(engine).accountServer.empty();
+  if (online && !store.hasKey(keys::RegistYes) && !store.hasKey(keys::FirstAuth)) {
     stage::show(RegistrPanel, true);
     stage::show(BeforeReg, true);
     AllSoundsOff();

@@ -71,6 +71,17 @@ TEST(DBmanager, InputLengthsCountTextUnits) {
   }
 }
 
+TEST(DBmanager, TheFirstStartOffersRegistrationOnlyWithAServer) {
+  for (bool withServer : {true, false}) {
+    SCOPED_TRACE(withServer ? "server set" : "offline");
+    OnlineFixture f;
+    if (!withServer) f.settings.accountServer.clear();
+    f.start();
+    f.frame();
+    EXPECT_EQ(f.visible("DBmanager.RegistrPanel"), withServer);
+  }
+}
+
 TEST(DBmanager, RegistrationSendsTheCurrentProfileAndOnly101AsksForTheMail) {
   for (const char* reply : {"101", "1", "This name is already taken"}) {
     SCOPED_TRACE(reply);
