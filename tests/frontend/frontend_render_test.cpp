@@ -44,10 +44,8 @@ scenes::SceneCatalog raceOnly(bool withResults) {
 TEST(FrontendRender, GarageShopAndTuningMatchTheirReferences) {
   GameHarness h;
   ASSERT_TRUE(h.ready());
-  // A first start offers the account registration; the player closes it.
-  h.frames(1);
-  ASSERT_TRUE(h.click("DBmanager.CloseRegistrButton"));
-  h.frames(3);
+  // Offline, the first start opens straight on the garage.
+  h.frames(4);
   expectMatchesReference(h.picture(), "garage");
   ASSERT_TRUE(h.click("garage.shop"));
   h.frames(2);
@@ -65,7 +63,6 @@ TEST(FrontendRender, TheRaceStartsFromTheGarageAndMatchesItsReference) {
   GameHarness h;
   ASSERT_TRUE(h.ready());
   h.frames(1);
-  ASSERT_TRUE(h.click("DBmanager.CloseRegistrButton"));
   ASSERT_TRUE(h.click("garage.race"));
   ASSERT_TRUE(h.click("level.start"));
   h.frames(2);
