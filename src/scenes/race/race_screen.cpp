@@ -215,6 +215,11 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
       "DoubleCoins", &results, kTopRight, {-30, 192}, {190, 70}, "x2 AD",
       "LevelManager.ShowAd(rewardedVideo)", [&L] { L.ShowAd("rewardedVideo"); }, kGold);
   ui.name("Race.Results.DoubleCoins", doubleCoins);
+  // Racing again after a plain advert: the run is stored as RACE AGAIN stores it.
+  SceneObject& adRetry =
+      ui.button("AdRetry", &results, kTopRight, {-30, 272}, {190, 70}, "AD RETRY",
+                "LevelManager.ShowAd(video)", [&L] { L.ShowAd("video"); });
+  ui.name("Race.Results.AdRetry", adRetry);
   ui.name("Race.Results.Garage", toGarage);
   ui.name("Race.Results.Restart", again);
   // Replay speed: stopped, played, faster, fastest.
