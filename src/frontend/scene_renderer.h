@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene's cameras: render-target cameras first (the mini-map), then the screen cameras
 // in depth order. Sky, a sun with a shadow map (by quality), soft patches under cars, lit and
-// glass materials, then the smoke.
+// glass materials, then the smoke. The depth-of-field setting is left out on purpose: a blur
+// pass costs more than the whole frame on a software renderer, and the picture stays sharp.
 
 #include <memory>
 #include <string>
