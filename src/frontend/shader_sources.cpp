@@ -3,22 +3,25 @@
 namespace cs::frontend::shaders {
 
 // Sky colours and the sun are shared by the sky, the reflections and the ambient light.
-#define CS_SKY_FUNCTIONS                                                             \
-  "uniform vec3 uSkyTop;\n"                                                          \
-  "uniform vec3 uSkyHorizon;\n"                                                      \
-  "uniform vec3 uSkyGround;\n"                                                       \
-  "uniform vec3 uSunDir;\n"                                                          \
-  "uniform vec3 uSunColor;\n"                                                        \
-  "vec3 skyColor(vec3 d, float blur) {\n"                                            \
-  "  float y = clamp(d.y, -1.0, 1.0);\n"                                             \
-  "  float up = sqrt(max(y, 0.0));\n"                                                \
-  "  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, mix(up, y, blur))\n"              \
-  "                    : mix(uSkyHorizon, uSkyGround, clamp(-y * 3.0, 0.0, 1.0));\n" \
-  "  float s = max(dot(d, uSunDir), 0.0);\n"                                         \
-  "  float s2 = s * s; float s4 = s2 * s2; float s8 = s4 * s4;\n"                    \
-  "  float s32 = s8 * s8; s32 *= s32; float s512 = s32 * s32; s512 *= s512;\n"       \
-  "  c += uSunColor * (mix(s512 * 6.0, s8 * 0.35, blur) + s8 * 0.12);\n"             \
-  "  return c;\n"                                                                    \
+#define CS_SKY_FUNCTIONS                                                               \
+  "uniform vec3 uSkyTop;\n"                                                            \
+  "uniform vec3 uSkyHorizon;\n"                                                        \
+  "uniform vec3 uSkyGround;\n"                                                         \
+  "uniform vec3 uSunDir;\n"                                                            \
+  "uniform vec3 uSunColor;\n"                                                          \
+  "vec3 groundTone() {\n"                                                              \
+  "  return mix(uSkyGround, vec3(dot(uSkyGround, vec3(0.333))), 0.7) * 0.75;\n"        \
+  "}\n"                                                                                \
+  "vec3 skyColor(vec3 d, float blur) {\n"                                              \
+  "  float y = clamp(d.y, -1.0, 1.0);\n"                                               \
+  "  float up = sqrt(max(y, 0.0));\n"                                                  \
+  "  vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, mix(up, y, blur))\n"                \
+  "                    : mix(uSkyHorizon, groundTone(), clamp(-y * 3.0, 0.0, 1.0));\n" \
+  "  float s = max(dot(d, uSunDir), 0.0);\n"                                           \
+  "  float s2 = s * s; float s4 = s2 * s2; float s8 = s4 * s4;\n"                      \
+  "  float s32 = s8 * s8; s32 *= s32; float s512 = s32 * s32; s512 *= s512;\n"         \
+  "  c += uSunColor * (mix(s512 * 6.0, s8 * 0.35, blur) + s8 * 0.12);\n"               \
+  "  return c;\n"                                                                      \
   "}\n"
 
 const char* const kMeshVertex = R"(
