@@ -193,13 +193,14 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   auto line = [&](const std::string& n, float y, float size = 40, Color c = Color::white()) {
     return &ui.text(n, &results, kTop, {0, y}, {820, 56}, "", size, c);
   };
-  L.scoretext = line("scoretext", 130, 52);
-  L.CoinsText = line("CoinsText", 200, 48, kGold);
-  L.ExpText = line("ExpText", 260, 40);
-  L.Kissmax_Text = line("Kissmax_Text", 320, 34);
-  L.Checkpoint_Text = line("Checkpoint_Text", 370, 34);
-  L.TopSpdtxt = line("TopSpdtxt", 420, 34);
-  L.DriftAngleMax_Text = line("DriftAngleMax_Text", 470, 34);
+  // The last line ends above the replay controls.
+  L.scoretext = line("scoretext", 125, 52);
+  L.CoinsText = line("CoinsText", 190, 48, kGold);
+  L.ExpText = line("ExpText", 245, 40);
+  L.Kissmax_Text = line("Kissmax_Text", 298, 34);
+  L.Checkpoint_Text = line("Checkpoint_Text", 343, 34);
+  L.TopSpdtxt = line("TopSpdtxt", 388, 34);
+  L.DriftAngleMax_Text = line("DriftAngleMax_Text", 433, 34);
   SceneObject& badge = ui.panel("NewIcon", &results, kTopRight, {-120, 60}, {200, 60}, kPink, 10);
   ui.text("NewText", &badge, kCenter, {}, {200, 60}, "NEW BEST!", 30);
   badge.setActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/mesh_builder.h"
@@ -139,6 +140,29 @@ engine::Mesh roadMesh(const Line& line, float halfWidth) {
   return m;
 }
 
+// A flat band along the line between two lateral offsets (lo < hi, metres right of the line),
+// over the segments that `keep` picks; each kept segment may be cut into `pieces` with every
+// other piece in the band (0: all of it).
+engine::Mesh bandMesh(const Line& line, const std::string& name, float lo, float hi, float lift,
+                      const std::function<bool(size_t)>& keep, int pieces = 1, int parity = -1) {
+  engine::Mesh m;
+  m.name = name;
+  Vec3 up{0, lift, 0};
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (!keep(i)) continue;
+    Vec3 r0 = cross(Vec3::up(), line.dirAt(i)), r1 = cross(Vec3::up(), line.dirAt(i + 1));
+    for (int k = 0; k < pieces; ++k) {
+      if (parity >= 0 && (static_cast<int>(i) * pieces + k) % 2 != parity) continue;
+      float t0 = static_cast<float>(k) / static_cast<float>(pieces);
+      float t1 = static_cast<float>(k + 1) / static_cast<float>(pieces);
+      Vec3 p0 = lerp(line[i], line[i + 1], t0), p1 = lerp(line[i], line[i + 1], t1);
+      Vec3 q0 = lerp(r0, r1, t0).normalized(), q1 = lerp(r0, r1, t1).normalized();
+      addQuad(m, p0 + q0 * lo + up, p1 + q1 * lo + up, p1 + q1 * hi + up, p0 + q0 * hi + up);
+    }
+  }
+  return m;
+}
+
 engine::MaterialPtr colour(const std::string& name, Color c) {
   return engine::makeMaterial(name, c);
 }
@@ -163,9 +187,12 @@ SceneObject& buildCheckpoint(const TrackContext& c, SceneObject& group, const St
   SceneObject& sign = meshObject(scene, "Sign", &o, mb::roundedBox({3.2f, 1.4f, 0.25f}, 0.2f),
                                  colour("Checkpoint", {1, 0.8f, 0.2f, 1}), {0, 5.5f, 0});
   cp.Render = sign.getComponent<engine::MeshRenderer>();
+  // The markers sit at (drift angle x -300, -436) in this group's units: scaled and raised so
+  // that they land on the sign's face, toward the camera, and never in front of the lens.
+  constexpr float kMarkerScale = 0.003f;
   SceneObject& markers = scene.create("Markers", &o);
-  markers.transform().setLocalPosition({0, 5.5f, 0});
-  markers.transform().setLocalScale({0.005f, 0.005f, 0.005f});
+  markers.transform().setLocalPosition({0, 5.5f + 436 * kMarkerScale, 0.35f});
+  markers.transform().setLocalScale({kMarkerScale, kMarkerScale, kMarkerScale});
   engine::Mesh plus = mb::merge({mb::box({300, 80, 20}), mb::box({80, 300, 20})});
   cp.plusIMG = &meshObject(scene, "plusIMG", &markers, plus, colour("Plus", CheckPoint::kPassed));
   cp.zeroIMG = &meshObject(scene, "zeroIMG", &markers, mb::tyre(90, 150, 20, 20),
@@ -205,6 +232,56 @@ SceneObject& buildKnockerPoint(const TrackContext& c, SceneObject& group, const 
   return o;
 }
 
+// The paint of a drift course: white edge lines, a dashed centre line, and red and white kerbs
+// on the inside of every bend.
+void buildMarkings(const TrackContext& c, SceneObject& root, const Line& line, float hw) {
+  engine::Scene& scene = c.scene;
+  auto all = [](size_t) { return true; };
+  engine::MaterialPtr white = colour("Marking", {0.92f, 0.92f, 0.9f, 1});
+  constexpr float kLine = 0.25f, kFromWall = 0.6f;
+  meshObject(
+      scene, "EdgeLines", &root,
+      mb::merge({bandMesh(line, "Edge", -hw + kFromWall, -hw + kFromWall + kLine, 0.035f, all),
+                 bandMesh(line, "Edge", hw - kFromWall - kLine, hw - kFromWall, 0.035f, all)}),
+      white);
+  meshObject(scene, "CentreLine", &root, bandMesh(line, "Centre", -0.12f, 0.12f, 0.035f, all, 1, 0),
+             white);
+
+  // Which side a bend turns to at each sample: +1 right, -1 left, 0 nearly straight.
+  std::vector<int> bend(line.size(), 0);
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.turnAround(i, 2) < 7) continue;
+    Vec3 right = cross(Vec3::up(), line.dirAt(i));
+    size_t n = line.size();
+    bend[i] = dot(line.dirAt(i + 2) - line.dirAt(i + n - 2), right) > 0 ? 1 : -1;
+  }
+  constexpr float kKerb = 1.2f;
+  std::vector<engine::Mesh> red, kerbWhite;
+  for (int side : {-1, 1}) {
+    auto here = [&bend, side](size_t i) { return bend[i] == side; };
+    float outer = side * (hw - 0.05f), inner = side * (hw - 0.05f - kKerb);
+    float lo = std::min(outer, inner), hi = std::max(outer, inner);
+    red.push_back(bandMesh(line, "KerbRed", lo, hi, 0.05f, here, 2, 0));
+    kerbWhite.push_back(bandMesh(line, "KerbWhite", lo, hi, 0.05f, here, 2, 1));
+  }
+  meshObject(scene, "KerbsRed", &root, mb::merge(red), colour("KerbRed", {0.8f, 0.1f, 0.1f, 1}));
+  meshObject(scene, "KerbsWhite", &root, mb::merge(kerbWhite), white);
+}
+
+// A gate over the road at a checkpoint: two posts outside the walls and a beam, standing still
+// while the checkpoint's sign turns toward the camera under it.
+void buildCheckpointGate(const TrackContext& c, SceneObject& group, const Station& st,
+                         float halfWidth, int index) {
+  SceneObject& gate = c.scene.create("Gate" + std::to_string(index), &group);
+  placeAlong(gate, st, 0);
+  float x = halfWidth + 1.0f;
+  engine::Mesh frame =
+      mb::merge({mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {-x, 3.7f, 0}),
+                 mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {x, 3.7f, 0}),
+                 mb::transformed(mb::box({2 * x + 0.4f, 0.5f, 0.4f}), {0, 7.35f, 0})});
+  meshObject(c.scene, "Frame", &gate, std::move(frame), colour("Gate", {0.2f, 0.21f, 0.24f, 1}));
+}
+
 }  // namespace
 
 LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
@@ -234,6 +311,7 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   ground.addComponent<physics::BoxCollider>(Vec3{size.x, 2, size.y}, Vec3{0, -1, 0})
       .setFriction(1.0f);
   meshObject(scene, "Road", &root, roadMesh(line, hw), colour("Asphalt", c.look.asphalt));
+  buildMarkings(c, root, line, hw);
 
   // The walls: drawn and collided as one mesh.
   engine::Mesh walls = wallMesh(line, hw);
@@ -308,6 +386,7 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
     float s =
         spawnS + L * (static_cast<float>(i) + 0.6f) / static_cast<float>(kCheckpointCount + 1);
     buildCheckpoint(c, checkpoints, line.at(s), hw, i);
+    buildCheckpointGate(c, checkpoints, line.at(s), hw, i);
   }
   checkpoints.setActive(false);
   track.Checkpoints = &checkpoints;

@@ -1,7 +1,7 @@
 #pragma once
-// Builds one course in code under its own root: ground, asphalt, walls along both sides, the
-// spawn, the finish line, the time-attack checkpoints, the knocker points, the obstacles tagged
-// "Block", and the marked kiss wall with its zone.
+// Builds one course in code under its own root: ground, asphalt with its lines and kerbs, walls
+// along both sides, the spawn, the finish line, the time-attack checkpoints under their gates,
+// the knocker points, the obstacles tagged "Block", and the marked kiss wall with its zone.
 
 #include <vector>
 
@@ -35,8 +35,7 @@ inline constexpr int kKnockerPointCount = 12;
 inline constexpr int kBlockCount = 4;
 inline constexpr int kKnockerPlusTime = 3;
 
-// Builds the course at `offset` (tracks of a scene stand apart so they never meet) and returns
-// its record for LevelManager::_Track.
+// Builds the course moved by `offset` and returns its record for LevelManager::_Track.
 LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
                                const std::string& name);
 
