@@ -80,9 +80,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
   }
   if (out.help || out.version) return true;
-  if (!out.script.empty() && !out.headless) return fail("--script needs --headless");
   if (!out.screenshot.empty() && out.headless) return fail("--screenshot needs a window");
   if (out.frames >= 0 && !out.script.empty()) return fail("--frames does not go with --script");
+  if (!out.screenshot.empty() && !out.script.empty()) {
+    return fail("--screenshot does not go with --script (the script's screenshot command does)");
+  }
   return true;
 }
 
@@ -93,8 +95,8 @@ std::string usageText() {
          "\n"
          "Options:\n"
          "  --headless            run without a window\n"
-         "  --script FILE         with --headless: read automation commands from FILE (- for\n"
-         "                        standard input); without a script the game runs until stopped\n"
+         "  --script FILE         read automation commands from FILE (- for standard input);\n"
+         "                        with a window every frame is drawn and `screenshot` works\n"
          "  --data-dir DIR        keep the save, log and settings in DIR\n"
          "                        (default $XDG_DATA_HOME/countersteer or\n"
          "                        ~/.local/share/countersteer)\n"

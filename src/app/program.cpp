@@ -93,12 +93,16 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "countersteer: the game has no garage scene\n";
     return 1;
   }
-  if (!opts.headless) return runWindowed(game);
-  if (opts.script.empty()) return runUnscripted(game, opts.frames);
+  if (opts.script.empty()) {
+    if (!opts.headless) return runWindowed(game);
+    return runUnscripted(game, opts.frames);
+  }
 
   ScriptRunner runner(game, out, err);
   runner.setStopCheck(quitSignalled);
-  int status = runner.run(opts.script == "-" ? in : scriptFile);
+  std::istream& script = opts.script == "-" ? in : scriptFile;
+  int status = opts.headless ? runner.run(script)
+                             : runScriptInWindow(game, [&] { return runner.run(script); });
   if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
   return status;
 }

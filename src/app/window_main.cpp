@@ -24,4 +24,13 @@ int runWindowed(Game& game) {
   return frontend::runWindowed(game.engine(), fo, std::cerr);
 }
 
+int runScriptInWindow(Game& game, const std::function<int()>& script) {
+  frontend::FrontendOptions fo;
+  fo.vsync = false;  // the script sets the pace
+  std::unique_ptr<frontend::WindowSession> window =
+      frontend::WindowSession::open(game.engine(), fo, std::cerr);
+  if (!window) return 1;
+  return script();
+}
+
 }  // namespace cs::app

@@ -18,49 +18,115 @@ const char* noDisplayMessage() {
   return "countersteer: no display found; run it as `xvfb-run scripts/play`, or use --headless";
 }
 
-int runWindowed(engine::Engine& engine, const FrontendOptions& options, std::ostream& err) {
+namespace {
+
+// Draws each frame at the engine's presenting step, then shows it.
+class SwappingPresenter : public engine::Presenter {
+ public:
+  SwappingPresenter(Frontend& frontend, GlWindow& window) : frontend_(frontend), window_(window) {}
+  void present(engine::Scene& scene) override {
+    frontend_.present(scene);
+    window_.swap();
+  }
+
+ private:
+  Frontend& frontend_;
+  GlWindow& window_;
+};
+
+class Session : public WindowSession {
+ public:
+  Session(engine::Engine& engine, std::unique_ptr<GlWindow> window)
+      : engine_(engine),
+        window_(std::move(window)),
+        frontend_(engine, *window_),
+        pump_(*window_),
+        presenter_(frontend_, *window_) {}
+
+  bool init(const FrontendOptions& options, std::string* why) {
+    if (!frontend_.init(options.audio, why)) return false;
+    engine_.setInputPump([this](engine::Input& in) {
+      pump_.pump(in);
+      if (pump_.closeRequested()) engine_.requestQuit();
+      if (pump_.minimized() != minimized_) {
+        minimized_ = pump_.minimized();
+        engine_.setPaused(minimized_);
+      }
+    });
+    engine_.setPresenter(&presenter_);
+    engine_.app().setLauncher([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    engine_.app().setScreenshotHandler([this](const std::string& file, std::string* error) {
+      return saveScreenshot(file, error);
+    });
+    return true;
+  }
+
+  ~Session() override {
+    engine_.setPresenter(nullptr);
+    engine_.setInputPump(nullptr);
+    engine_.app().setScreenshotHandler(nullptr);
+    engine_.app().setLauncher(nullptr);
+    if (frontend_.glErrors() > 0) log::warn(frontend_.glErrors(), " OpenGL errors in this run");
+  }
+
+  bool saveScreenshot(const std::string& file, std::string* error) override {
+    engine::Scene* scene = engine_.scene();
+    if (!scene) {
+      if (error) *error = "no scene";
+      return false;
+    }
+    return writePng(frontend_.capture(*scene), file, error);
+  }
+
+  Frontend& frontend() { return frontend_; }
+
+ private:
+  engine::Engine& engine_;
+  std::unique_ptr<GlWindow> window_;
+  Frontend frontend_;
+  InputPump pump_;
+  SwappingPresenter presenter_;
+  bool minimized_ = false;
+};
+
+std::unique_ptr<Session> openSession(engine::Engine& engine, const FrontendOptions& options,
+                                     std::ostream& err) {
   if (!displayAvailable()) {
     err << noDisplayMessage() << '\n';
-    return 1;
+    return nullptr;
   }
   std::string why;
   std::unique_ptr<GlWindow> window = GlWindow::open(options, &why);
   if (!window) {
     err << "countersteer: " << why << '\n';
-    return 1;
+    return nullptr;
   }
   log::info("Window ", window->width(), "x", window->height(), " on ", window->rendererName());
-
-  Frontend frontend(engine, *window);
-  if (!frontend.init(options.audio, &why)) {
+  auto session = std::make_unique<Session>(engine, std::move(window));
+  if (!session->init(options, &why)) {
     err << "countersteer: " << why << '\n';
-    return 1;
+    return nullptr;
   }
-  InputPump pump(*window);
-  bool minimized = false;
-  engine.setInputPump([&](engine::Input& in) {
-    pump.pump(in);
-    if (pump.closeRequested()) engine.requestQuit();
-    if (pump.minimized() != minimized) {
-      minimized = pump.minimized();
-      engine.setPaused(minimized);
-    }
-  });
-  engine.setPresenter(&frontend);
-  engine.app().setLauncher([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-  engine.app().setScreenshotHandler([&](const std::string& file, std::string* error) {
-    engine::Scene* scene = engine.scene();
-    if (!scene) {
-      if (error) *error = "no scene";
-      return false;
-    }
-    return writePng(frontend.capture(*scene), file, error);
-  });
+  return session;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSession> WindowSession::open(engine::Engine& engine,
+                                                   const FrontendOptions& options,
+                                                   std::ostream& err) {
+  return openSession(engine, options, err);
+}
+
+int runWindowed(engine::Engine& engine, const FrontendOptions& options, std::ostream& err) {
+  std::unique_ptr<Session> session = openSession(engine, options, err);
+  if (!session) return 1;
 
   int status = 0;
   int frames = 0;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  std::string why;
   while (engine.running()) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -71,21 +137,15 @@ int runWindowed(engine::Engine& engine, const FrontendOptions& options, std::ost
     engine.runFrame(dt);
     ++frames;
     if (!options.screenshotPath.empty() && frames >= std::max(options.screenshotFrames, 1)) {
-      if (!writePng(frontend.readBack(), options.screenshotPath, &why)) {
+      if (!session->saveScreenshot(options.screenshotPath, &why)) {
         err << "countersteer: " << why << '\n';
         status = 1;
       }
       engine.requestQuit();
       break;
     }
-    window->swap();
   }
   if (engine.running()) engine.requestQuit();
-  engine.setPresenter(nullptr);
-  engine.setInputPump(nullptr);
-  engine.app().setScreenshotHandler(nullptr);
-  engine.app().setLauncher(nullptr);
-  if (frontend.glErrors() > 0) log::warn(frontend.glErrors(), " OpenGL errors in this run");
   return status;
 }
 

@@ -26,7 +26,7 @@ TEST(Options, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},
       {"--script"},
-      {"--script", "x"},  // a script needs --headless
+      {"--script", "x", "--screenshot", "y.png"},  // a script takes its own screenshots
       {"--headless", "--screenshot", "x.png"},
       {"--frames", "ten"},
       {"--frames", "-3"},

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
+#include "app/script_runner.h"
+#include "app/window_main.h"
 #include "frontend/window_app.h"
 #include "frontend_harness.h"
 
@@ -62,6 +65,25 @@ TEST(WindowApp, TheScreenshotOptionSavesFrameNAndQuits) {
   ASSERT_TRUE(readPng(file, p));
   EXPECT_EQ(p.width, kWidth);
   EXPECT_EQ(p.height, kHeight);
+}
+
+// A script run in the window: its frames are drawn and its screenshot command saves the window.
+TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshots) {
+  if (!displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  store::MemoryStore store;
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  const std::string file = ::testing::TempDir() + "/window_script_shot.png";
+  std::remove(file.c_str());
+  std::ostringstream out, err;
+  app::ScriptRunner runner(game, out, err);
+  std::istringstream script("frames 3\npress garage.shop\nframes 2\nscreenshot " + file +
+                            "\nexpect-visible Menu.menuGUI.VehicleName true\n");
+  EXPECT_EQ(app::runScriptInWindow(game, [&] { return runner.run(script); }), 0) << err.str();
+  Picture p;
+  ASSERT_TRUE(readPng(file, p));
+  EXPECT_GT(p.width, 0);
+  EXPECT_GT(p.height, 0);
 }
 
 }  // namespace
