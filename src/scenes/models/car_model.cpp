@@ -1,5 +1,7 @@
 #include "scenes/models/car_model.h"
 
+#include "scenes/models/body_shell.h"
+
 #include "platform/engine/mesh_builder.h"
 #include "platform/engine/scene_object.h"
 #include "scenes/models/car_parts.h"
@@ -17,18 +19,9 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   const CarShape& s = c.shape;
   const ModelMaterials& m = kit.materials();
   float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
-  float front = s.axleShift + s.wheelbase * 0.5f, rear = s.axleShift - s.wheelbase * 0.5f;
 
-  kit.mesh("Shell", &body,
-           profilePrism({{zf, s.sill + 0.1f, hw * 0.9f},
-                         {zf - 0.06f, s.noseHeight, hw * 0.9f},
-                         {s.cowl, s.belt, hw},
-                         {s.deck, s.belt, hw},
-                         {zr + 0.06f, s.tailHeight, hw * 0.94f},
-                         {zr, s.sill + 0.14f, hw * 0.94f},
-                         {zr + 0.35f, s.sill, hw * 0.97f},
-                         {zf - 0.35f, s.sill, hw * 0.97f}}),
-           c.paint);
+  kit.mesh("Shell", &body, bodyShell(s), c.paint);
+  kit.mesh("Wells", &body, wheelWells(s), m.blackPlastic);
 
   // The greenhouse is glass all round; the roof and pillars sit on it in paint.
   float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;
@@ -51,19 +44,6 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
     frame.push_back(beam({side * beltHw, s.belt, mid}, {side * roofHw, s.roof, mid}, 0.06f));
   }
   kit.mesh("Roof", &body, mb::merge(frame), c.paint);
-
-  // Dark wheel arches show where the body is cut for the wheels.
-  std::vector<engine::Mesh> arches, flares;
-  for (float z : {front, rear}) {
-    arches.push_back(mb::transformed(mb::cylinder(0.37f, s.width + (s.flares ? 0.1f : 0.006f), 24),
-                                     {0, kWheelRadius, z}));
-    if (s.flares) {
-      flares.push_back(mb::transformed(mb::roundedBox({s.width + 0.1f, 0.2f, 0.98f}, 0.06f),
-                                       {0, s.belt - 0.16f, z}));
-    }
-  }
-  kit.mesh("Arches", &body, mb::merge(arches), m.blackPlastic);
-  if (!flares.empty()) kit.mesh("Flares", &body, mb::merge(flares), c.paint);
 
   std::vector<engine::Mesh> trim;
   trim.push_back(

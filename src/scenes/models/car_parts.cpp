@@ -1,8 +1,11 @@
 #include "scenes/models/car_parts.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/engine/mesh_builder.h"
 #include "platform/engine/scene_object.h"
+#include "scenes/models/body_shell.h"
 #include "scenes/models/shape_meshes.h"
 
 namespace cs::scenes::models {
@@ -22,6 +25,9 @@ const Quat kAlongY = Quat::angleAxis(90, {0, 0, 1});
 void unknownStyle(const char* family, const std::string& style) {
   log::warn("Car model: unknown ", family, " style \"", style, "\"");
 }
+
+// The most any suspension of the catalog lowers the body.
+constexpr float kMaxLowering = 0.1f;
 
 float halfWidth(const CarShape& s) {
   return s.width * 0.5f;
@@ -295,24 +301,32 @@ SceneObject& buildSuspension(const PartContext& c, SceneObject* parent, const st
   }
   float x = halfWidth(s) - 0.32f;
   for (float z : {s.axleShift + s.wheelbase * 0.5f, s.axleShift - s.wheelbase * 0.5f}) {
+    // The units stand on the car's root while the body comes down to them when lowered, so
+    // each one ends under the bonnet at the lowest setting.
+    float top = std::min(kWheelRadius + 0.46f, bodyTopAt(s, z) + 0.03f - kMaxLowering - 0.04f);
+    float tall = std::max(top - kWheelRadius, 0.14f);
+    std::string mm = std::to_string(int(tall * 1000));
     kit.mesh("Crossmember", &o, beam({-x, kWheelRadius, z}, {x, kWheelRadius, z}, 0.06f),
              m.darkMetal);
     for (float side : {-1.0f, 1.0f}) {
       Vec3 base{side * x, kWheelRadius, z};
       kit.shared(
-          "Shock", &o, "Shock", [] { return mb::cylinder(0.022f, 0.46f, 10); }, shockMat,
-          base + Vec3{0, 0.23f, 0}, kAlongY);
+          "Shock", &o, "Shock." + mm, [tall] { return mb::cylinder(0.022f, tall, 10); }, shockMat,
+          base + Vec3{0, tall * 0.5f, 0}, kAlongY);
       if (style == "air") {
-        kit.mesh("Bellows", &o, mb::cylinder(0.075f, 0.16f, 16), m.bellows, base + Vec3{0, 0.3f, 0},
-                 kAlongY);
+        float h = std::min(0.16f, tall * 0.45f);
+        kit.mesh("Bellows", &o, mb::cylinder(0.075f, h, 16), m.bellows,
+                 base + Vec3{0, tall - h * 0.5f - 0.02f, 0}, kAlongY);
       } else {
         int turns = style == "coilover" ? 8 : 6;
+        float h = std::min(0.3f, tall - 0.1f);
         kit.shared(
-            "Spring", &o, "Spring." + std::to_string(turns),
-            [turns] { return spring(0.06f, 0.3f, turns, 0.014f); }, springMat,
-            base + Vec3{0, 0.08f, 0});
+            "Spring", &o, "Spring." + std::to_string(turns) + "." + mm,
+            [turns, h] { return spring(0.06f, h, turns, 0.014f); }, springMat,
+            base + Vec3{0, tall - h - 0.02f, 0});
       }
-      kit.mesh("Arm", &o, beam(base, base + Vec3{side * 0.28f, -0.03f, 0}, 0.04f), m.darkMetal);
+      // Out to the hub's inner side: any longer and its end shows through the rim's face.
+      kit.mesh("Arm", &o, beam(base, base + Vec3{side * 0.13f, -0.03f, 0}, 0.04f), m.darkMetal);
     }
   }
   return o;

@@ -81,6 +81,64 @@ engine::Mesh profilePrism(const std::vector<ProfilePoint>& profile) {
   return m;
 }
 
+engine::Mesh loft(const std::vector<std::vector<Vec3>>& rings, const std::vector<bool>& crease,
+                  const std::function<Vec2(Vec3)>& uvOf) {
+  engine::Mesh m;
+  if (rings.size() < 2 || rings[0].size() < 3) return m;
+  const size_t count = rings[0].size();
+  // Bands run from one crease to the next round the ring; with no crease the ring is one band.
+  std::vector<size_t> starts;
+  for (size_t j = 0; j < count; ++j) {
+    if (j < crease.size() && crease[j]) starts.push_back(j);
+  }
+  if (starts.empty()) starts.push_back(0);
+  for (size_t b = 0; b < starts.size(); ++b) {
+    size_t first = starts[b];
+    size_t last = b + 1 < starts.size() ? starts[b + 1] : starts[0] + count;
+    if (starts.size() == 1) last = first + count;
+    const size_t width = last - first + 1;
+    const auto base = uint32_t(m.positions.size());
+    for (const std::vector<Vec3>& ring : rings) {
+      for (size_t k = 0; k < width; ++k) {
+        Vec3 p = ring[(first + k) % count];
+        m.positions.push_back(p);
+        m.normals.push_back(Vec3::zero());
+        m.uvs.push_back(uvOf(p));
+      }
+    }
+    // Each vertex takes the area-weighted normals of the band's faces round it.
+    auto at = [&](size_t i, size_t k) { return base + uint32_t(i * width + k); };
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
+      for (size_t k = 0; k + 1 < width; ++k) {
+        uint32_t q[4] = {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k)};
+        for (int t = 0; t < 2; ++t) {
+          uint32_t a = q[0], bb = q[1 + t], c = q[2 + t];
+          Vec3 face = cross(m.positions[bb] - m.positions[a], m.positions[c] - m.positions[a]);
+          if (face.lengthSquared() < 1e-12f) continue;  // slivers under a square millimetre
+          m.normals[a] += face;
+          m.normals[bb] += face;
+          m.normals[c] += face;
+          m.indices.insert(m.indices.end(), {a, bb, c});
+        }
+      }
+    }
+  }
+  // Outward: a closed surface wound outward encloses a positive volume.
+  double volume = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+         c = m.positions[m.indices[i + 2]];
+    volume += double(dot(a, cross(b, c)));
+  }
+  const float sign = volume < 0 ? -1.0f : 1.0f;
+  if (sign < 0) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+      std::swap(m.indices[i + 1], m.indices[i + 2]);
+  }
+  for (Vec3& n : m.normals) n = n.lengthSquared() > 0 ? n.normalized() * sign : Vec3::up();
+  return m;
+}
+
 engine::Mesh beam(Vec3 a, Vec3 b, float thickness, float depth) {
   Vec3 d = b - a;
   float len = d.length();

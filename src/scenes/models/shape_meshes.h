@@ -1,6 +1,7 @@
 #pragma once
 // Mesh shapes the car models are made of, beyond the engine's boxes and cylinders.
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/mesh.h"
@@ -15,6 +16,14 @@ struct ProfilePoint {
 // A solid whose side view is the convex polygon `profile` (in order around it), mirrored across
 // x = 0: each point sits at x = ±halfWidth, so a narrower roof gives the cabin its tumble-home.
 engine::Mesh profilePrism(const std::vector<ProfilePoint>& profile);
+
+// A surface through closed rings of points, one ring per station along the body, every ring with
+// the same count. Normals are smooth inside each band between two crease columns (`crease[j]`
+// true: the surface folds at ring point j) and hard across them, so rounded panels shade smooth
+// while the floor and wheel wells keep their edges. Wound outward whichever way the rings turn.
+// `uvOf` maps a point to its texture coordinate.
+engine::Mesh loft(const std::vector<std::vector<Vec3>>& rings, const std::vector<bool>& crease,
+                  const std::function<Vec2(Vec3)>& uvOf);
 
 // A box of the given cross-section running from `a` to `b` (pillars, struts, bars).
 engine::Mesh beam(Vec3 a, Vec3 b, float thickness, float depth = -1);

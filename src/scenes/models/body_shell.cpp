@@ -1,0 +1,266 @@
+#include "scenes/models/body_shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "scenes/models/shape_meshes.h"
+
+namespace cs::scenes::models {
+namespace {
+
+constexpr float kNoseRound = 0.24f;  // length of the rounded nose
+constexpr float kTailRound = 0.16f;
+constexpr float kPlanRound = 0.5f;  // the corners seen from above
+constexpr float kEndRise = 0.45f;   // the floor climbs toward the bumpers over this length
+constexpr float kTuck = 0.02f;      // the side's lower edge tucks under
+constexpr float kTumble = 0.035f;   // and its shoulder leans in
+
+float smoothstep(float a, float b, float x) {
+  float t = clamp01((x - a) / (b - a));
+  return t * t * (3 - 2 * t);
+}
+
+float frontAxle(const CarShape& s) {
+  return s.axleShift + s.wheelbase * 0.5f;
+}
+float rearAxle(const CarShape& s) {
+  return s.axleShift - s.wheelbase * 0.5f;
+}
+// Distance along the car to the nearer axle.
+float axleDistance(const CarShape& s, float z) {
+  return std::min(std::abs(z - frontAxle(s)), std::abs(z - rearAxle(s)));
+}
+
+// The lines before the ends are rounded.
+float rawTop(const CarShape& s, float z) {
+  float zf = s.length * 0.5f, zr = -zf;
+  if (z >= s.cowl) {
+    // The bonnet crowns a little on its way down to the nose.
+    float t = clamp01((zf - z) / std::max(zf - s.cowl, 0.01f));
+    float eased = 0.5f * t + 0.5f * (1 - (1 - t) * (1 - t));
+    return s.noseHeight + (s.belt - s.noseHeight) * eased;
+  }
+  if (z >= s.deck) return s.belt;
+  float t = clamp01((z - zr) / std::max(s.deck - zr, 0.01f));
+  return s.tailHeight + (s.belt - s.tailHeight) * t;
+}
+
+float rawBottom(const CarShape& s, float z) {
+  float zf = s.length * 0.5f;
+  float front = clamp01((z - (zf - kEndRise)) / kEndRise);
+  float rear = clamp01((-zf + kEndRise - z) / kEndRise);
+  return s.sill + 0.1f * front * front + 0.12f * rear * rear;
+}
+
+// The fenders stand above the arches, even where the bonnet is lower.
+float rawShoulder(const CarShape& s, float z) {
+  float top = rawTop(s, z);
+  float fender = kArchCentreY + kArchRadius + 0.09f;
+  float w = 1 - smoothstep(kArchRadius * 0.6f, kArchRadius + 0.45f, axleDistance(s, z));
+  return std::max(top, top + (fender - top) * w);
+}
+
+// How far the ends have closed: 1 along the body, 0 at the very nose and tail.
+float endOpening(const CarShape& s, float z) {
+  float zf = s.length * 0.5f;
+  float t = 0;
+  if (z > zf - kNoseRound) t = (z - (zf - kNoseRound)) / kNoseRound;
+  if (z < -zf + kTailRound) t = (-zf + kTailRound - z) / kTailRound;
+  t = clamp01(t);
+  const float p = 2.4f;
+  return std::pow(std::max(0.0f, 1 - std::pow(t, p)), 1 / p);
+}
+
+// The height both lines close to at an end.
+float endMiddle(const CarShape& s, float z) {
+  float end = z > 0 ? s.length * 0.5f : -s.length * 0.5f;
+  return rawBottom(s, end) + (rawTop(s, end) - rawBottom(s, end)) * (z > 0 ? 0.42f : 0.5f);
+}
+
+float rounded(const CarShape& s, float z, float raw) {
+  float mid = endMiddle(s, z);
+  return mid + (raw - mid) * endOpening(s, z);
+}
+
+float halfWidthAt(const CarShape& s, float z) {
+  float zf = s.length * 0.5f;
+  float hw = s.width * 0.5f;
+  float t = clamp01((std::abs(z) - (zf - kPlanRound)) / kPlanRound);
+  hw *= 1 - (z > 0 ? 0.1f : 0.06f) * (1 - std::sqrt(1 - t * t));
+  float flare = s.flares ? 0.05f : 0.012f;
+  float w = 1 - smoothstep(kArchRadius * 0.7f, kArchRadius + 0.4f, axleDistance(s, z));
+  return hw + flare * w;
+}
+
+// The arch's top edge at z, or -1 outside the arches.
+float archCut(const CarShape& s, float z) {
+  float dz = axleDistance(s, z);
+  if (dz >= kArchRadius) return -1;
+  return kArchCentreY + std::sqrt(kArchRadius * kArchRadius - dz * dz);
+}
+
+struct Section {
+  std::vector<Vec2> half;  // x >= 0, from the floor's centre out, up and over to the top's centre
+  std::vector<bool> crease;
+};
+
+Section section(const CarShape& s, float z) {
+  float bottom = rounded(s, z, rawBottom(s, z));
+  float top = rounded(s, z, rawTop(s, z));
+  float shoulder = rounded(s, z, rawShoulder(s, z));
+  float arch = std::max(bottom, std::min(archCut(s, z), shoulder));
+  float hw = halfWidthAt(s, z);
+  float xi = std::min(wheelWellInner(s), hw - 0.1f);
+  float side = std::max(shoulder - arch, 0.0f);
+  float rb = std::min(0.035f, side * 0.25f), rt = std::min(0.11f, side * 0.55f);
+
+  Section out;
+  auto add = [&](float x, float y, bool crease = false) {
+    out.half.push_back({x, y});
+    out.crease.push_back(crease);
+  };
+  add(0, bottom);
+  add(xi * 0.5f, bottom);
+  add(xi, bottom, true);
+  add(xi, arch, true);
+  // At the very ends the section closes to a line; the tuck and lean close with it so the last
+  // band does not fold over itself.
+  float open = endOpening(s, z);
+  float shut = 0.03f * (1 - open);
+  float lowX = hw - kTuck * open - shut, highX = hw - kTumble * open - shut;
+  add(lowX - rb, arch, true);
+  for (int k = 1; k <= 3; ++k) {
+    float a = kPi * 0.5f * (float(k) / 3 - 1);
+    add(lowX - rb + rb * std::cos(a), arch + rb + rb * std::sin(a));
+  }
+  // The side bows out to the full width between its lower edge and the shoulder.
+  float y0 = arch + rb, y1 = shoulder - rt;
+  float bow = (hw - (lowX + highX) * 0.5f) * open;
+  for (int k = 1; k <= 3; ++k) {
+    float u = float(k) / 4;
+    add(lowX + (highX - lowX) * u + 4 * u * (1 - u) * bow, y0 + (y1 - y0) * u);
+  }
+  for (int k = 0; k <= 5; ++k) {
+    float a = kPi * 0.5f * float(k) / 5;
+    add(highX - rt + rt * std::cos(a), shoulder - rt + rt * std::sin(a));
+  }
+  // Over to the centre, from the fender's height down to the bonnet's.
+  float edge = highX - rt;
+  float crown = 0.015f * open;
+  for (int k = 1; k <= 5; ++k) {
+    float x = edge * (1 - float(k) / 5);
+    float w = smoothstep(xi * 0.55f, edge, x);
+    add(x, top + (shoulder - top) * w + crown * (1 - (x / edge) * (x / edge)));
+  }
+  return out;
+}
+
+// Stations along the car: even along the body, close at the rounded ends and round the arches.
+std::vector<float> stations(const CarShape& s) {
+  float zf = s.length * 0.5f, zr = -zf;
+  std::vector<float> z;
+  int even = int(std::ceil(s.length / 0.08f));
+  for (int i = 0; i <= even; ++i) z.push_back(zr + s.length * float(i) / float(even));
+  for (int k = 0; k <= 12; ++k) {
+    float t = std::sin(kPi * 0.5f * float(k) / 12);
+    z.push_back(zf - kNoseRound + kNoseRound * t);
+    z.push_back(zr + kTailRound - kTailRound * t);
+  }
+  for (float axle : {frontAxle(s), rearAxle(s)}) {
+    for (int k = -12; k <= 12; ++k) z.push_back(axle + kArchRadius * float(k) / 12);
+    z.push_back(axle - kArchRadius - 0.004f);
+    z.push_back(axle + kArchRadius + 0.004f);
+  }
+  std::sort(z.begin(), z.end());
+  std::vector<float> out;
+  for (float v : z) {
+    if (v < zr || v > zf) continue;
+    if (!out.empty() && v - out.back() < 0.003f) continue;
+    out.push_back(v);
+  }
+  out.back() = zf;
+  out.front() = zr;
+  return out;
+}
+
+}  // namespace
+
+float bodyTopAt(const CarShape& s, float z) {
+  return rounded(s, z, rawTop(s, z));
+}
+
+float wheelWellInner(const CarShape& s) {
+  return s.width * 0.5f - 0.32f;
+}
+
+engine::Mesh bodyShell(const CarShape& s) {
+  std::vector<std::vector<Vec3>> rings;
+  std::vector<bool> crease;
+  for (float z : stations(s)) {
+    Section sec = section(s, z);
+    const size_t k = sec.half.size() - 1;  // the top's centre
+    std::vector<Vec3> ring;
+    for (const Vec2& p : sec.half) ring.push_back({p.x, p.y, z});
+    for (size_t j = k - 1; j >= 1; --j) ring.push_back({-sec.half[j].x, sec.half[j].y, z});
+    if (crease.empty()) {
+      crease = sec.crease;
+      for (size_t j = k - 1; j >= 1; --j) crease.push_back(sec.crease[j]);
+    }
+    rings.push_back(std::move(ring));
+  }
+  float zr = -s.length * 0.5f;
+  float low = s.sill, high = std::max({s.belt, s.noseHeight, s.tailHeight}) + 0.05f;
+  return loft(rings, crease,
+              [&](Vec3 p) { return Vec2((p.z - zr) / s.length, 1 - (p.y - low) / (high - low)); });
+}
+
+engine::Mesh wheelWells(const CarShape& s) {
+  engine::Mesh m;
+  auto vertex = [&m](Vec3 p, Vec3 n) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back({0, 0});
+    return uint32_t(m.positions.size() - 1);
+  };
+  auto tri = [&m](uint32_t a, uint32_t b, uint32_t c) {
+    Vec3 face = cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    if (face.lengthSquared() < 1e-14f) return;
+    if (dot(face, m.normals[a]) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+  };
+  const int segments = 28;
+  const float xi = wheelWellInner(s) + 0.003f;
+  for (float axle : {frontAxle(s), rearAxle(s)}) {
+    // The arch runs down to the floor on both sides of the wheel.
+    float floorY = rawBottom(s, axle);
+    float drop = std::clamp((kArchCentreY - floorY) / kArchRadius, -1.0f, 1.0f);
+    float reach = kPi * 0.5f + std::asin(drop);  // from the top down to the floor, each way
+    float outer = std::min(halfWidthAt(s, axle - kArchRadius), halfWidthAt(s, axle + kArchRadius)) -
+                  kTuck - 0.04f;
+    float r = kArchRadius - 0.003f;
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 centre{side * xi, kArchCentreY, axle};
+      uint32_t hub = vertex(centre, {side, 0, 0});
+      uint32_t prevWall = 0, prevIn = 0, prevOut = 0;
+      for (int k = 0; k <= segments; ++k) {
+        float a = -reach + 2 * reach * float(k) / float(segments);
+        Vec3 radial{0, std::cos(a), std::sin(a)};
+        uint32_t wall = vertex(centre + radial * kArchRadius, {side, 0, 0});
+        uint32_t in = vertex(Vec3{side * xi, kArchCentreY, axle} + radial * r, -radial);
+        uint32_t out = vertex(Vec3{side * outer, kArchCentreY, axle} + radial * r, -radial);
+        if (k > 0) {
+          tri(hub, prevWall, wall);
+          tri(prevIn, prevOut, out);
+          tri(prevIn, out, in);
+        }
+        prevWall = wall, prevIn = in, prevOut = out;
+      }
+      // The wall's last piece, below the hub between the arch's two feet.
+      tri(hub, prevWall, hub + 1);
+    }
+  }
+  return m;
+}
+
+}  // namespace cs::scenes::models
