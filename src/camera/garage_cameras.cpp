@@ -16,21 +16,32 @@ namespace {
 struct PresetPlace {
   Vec3 offset;  // from the stage
   float height;
+  // How far to the camera's right of the car it aims, so the car sits left of the screen's
+  // centre where a screen's panel covers the right (the customisation pages, the wheel page).
+  float aimRight = 0;
 };
 
 // Where each screen looks at the car from; the camera turns to face the stage's centre a little
-// above the floor.
+// above the floor. The stage turns the cars' noses toward -x, -z; their right sides face -x, +z.
+// The longest car (4.75 m) fits each view as the orbit circles it.
 constexpr std::array<PresetPlace, kGaragePresetCount> kPlaces = {{
-    {{4.5f, 0, 1.5f}, 1.3f},   // Fuel
-    {{-4.2f, 0, 4.2f}, 1.8f},  // Shop
-    {{2.2f, 0, 2.6f}, 1.2f},   // Tuning
-    {{0, 0, 5.5f}, 0.9f},      // RaceSetup
-    {{-3.8f, 0, 5.0f}, 1.6f},  // Start
-    {{3.4f, 0, 0.4f}, 0.6f},   // Wheels
-    {{-6.5f, 0, 6.5f}, 3.2f},  // Settings
-    {{0.5f, 0, 3.0f}, 6.5f},   // Decoration
+    {{4.5f, 0, 1.5f}, 1.3f},          // Fuel
+    {{-4.2f, 0, 4.2f}, 1.8f},         // Shop
+    {{-5.9f, 0, 2.6f}, 2.2f, 0.95f},  // Tuning: front three-quarter, beside the pages' panel
+    {{0, 0, 5.5f}, 0.9f},             // RaceSetup
+    {{-3.8f, 0, 5.0f}, 1.6f},         // Start
+    {{-3.4f, 0, 5.3f}, 0.75f, 0.9f},  // Wheels: low at the right side, both axles in view
+    {{-6.5f, 0, 6.5f}, 3.2f},         // Settings
+    {{1.0f, 0, 5.5f}, 4.6f},          // Decoration: high, but under the 6 m ceiling
 }};
 constexpr float kAimHeight = 0.6f;
+
+// The point the preset's camera looks at, relative to the stage.
+Vec3 aimPoint(const PresetPlace& p) {
+  Vec3 flat = Vec3{-p.offset.x, 0, -p.offset.z}.normalized();
+  Vec3 right{flat.z, 0, -flat.x};
+  return Vec3{0, kAimHeight, 0} + right * p.aimRight;
+}
 
 }  // namespace
 
@@ -41,7 +52,7 @@ Vec3 garagePresetPosition(GaragePreset preset, Vec3 stage) {
 
 Vec3 garagePresetAngles(GaragePreset preset) {
   const PresetPlace& p = kPlaces[static_cast<size_t>(preset)];
-  Vec3 toCar = Vec3{0, kAimHeight, 0} - (p.offset + Vec3{0, p.height, 0});
+  Vec3 toCar = aimPoint(p) - (p.offset + Vec3{0, p.height, 0});
   Vec3 e = Quat::lookRotation(toCar).eulerAngles();
   return {e.x, e.y, 0};
 }
