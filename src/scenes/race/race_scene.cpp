@@ -25,13 +25,38 @@ namespace cs::scenes {
 
 namespace {
 
-engine::MaterialPtr skyMaterial(const char* name, const engine::SkyColors& sky) {
+// The light that goes with a sky: the sun's colour and strength, and the ambient light.
+struct SkyLighting {
+  Color sun;
+  float intensity;
+  Color ambient;
+};
+
+engine::MaterialPtr skyMaterial(const char* name, const engine::SkyColors& sky,
+                                const SkyLighting& light) {
   auto m = engine::makeMaterial(name, sky.top);
   m->setShader("sky");
   m->setColor("_Horizon", sky.horizon);
   m->setColor("_Ground", sky.ground);
+  m->setColor("_SunColor", light.sun);
+  m->setFloat("_SunIntensity", light.intensity);
+  m->setColor("_Ambient", light.ambient);
   return m;
 }
+
+// Sets the sun and the ambient light from the sky that the race chose at its start, so an
+// evening or night race is not lit like noon.
+class SkyLight : public engine::Component {
+ public:
+  engine::Light* sun = nullptr;
+  void onFirstFrame() override {
+    engine::RenderSettings& rs = scene().renderSettings();
+    if (!rs.skyMaterial || !sun) return;
+    sun->color = rs.skyMaterial->getColor("_SunColor", sun->color);
+    sun->intensity = rs.skyMaterial->getFloat("_SunIntensity", sun->intensity);
+    rs.ambient = rs.skyMaterial->getColor("_Ambient", rs.ambient);
+  }
+};
 
 }  // namespace
 
@@ -57,7 +82,9 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
 
   SceneObject& sun = scene.create("Sun");
   sun.transform().setEulerAngles({50, -30, 0});
-  sun.addComponent<engine::Light>().intensity = 1.1f;
+  auto& sunLight = sun.addComponent<engine::Light>();
+  sunLight.intensity = 1.1f;
+  sun.addComponent<SkyLight>().sun = &sunLight;
 
   // The controller and the scorer exist first so the content can point at them.
   SceneObject& scorer = scene.create("DriftScore");
@@ -93,9 +120,12 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   L.vehicle_car = std::move(cars.vehicles);
   for (float minus : cars.suspensionLowering) L._Susps.push_back({minus});
 
-  L._Skybox = {skyMaterial("Sky.Day", engine::daySky()),
-               skyMaterial("Sky.Evening", engine::eveningSky()),
-               skyMaterial("Sky.Night", engine::nightSky())};
+  const Color defaultAmbient = scene.renderSettings().ambient;
+  L._Skybox = {skyMaterial("Sky.Day", engine::daySky(), {Color::white(), 1.1f, defaultAmbient}),
+               skyMaterial("Sky.Evening", engine::eveningSky(),
+                           {{1.0f, 0.62f, 0.4f, 1}, 0.75f, {0.34f, 0.28f, 0.32f, 1}}),
+               skyMaterial("Sky.Night", engine::nightSky(),
+                           {{0.55f, 0.62f, 0.85f, 1}, 0.22f, {0.1f, 0.11f, 0.16f, 1}})};
 
   // The race music, paused and played with the game.
   SceneObject& music = scene.create("Music");
