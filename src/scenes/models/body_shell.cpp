@@ -229,35 +229,46 @@ engine::Mesh wheelWells(const CarShape& s) {
     if (dot(face, m.normals[a]) < 0) std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
   };
-  const int segments = 28;
+  const int segments = 24;
   const float xi = wheelWellInner(s) + 0.003f;
+  const float r = kArchRadius - 0.004f;
   for (float axle : {frontAxle(s), rearAxle(s)}) {
-    // The arch runs down to the floor on both sides of the wheel.
-    float floorY = rawBottom(s, axle);
-    float drop = std::clamp((kArchCentreY - floorY) / kArchRadius, -1.0f, 1.0f);
-    float reach = kPi * 0.5f + std::asin(drop);  // from the top down to the floor, each way
+    // The opening the shell leaves: straight down to the floor at both ends of the arch, the
+    // half circle over the top. Each point with the direction into the opening.
+    float floorY = std::min(rawBottom(s, axle - kArchRadius), rawBottom(s, axle + kArchRadius));
+    std::vector<std::pair<Vec2, Vec2>> edge;  // (z, y) and the inward normal
+    // The straight ends stand well clear of the shell's own step, which would show through.
+    const float ends = kArchRadius - 0.015f;
+    edge.push_back({{axle - ends, floorY}, {1, 0}});
+    edge.push_back({{axle - ends, kArchCentreY}, {1, 0}});
+    for (int k = 0; k <= segments; ++k) {
+      float a = kPi * (float(k) / float(segments) - 0.5f);
+      Vec2 radial{std::sin(a), std::cos(a)};
+      edge.push_back({{axle + radial.x * r, kArchCentreY + radial.y * r}, {-radial.x, -radial.y}});
+    }
+    edge.push_back({{axle + ends, kArchCentreY}, {-1, 0}});
+    edge.push_back({{axle + ends, floorY}, {-1, 0}});
     float outer = std::min(halfWidthAt(s, axle - kArchRadius), halfWidthAt(s, axle + kArchRadius)) -
-                  kTuck - 0.04f;
-    float r = kArchRadius - 0.003f;
+                  kTuck - 0.01f;
     for (float side : {-1.0f, 1.0f}) {
-      Vec3 centre{side * xi, kArchCentreY, axle};
-      uint32_t hub = vertex(centre, {side, 0, 0});
-      uint32_t prevWall = 0, prevIn = 0, prevOut = 0;
-      for (int k = 0; k <= segments; ++k) {
-        float a = -reach + 2 * reach * float(k) / float(segments);
-        Vec3 radial{0, std::cos(a), std::sin(a)};
-        uint32_t wall = vertex(centre + radial * kArchRadius, {side, 0, 0});
-        uint32_t in = vertex(Vec3{side * xi, kArchCentreY, axle} + radial * r, -radial);
-        uint32_t out = vertex(Vec3{side * outer, kArchCentreY, axle} + radial * r, -radial);
-        if (k > 0) {
-          tri(hub, prevWall, wall);
-          tri(prevIn, prevOut, out);
-          tri(prevIn, out, in);
-        }
-        prevWall = wall, prevIn = in, prevOut = out;
+      // The lining under the arch, from the well's wall out to the fender's lip.
+      for (size_t k = 0; k + 1 < edge.size(); ++k) {
+        auto [p, n] = edge[k];
+        auto [q, nq] = edge[k + 1];
+        uint32_t a = vertex({side * xi, p.y, p.x}, {0, n.y, n.x});
+        uint32_t b = vertex({side * outer, p.y, p.x}, {0, n.y, n.x});
+        uint32_t c = vertex({side * outer, q.y, q.x}, {0, nq.y, nq.x});
+        uint32_t d = vertex({side * xi, q.y, q.x}, {0, nq.y, nq.x});
+        tri(a, b, c);
+        tri(a, c, d);
       }
-      // The wall's last piece, below the hub between the arch's two feet.
-      tri(hub, prevWall, hub + 1);
+      // The well's wall, fanned from a point inside the opening.
+      uint32_t hub = vertex({side * xi, (kArchCentreY + floorY) * 0.5f, axle}, {side, 0, 0});
+      for (size_t k = 0; k < edge.size(); ++k) {
+        Vec2 p = edge[k].first, q = edge[(k + 1) % edge.size()].first;
+        tri(hub, vertex({side * xi, p.y, p.x}, {side, 0, 0}),
+            vertex({side * xi, q.y, q.x}, {side, 0, 0}));
+      }
     }
   }
   return m;

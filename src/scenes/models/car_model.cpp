@@ -21,7 +21,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
 
   kit.mesh("Shell", &body, bodyShell(s), c.paint);
-  kit.mesh("Wells", &body, wheelWells(s), m.blackPlastic);
+  kit.mesh("Wells", &body, wheelWells(s), m.wheelWell);
 
   // The greenhouse is glass all round; the roof and pillars sit on it in paint.
   float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;

@@ -40,6 +40,9 @@ ModelMaterials makeModelMaterials(engine::MaterialPtr glass, engine::MaterialPtr
   m.springBlack = solid("SpringBlack", {0.1f, 0.1f, 0.1f, 1}, 0.4f, 0.5f);
   m.shockBlue = solid("ShockBlue", {0.1f, 0.3f, 0.85f, 1}, 0.6f, 0.7f);
   m.bellows = solid("Bellows", {0.08f, 0.08f, 0.08f, 1}, 0, 0.1f);
+  // Unlit: lit, the sun's glancing highlight shows on the arches' ends through the gap in front of
+  // and behind the tyre, where a real arch lies in the body's shadow.
+  m.wheelWell = solid("WheelWell", {0.02f, 0.02f, 0.022f, 1}, 0, 0, "unlit");
   return m;
 }
 

@@ -18,7 +18,7 @@ struct ModelMaterials {
   engine::MaterialPtr brake;  // every caliper; main texture = the fitted brake set
   engine::MaterialPtr rubber, chrome, blackPlastic, darkMetal, disc, interior, seat, dashboard,
       gauge, headlight, tailLight, indicator, carbon, springRed, springYellow, springBlack,
-      shockBlue, bellows;
+      shockBlue, bellows, wheelWell;
 };
 
 // Materials of one scene: the glass and brake materials come from the caller (the garage keeps
