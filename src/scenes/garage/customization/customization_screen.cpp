@@ -18,9 +18,8 @@ using customization::PageKit;
 using engine::SceneObject;
 using namespace anchor;
 
-// Camera presets of the garage orbit. The tuning close-up crops the car to its middle, so the
-// pages look from the shop's place, where the whole car and the part being browsed show.
-constexpr int kTuningView = 1;
+// Camera presets of the garage orbit: the tuning view frames the whole car beside the pages.
+constexpr int kTuningView = 2;
 constexpr int kStartView = 4;
 
 struct ScreenState {
