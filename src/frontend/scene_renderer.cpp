@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kMaxBlobs = 8;
 constexpr int kMaxPoints = 4;
+// Items this wide (metres, bounding radius) are drawn after the rest.
+constexpr float kLargeItem = 6;
 
 Vec3 toLinear(Color c) {
   // The shaders work in a gamma of 2: squares in, square roots out.
@@ -100,6 +102,9 @@ float smoothnessOf(const engine::Material& m) {
 // Shader features, one bit each, in the order of definesOf's names.
 constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
                    kPoints = 64, kBlobs = 128, kFog = 256;
+// The lamp and patch counts are compiled in too, above the feature bits: a loop of a fixed
+// count unrolls and reads its uniforms directly, where a counted one gathers them per pixel.
+constexpr unsigned kPointShift = 9, kBlobShift = 12;
 
 std::string definesOf(unsigned f) {
   static const char* names[] = {"UNLIT", "TEXTURED", "GLASS", "CLEARCOAT", "SHADOWS",
@@ -108,7 +113,17 @@ std::string definesOf(unsigned f) {
   for (unsigned i = 0; i < 9; ++i) {
     if (f & (1u << i)) out += std::string("#define ") + names[i] + "\n";
   }
+  out += "#define POINT_COUNT " + std::to_string((f >> kPointShift) & 7u) + "\n";
+  out += "#define BLOB_COUNT " + std::to_string((f >> kBlobShift) & 15u) + "\n";
   return out;
+}
+
+// Patches are padded to 1, 2, 4 or 8 with ones far away, so a car more or less seldom needs
+// another program.
+size_t paddedBlobCount(size_t n) {
+  size_t k = 1;
+  while (k < n) k *= 2;
+  return n == 0 ? 0 : k;
 }
 
 // The material's own features.
@@ -187,13 +202,11 @@ void SceneRenderer::preparePass(ShaderProgram& p) {
   p.set("uLightViewProj", lightViewProj_);
   p.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   const int blobs = static_cast<int>(f.blobs.size());
-  p.set("uBlobCount", blobs);
   if (blobs) {
     glUniform4fv(p.location("uBlobs"), blobs, &f.blobs[0].x);
     glUniform2fv(p.location("uBlobExtra"), blobs, &f.blobExtra[0].x);
   }
   const int points = static_cast<int>(f.points.size());
-  p.set("uPointCount", points);
   if (points) {
     glUniform4fv(p.location("uPoints"), points, &f.points[0].x);
     glUniform3fv(p.location("uPointColors"), points, &f.pointColors[0].x);
@@ -363,6 +376,10 @@ void SceneRenderer::collect(engine::Scene& scene) {
     f.blobs.push_back({c.x, lo.y, c.z, (hi.x - lo.x) * 0.62f});
     f.blobExtra.push_back({(hi.z - lo.z) * 0.62f, std::max((hi.y - lo.y) * 0.6f, 0.3f)});
   }
+  for (size_t n = paddedBlobCount(f.blobs.size()); f.blobs.size() < n;) {
+    f.blobs.push_back({1e6f, -1e6f, 1e6f, 1});
+    f.blobExtra.push_back({1, 1});
+  }
 }
 
 void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
@@ -463,14 +480,18 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
       return distance(a->centre, camPos) > distance(b->centre, camPos);
     });
   } else {
-    // Front to back lets the depth test skip hidden pixels; materials together after that.
-    std::sort(list.begin(), list.end(), [&](const Item* a, const Item* b) {
-      return distance(a->centre, camPos) - a->radius < distance(b->centre, camPos) - b->radius;
-    });
+    // Front to back lets the depth test skip hidden pixels. Floors, walls and roads go after the
+    // small parts: they seldom hide anything, and their near edge would put them first.
+    auto key = [&](const Item* i) {
+      const float d = distance(i->centre, camPos) - i->radius;
+      return i->radius > kLargeItem ? d + 1e6f : d;
+    };
+    std::sort(list.begin(), list.end(),
+              [&](const Item* a, const Item* b) { return key(a) < key(b); });
   }
   unsigned frameFeatures = 0;
-  if (!f.points.empty()) frameFeatures |= kPoints;
-  if (!f.blobs.empty()) frameFeatures |= kBlobs;
+  if (!f.points.empty()) frameFeatures |= kPoints | unsigned(f.points.size()) << kPointShift;
+  if (!f.blobs.empty()) frameFeatures |= kBlobs | unsigned(f.blobs.size()) << kBlobShift;
   if (f.fog) frameFeatures |= kFog;
   const engine::Material* current = nullptr;
   ShaderProgram* program = nullptr;
@@ -563,6 +584,21 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
     p.set("uSunColor", f.sunColor * 0.5f);
   };
 
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  pass_->viewProj = viewProj;
+  pass_->camPos = camPos;
+  pass_->withShadow = withShadow;
+  prepared_.clear();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, withShadow ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow);
+  glDisable(GL_CULL_FACE);
   if (cam.clear == engine::CameraClear::Skybox) {
     sky_.use();
     setSky(sky_);
@@ -612,7 +648,8 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
       for (int i = 0; i < 16; ++i) inv.m[i] = o[i] / det;
     }
     sky_.set("uInvViewProj", inv);
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque parts, on the far plane: the depth test leaves only the open sky to shade.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -620,21 +657,6 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
     glDepthMask(GL_TRUE);
   }
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  pass_->viewProj = viewProj;
-  pass_->camPos = camPos;
-  pass_->withShadow = withShadow;
-  prepared_.clear();
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, withShadow ? shadowTex_ : 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -65,12 +65,14 @@ uniform vec3 uCamPos;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uBlobCount;
-uniform vec4 uBlobs[8];       // centre xyz, radius along x
-uniform vec2 uBlobExtra[8];   // radius along z, height
-uniform int uPointCount;
-uniform vec4 uPoints[4];      // position, range
-uniform vec3 uPointColors[4];
+#ifdef BLOBS
+uniform vec4 uBlobs[BLOB_COUNT];       // centre xyz, radius along x
+uniform vec2 uBlobExtra[BLOB_COUNT];   // radius along z, height
+#endif
+#ifdef POINTS
+uniform vec4 uPoints[POINT_COUNT];     // position, range
+uniform vec3 uPointColors[POINT_COUNT];
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
@@ -97,7 +99,7 @@ float shadowAt(vec3 n, vec3 l) {
 float blobOcclusion(vec3 n) {
   float occ = 1.0;
 #ifdef BLOBS
-  for (int i = 0; i < uBlobCount; ++i) {
+  for (int i = 0; i < BLOB_COUNT; ++i) {
     vec3 c = uBlobs[i].xyz;
     vec2 r = vec2(uBlobs[i].w, uBlobExtra[i].x);
     float dy = vWorld.y - c.y;
@@ -162,12 +164,13 @@ void main() {
 
   vec3 points = vec3(0.0);
 #ifdef POINTS
-  for (int i = 0; i < uPointCount; ++i) {
+  for (int i = 0; i < POINT_COUNT; ++i) {
     vec3 to = uPoints[i].xyz - vWorld;
-    float dist = length(to);
-    float fall = clamp(1.0 - dist / uPoints[i].w, 0.0, 1.0);
-    points += diffuseColor * uPointColors[i] * max(dot(n, to / max(dist, 1e-3)), 0.0) * fall * fall;
+    float inv = inversesqrt(max(dot(to, to), 1e-6));
+    float fall = clamp(1.0 - 1.0 / (inv * uPoints[i].w), 0.0, 1.0);
+    points += uPointColors[i] * (max(dot(n, to) * inv, 0.0) * fall * fall);
   }
+  points *= diffuseColor;
 #endif
 
   // Sky: hemisphere light and blurred reflections.
