@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "frontend/shader_sources.h"
@@ -401,6 +402,7 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
+    shadowKey_.clear();
   }
 
   // The shadowed area: what the camera sees within a few tens of metres, shrunk to the casters.
@@ -418,19 +420,46 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
       radius = sceneRadius;
     }
   }
-  radius = std::max(radius, 2.0f);
+  // Whole steps of size and depth, and the last centre kept while the view drifts only a
+  // little, so a slow camera or a car settling on its springs keeps the same light view.
+  radius = std::ceil(std::max(radius, 2.0f) * 4) / 4;
+  if (radius == shadowRadius_ && distance(centre, shadowCentre_) < radius * 0.1f)
+    centre = shadowCentre_;
+  shadowCentre_ = centre;
+  shadowRadius_ = radius;
   const Vec3 lightFwd = -f.sunDir;
   const Quat rot =
       Quat::lookRotation(lightFwd, std::fabs(lightFwd.y) > 0.99f ? Vec3::forward() : Vec3::up());
   // Snap the centre to shadow texels so the edges do not crawl as the camera moves.
   const float texel = 2 * radius / static_cast<float>(shadowSize_);
   Vec3 local = rot.conjugate() * centre;
-  local = {std::floor(local.x / texel) * texel, std::floor(local.y / texel) * texel, local.z};
+  local = {std::floor(local.x / texel) * texel, std::floor(local.y / texel) * texel,
+           std::floor(local.z * 2) / 2};
   centre = rot * local;
   const Vec3 eye = centre - lightFwd * (radius + 60);
   const Mat4 view = Mat4::view(eye, rot);
   const Mat4 proj = Mat4::orthographic(-radius, radius, -radius, radius, 1, 2 * radius + 120);
   lightViewProj_ = proj * view;
+
+  // The map is drawn again only when the light's view or a caster moved: a garage stands still.
+  const auto planes = frustumPlanes(lightViewProj_);
+  std::vector<const Item*> casters;
+  std::vector<uint32_t> key;
+  auto addMatrix = [&key](const Mat4& m) {
+    for (float v : m.m) key.push_back(std::bit_cast<uint32_t>(v));
+  };
+  addMatrix(lightViewProj_);
+  for (const Item& it : f.items) {
+    if (!it.castShadows || it.glass || it.material->shader() == "unlit") continue;
+    if (!sphereVisible(planes, it.centre, it.radius)) continue;
+    casters.push_back(&it);
+    key.push_back(it.mesh->vao);
+    key.push_back(static_cast<uint32_t>(it.mesh->version));
+    key.push_back(static_cast<uint32_t>(it.mesh->version >> 32));
+    addMatrix(it.model);
+  }
+  if (key == shadowKey_) return;
+  shadowKey_ = std::move(key);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -441,15 +470,12 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
   glPolygonOffset(1.5f, 2.0f);
   depth_.use();
   depth_.set("uViewProj", lightViewProj_);
-  const auto planes = frustumPlanes(lightViewProj_);
-  for (const Item& it : f.items) {
-    if (!it.castShadows || it.glass || it.material->shader() == "unlit") continue;
-    if (!sphereVisible(planes, it.centre, it.radius)) continue;
-    depth_.set("uModel", it.model);
-    glBindVertexArray(it.mesh->vao);
-    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  for (const Item* it : casters) {
+    depth_.set("uModel", it->model);
+    glBindVertexArray(it->mesh->vao);
+    glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
-    triangles_ += it.mesh->indexCount / 3;
+    triangles_ += it->mesh->indexCount / 3;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -4,6 +4,7 @@
 // glass materials, then the smoke. The depth-of-field setting is left out on purpose: a blur
 // pass costs more than the whole frame on a software renderer, and the picture stays sharp.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,6 +69,9 @@ class SceneRenderer {
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   Mat4 lightViewProj_;
+  std::vector<uint32_t> shadowKey_;  // what the shadow map was last drawn from
+  Vec3 shadowCentre_;
+  float shadowRadius_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled 3D view
   int sceneW_ = 0, sceneH_ = 0;
   unsigned smokeVao_ = 0, smokeVbo_ = 0;
