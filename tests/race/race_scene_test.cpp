@@ -7,9 +7,13 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
 #include "platform/store/memory_store.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/vehicle/wheel_change_helper.h"
+#include "platform/vehicle/wheel_collider.h"
 #include "profile/save_record.h"
 #include "race/drift_score.h"
 #include "race/level_manager.h"
@@ -187,6 +191,49 @@ TEST_F(BuiltRace, TheCarsCollidersReachTheKissZoneTheFinishLineAndTheObstacles) 
   EXPECT_EQ(track->find("FinishLine"), nullptr);  // one crossing per scene
   moveTo(*track->find("Block0"));
   EXPECT_TRUE(L.Colission);
+}
+
+// The wheel models of the chosen sets stand on the road under the car, rims out on both sides.
+TEST_F(BuiltRace, TheCarStandsOnItsFittedWheelsWithTheRimsFacingOut) {
+  store.setInt("1CurrentWheels0", 1);
+  store.setInt("2CurrentWheels0", 2);
+  build(0);
+  for (int i = 0; i < 120; ++i) engine.runFrame(1.0f / 60);
+  LevelManager& L = level();
+  const engine::Transform& car = L.car()->Body->transform();
+  auto* helper = vehicle::WheelChangeHelper::find(*engine.scene());
+  ASSERT_NE(helper, nullptr);
+  auto rimMesh = [](const SceneObject& wheel) {
+    const SceneObject* rim = wheel.find("Rim");
+    const auto* r = rim ? rim->getComponent<engine::MeshRenderer>() : nullptr;
+    return r ? r->mesh().id : 0u;
+  };
+  ASSERT_EQ(L.car()->CarScript->wheels().size(), 4u);
+  for (vehicle::WheelCollider* w : L.car()->CarScript->wheels()) {
+    const std::string& corner = w->object().name();
+    ASSERT_NE(w->wheelModel, nullptr) << corner;
+    const SceneObject& model = *w->wheelModel;
+    EXPECT_TRUE(model.activeInHierarchy()) << corner;
+    EXPECT_EQ(rimMesh(model), rimMesh(*helper->wheels[w->isFront ? 1 : 2])) << corner;
+    std::vector<engine::MeshRenderer*> parts;
+    model.getComponentsInChildren(parts, false);
+    EXPECT_GE(parts.size(), 3u) << corner;  // tyre, rim, disc
+    for (engine::MeshRenderer* r : parts) {
+      // A mirrored part would draw inside out.
+      Vec3 s = r->transform().lossyScale();
+      EXPECT_TRUE(s.x > 0 && s.y > 0 && s.z > 0) << corner << " " << r->object().name();
+    }
+    Vec3 at = car.inverseTransformPoint(model.transform().position());
+    Vec3 pivot = car.inverseTransformPoint(w->transform().position());
+    EXPECT_NEAR(at.x, pivot.x, 0.02f) << corner;
+    EXPECT_NEAR(at.z, pivot.z, 0.02f) << corner;
+    ASSERT_TRUE(w->isGrounded) << corner;
+    EXPECT_NEAR(model.transform().position().y - w->contactPoint.y, w->radius, 0.05f) << corner;
+    const SceneObject* rim = model.find("Rim");
+    ASSERT_NE(rim, nullptr) << corner;
+    float out = dot(rim->transform().right(), car.right());
+    EXPECT_GT(w->isRight ? out : -out, 0.9f) << corner;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,18 @@ engine::SceneObject& WheelChangeHelper::copyModel(engine::SceneObject& model,
   return copy;
 }
 
+void WheelChangeHelper::turnAround(engine::SceneObject& wheel) {
+  // Turned, not mirrored: a mirrored transform turns every face inside out, and the renderer
+  // culls the faces that point away. The controller sets the root's pose each frame, so the
+  // half turn goes on the parts.
+  Quat half = Quat::angleAxis(180, Vec3::up());
+  for (engine::SceneObject* part : wheel.children()) {
+    engine::Transform& t = part->transform();
+    t.setLocalPosition(half * t.localPosition());
+    t.setLocalRotation(half * t.localRotation());
+  }
+}
+
 void WheelChangeHelper::changeWheels(VehicleController& car, int frontWheel, int rearWheel) {
   auto pick = [this](int n) -> engine::SceneObject* {
     if (n < 0 || static_cast<size_t>(n) >= wheels.size() || !wheels[static_cast<size_t>(n)]) {
@@ -51,11 +63,7 @@ void WheelChangeHelper::changeWheels(VehicleController& car, int frontWheel, int
     engine::SceneObject& copy =
         instantiate ? instantiate(*model, car.object()) : copyModel(*model, car.object());
     copy.setActive(true);
-    if (!w->isRight) {
-      // The left wheels are the mirror image: rims face out on both sides.
-      Vec3 s = copy.transform().localScale();
-      copy.transform().setLocalScale({-s.x, s.y, s.z});
-    }
+    if (!w->isRight) turnAround(copy);
     w->wheelModel = &copy;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Puts wheel models on a car by number: the front pair from one model, the rear from another.
-// Each model is a scene object (kept hidden) that is copied onto each wheel.
+// Each model is a scene object (kept hidden) that is copied onto each wheel; the left wheels get
+// the copy turned round so the rims face out on both sides.
 
 #include <functional>
 #include <vector>
@@ -30,6 +31,9 @@ class WheelChangeHelper : public engine::Component {
   void changeWheels(VehicleController& car, int frontWheel, int rearWheel);
 
   static WheelChangeHelper* find(const engine::Scene& scene);
+  // A model is a right-hand wheel (its face toward +x) with its meshes on the children; a left
+  // wheel is the same model with the children turned half round about the vertical.
+  static void turnAround(engine::SceneObject& wheel);
   static engine::SceneObject& copyModel(engine::SceneObject& model, engine::SceneObject& parent);
 };
 
