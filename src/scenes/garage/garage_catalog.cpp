@@ -20,29 +20,9 @@ std::vector<std::string> stylesOf(const std::vector<OptionContent>& options) {
   return out;
 }
 
-// Textures shared by every car that uses the same look.
-class TextureCache {
- public:
-  explicit TextureCache(engine::TextureRegistry& t) : textures_(t) {}
-  engine::TextureHandle vinyl(const std::string& pattern) {
-    auto [it, fresh] = vinyls_.try_emplace(pattern);
-    if (fresh) it->second = models::vinylTexture(textures_, pattern);
-    return it->second;
-  }
-  engine::TextureHandle brake(const std::string& style) {
-    auto [it, fresh] = brakes_.try_emplace(style);
-    if (fresh) it->second = models::brakeTexture(textures_, style);
-    return it->second;
-  }
-
- private:
-  engine::TextureRegistry& textures_;
-  std::map<std::string, engine::TextureHandle> vinyls_, brakes_;
-};
-
 VehicleSetting vehicleOf(const content::CarContent& c, const models::CarModel& model,
                          engine::MaterialPtr paint, engine::TextureHandle badge,
-                         TextureCache& tex) {
+                         models::TextureCache& tex) {
   // The stock part of every family (option 0) comes with the car.
   VehicleSetting v;
   v.name = c.name;
@@ -121,7 +101,7 @@ models::WheelStyle styleOf(const content::WheelSetContent& w) {
 void fillGarageCatalog(const models::ModelKit& kit, engine::SceneObject& stage,
                        const content::CatalogContent& catalog, Menu& menu) {
   engine::TextureRegistry& textures = kit.scene().engine().textures();
-  TextureCache tex(textures);
+  models::TextureCache tex(textures);
 
   menu.vehicleSetting.clear();
   menu.vehicleSetting.reserve(catalog.cars.size());

@@ -2,6 +2,7 @@
 // Textures of the cars, generated in code: vinyl patterns (the paint's main texture), brake
 // caliper finishes and brand badges.
 
+#include <map>
 #include <string>
 
 #include "platform/core/math.h"
@@ -19,6 +20,26 @@ engine::TextureHandle brakeTexture(engine::TextureRegistry& textures, const std:
 // A round badge in the brand's colour with a mark drawn from its name.
 engine::TextureHandle brandBadge(engine::TextureRegistry& textures, const std::string& brand,
                                  Color color);
+
+// Vinyl and brake textures made once per look and shared by every car of a scene that uses it.
+class TextureCache {
+ public:
+  explicit TextureCache(engine::TextureRegistry& t) : textures_(t) {}
+  engine::TextureHandle vinyl(const std::string& pattern) {
+    auto [it, fresh] = vinyls_.try_emplace(pattern);
+    if (fresh) it->second = vinylTexture(textures_, pattern);
+    return it->second;
+  }
+  engine::TextureHandle brake(const std::string& style) {
+    auto [it, fresh] = brakes_.try_emplace(style);
+    if (fresh) it->second = brakeTexture(textures_, style);
+    return it->second;
+  }
+
+ private:
+  engine::TextureRegistry& textures_;
+  std::map<std::string, engine::TextureHandle> vinyls_, brakes_;
+};
 
 // A texture of `width` x `height` painted by `shade(u, v)` with u, v in 0..1 from the top left.
 template <class Shade>

@@ -35,32 +35,13 @@ void hideAll(const std::vector<SceneObject*>& options) {
   for (SceneObject* o : options) o->setActive(false);
 }
 
-class TextureCache {
- public:
-  explicit TextureCache(engine::TextureRegistry& t) : textures_(t) {}
-  engine::TextureHandle vinyl(const std::string& pattern) {
-    auto [it, fresh] = vinyls_.try_emplace(pattern);
-    if (fresh) it->second = models::vinylTexture(textures_, pattern);
-    return it->second;
-  }
-  engine::TextureHandle brake(const std::string& style) {
-    auto [it, fresh] = brakes_.try_emplace(style);
-    if (fresh) it->second = models::brakeTexture(textures_, style);
-    return it->second;
-  }
-
- private:
-  engine::TextureRegistry& textures_;
-  std::map<std::string, engine::TextureHandle> vinyls_, brakes_;
-};
-
 }  // namespace
 
 RaceCars buildRaceCars(engine::Scene& scene, const content::CatalogContent& catalog,
                        LevelManager* level) {
   RaceCars out;
   engine::TextureRegistry& textures = scene.engine().textures();
-  TextureCache tex(textures);
+  models::TextureCache tex(textures);
   auto glass = engine::makeMaterial("Window", {0.08f, 0.1f, 0.12f, 0.55f});
   glass->setShader("transparent");
   glass->setColor("_ReflectColor", Color::white());
