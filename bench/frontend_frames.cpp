@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../tests/frontend/race_preview.h"
@@ -32,6 +33,15 @@ using Clock = std::chrono::steady_clock;
 
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// What the level buys on this renderer (a software one draws two levels lower).
+std::string profileOf(frontend::Frontend& fe) {
+  const frontend::QualityProfile& q = fe.renderer().quality();
+  char out[96];
+  std::snprintf(out, sizeof out, "shadow map %d, 3D view at %.2f", q.shadowMapSize,
+                static_cast<double>(q.renderScale));
+  return out;
 }
 
 struct Window {
@@ -125,10 +135,11 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s\n", garage.window->rendererName().c_str());
     std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
     std::printf(
-        "garage 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %d draw "
-        "calls, %ld triangles\n",
-        garage.game->engine().quality().level, garageMs, garage.cpuMsPerFrame,
-        garage.fe->renderer().lastDrawCalls(), garage.fe->renderer().lastTriangles());
+        "garage 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time), %d "
+        "draw calls, %ld triangles\n",
+        garage.game->engine().quality().level, profileOf(*garage.fe).c_str(), garageMs,
+        garage.cpuMsPerFrame, garage.fe->renderer().lastDrawCalls(),
+        garage.fe->renderer().lastTriangles());
     garage.game->engine().quality().setLevel(0);
     for (int i = 0; i < 5; ++i) garage.frame();
     const double low = garage.medianFrameMs(60);
@@ -141,8 +152,9 @@ int main(int argc, char** argv) {
     cs::vehicle::setAutopilot(*race.game->engine().scene(), true);
     for (int i = 0; i < 240; ++i) race.frame();
     const double ms0 = race.medianFrameMs(240);
-    std::printf("game race 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time)\n",
-                race.game->engine().quality().level, ms0, race.cpuMsPerFrame);
+    std::printf(
+        "game race 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time)\n",
+        race.game->engine().quality().level, profileOf(*race.fe).c_str(), ms0, race.cpuMsPerFrame);
   }
   {
     Window race(raceCatalog());

@@ -2,7 +2,20 @@
 
 namespace cs::frontend {
 
-QualityProfile qualityProfile(int level) {
+namespace {
+// Every pixel of the 3D view and each pass over the window is paid on the processor there.
+constexpr int kSoftwareLevelOffset = 2;
+}  // namespace
+
+bool isSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+QualityProfile qualityProfile(int level, bool softwareRenderer) {
+  if (softwareRenderer) level -= kSoftwareLevelOffset;
   QualityProfile q;
   if (level <= 0) {
     q.shadowMapSize = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // What each quality level of the settings buys: shadows, their softness, smoke.
 
+#include <string_view>
+
 namespace cs::frontend {
 
 struct QualityProfile {
@@ -12,7 +14,12 @@ struct QualityProfile {
   float renderScale = 1;
 };
 
-// Levels below 0 read as the lowest, above the table as the highest.
-QualityProfile qualityProfile(int level);
+// Levels below 0 read as the lowest, above the table as the highest. On a software renderer each
+// level buys what the level two below it buys on a graphics card: the game's first-start level
+// ("High") draws like "Low" there, and the options screen can still raise it.
+QualityProfile qualityProfile(int level, bool softwareRenderer = false);
+
+// Whether the GL_RENDERER string names a renderer that draws on the processor.
+bool isSoftwareRenderer(std::string_view glRenderer);
 
 }  // namespace cs::frontend

@@ -257,6 +257,8 @@ unsigned SceneRenderer::sceneTarget(int w, int h) {
 }
 
 bool SceneRenderer::init(std::string* error) {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = name && isSoftwareRenderer(name);
   // The commonest variant is built now, so a broken shader shows at start-up.
   if (!litVariant(0)) {
     if (error) *error = "the lit shader does not build";
@@ -699,7 +701,7 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
 void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt) {
   drawCalls_ = 0;
   triangles_ = 0;
-  quality_ = qualityProfile(engine_.quality().level);
+  quality_ = qualityProfile(engine_.quality().level, software_);
   collect(scene);
   smoke_.update(scene, dt, quality_.maxSmoke);
 

@@ -39,6 +39,8 @@ class SceneRenderer {
   GpuCache& cache() { return cache_; }
   SmokeParticles& smoke() { return smoke_; }
   int lastDrawCalls() const { return drawCalls_; }
+  // What the current quality level buys on this renderer.
+  const QualityProfile& quality() const { return quality_; }
   long lastTriangles() const { return triangles_; }
 
   struct Item;   // one mesh renderer ready to draw
@@ -78,6 +80,7 @@ class SceneRenderer {
   std::vector<float> smokeVertices_;
   SmokeParticles smoke_;
   QualityProfile quality_;
+  bool software_ = false;  // the levels buy less on a renderer that draws on the processor
   std::unique_ptr<Frame> frame_;
   int drawCalls_ = 0;
   long triangles_ = 0;

@@ -69,6 +69,12 @@ bool UiTheme::init(std::string* error) {
     return false;
   }
   backend_ = true;
+  // The atlas is on the GPU now; its pixels in memory (several MB) are not needed again.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    if (error) *error = "the ImGui OpenGL backend has no font texture";
+    return false;
+  }
+  io.Fonts->ClearTexData();
   return true;
 }
 

@@ -1,0 +1,37 @@
+#include "frontend/quality_profile.h"
+
+#include <gtest/gtest.h>
+
+namespace cs::frontend {
+namespace {
+
+TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
+  for (int level = 2; level <= 5; ++level) {
+    const QualityProfile sw = qualityProfile(level, true);
+    const QualityProfile hw = qualityProfile(level - 2, false);
+    EXPECT_EQ(sw.shadowMapSize, hw.shadowMapSize) << level;
+    EXPECT_EQ(sw.renderScale, hw.renderScale) << level;
+    EXPECT_EQ(sw.maxSmoke, hw.maxSmoke) << level;
+  }
+  // The game's first-start level has no shadow map there, and the top level still has one.
+  EXPECT_EQ(qualityProfile(3, true).shadowMapSize, 0);
+  EXPECT_GT(qualityProfile(5, true).shadowMapSize, 0);
+  EXPECT_EQ(qualityProfile(0, true).renderScale, qualityProfile(-3, false).renderScale);
+}
+
+TEST(QualityProfile, RecognisesSoftwareRenderers) {
+  const struct {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isSoftwareRenderer(c.name), c.software) << c.name;
+}
+
+}  // namespace
+}  // namespace cs::frontend
