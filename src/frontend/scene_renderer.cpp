@@ -492,6 +492,16 @@ void SceneRenderer::setMaterial(ShaderProgram& p, const engine::Material& m) {
   p.set("uTexScale", m.textureScale());
 }
 
+namespace {
+// Whether a model matrix mirrors space (its 3x3 part has a negative determinant).
+bool mirrors(const Mat4& m) {
+  const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                    m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                    m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+  return det < 0;
+}
+}  // namespace
+
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
                               bool withShadow) {
   Frame& f = *frame_;
@@ -523,6 +533,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
   if (f.fog) frameFeatures |= kFog;
   const engine::Material* current = nullptr;
   ShaderProgram* program = nullptr;
+  bool mirroredFaces = false;
   for (const Item* it : list) {
     const GpuTexture* t = cache_.texture(it->material->mainTexture());
     const bool textured = t && !t->framebuffer;
@@ -549,6 +560,13 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
       glBindTexture(GL_TEXTURE_2D, textured ? t->texture : cache_.white());
       current = it->material;
     }
+    // A mirrored object (a negative scale, like a right-hand-drive interior) turns its triangles'
+    // winding round: its front faces are the other way about.
+    const bool mirrored = mirrors(it->model);
+    if (mirrored != mirroredFaces) {
+      glFrontFace(mirrored ? GL_CCW : GL_CW);
+      mirroredFaces = mirrored;
+    }
     p->set("uModel", it->model);
     p->setMat3("uNormalMatrix", it->normal);
     glBindVertexArray(it->mesh->vao);
@@ -556,6 +574,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     ++drawCalls_;
     triangles_ += it->mesh->indexCount / 3;
   }
+  if (mirroredFaces) glFrontFace(GL_CW);
 }
 
 void SceneRenderer::drawSmoke(const Mat4& viewProj, const engine::Camera& cam) {
