@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
@@ -233,6 +234,35 @@ TEST_F(BuiltRace, TheCarStandsOnItsFittedWheelsWithTheRimsFacingOut) {
     ASSERT_NE(rim, nullptr) << corner;
     float out = dot(rim->transform().right(), car.right());
     EXPECT_GT(w->isRight ? out : -out, 0.9f) << corner;
+  }
+}
+
+// At the start lights every car settles on its springs in the garage's stance: the root on the
+// road (the garage stands it on the floor), the wheels at the model's wheel places, the body's
+// underside clear of the road.
+TEST_F(BuiltRace, EveryCarSettlesAtTheStartInTheGarageStance) {
+  for (int id = 0; id < 6; ++id) {
+    store.setInt("CurrentCarID", id);
+    build(0);
+    for (int i = 0; i < 120; ++i) engine.runFrame(1.0f / 60);
+    LevelManager& L = level();
+    const engine::Transform& root = L.car()->Body->transform();
+    float road = 0;
+    for (vehicle::WheelCollider* w : L.car()->CarScript->wheels()) {
+      ASSERT_TRUE(w->isGrounded) << id << " " << w->object().name();
+      road = w->contactPoint.y;
+      EXPECT_NEAR(w->wheelModel->transform().position().y - road, 0.33f, 0.01f) << id;
+    }
+    EXPECT_NEAR(L.car()->Body->getComponent<physics::RigidBody>()->velocity().y, 0, 0.01f) << id;
+    EXPECT_NEAR(root.position().y - road, 0, 0.03f) << id;
+    float underside = 1e9f;
+    std::vector<engine::MeshRenderer*> parts;
+    L.car()->Body->find("Model")->find("BodyTransform")->getComponentsInChildren(parts, false);
+    for (engine::MeshRenderer* r : parts) {
+      for (Vec3 p : engine.meshes().get(r->mesh())->positions)
+        underside = std::min(underside, r->transform().transformPoint(p).y);
+    }
+    EXPECT_GT(underside - road, 0.12f) << id;
   }
 }
 

@@ -308,8 +308,12 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   SceneObject& ground = meshObject(scene, "Ground", &root, mb::plane(size, 8),
                                    colour("Ground", c.look.ground), centre);
   ground.setTag("Ground");
-  ground.addComponent<physics::BoxCollider>(Vec3{size.x, 2, size.y}, Vec3{0, -1, 0})
-      .setFriction(1.0f);
+  // The wheels cast onto the ground: a flat triangle pair answers exactly, where a slab this
+  // size answered centimetres off and kept the standing car bouncing.
+  engine::Mesh slab = mb::plane(size, 16);
+  auto& groundCollider = ground.addComponent<physics::MeshCollider>();
+  groundCollider.setMesh(slab.positions, slab.indices);
+  groundCollider.setFriction(1.0f);
   meshObject(scene, "Road", &root, roadMesh(line, hw), colour("Asphalt", c.look.asphalt));
   buildMarkings(c, root, line, hw);
 
