@@ -308,7 +308,7 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   SceneObject& ground = meshObject(scene, "Ground", &root, mb::plane(size, 8),
                                    colour("Ground", c.look.ground), centre);
   ground.setTag("Ground");
-  // The wheels cast onto the ground: a flat triangle pair answers exactly, where a slab this
+  // The wheels cast onto the ground: flat triangles answer exactly, where a slab this
   // size answered centimetres off and kept the standing car bouncing.
   engine::Mesh slab = mb::plane(size, 16);
   auto& groundCollider = ground.addComponent<physics::MeshCollider>();
