@@ -82,6 +82,9 @@ GarageRoom buildGarageRoom(const models::ModelKit& kit) {
   room.stage = &kit.node("Stage", nullptr, {0, 0.06f, 0}, Quat::euler(0, kStageYaw, 0));
 
   scene.renderSettings().ambient = {0.45f, 0.45f, 0.5f, 1};
+  // Indoors the paint reflects the room, not an open sky: lit ceiling, grey walls, the floor.
+  scene.renderSettings().sky = {{0.80f, 0.80f, 0.78f, 1}, {0.58f, 0.61f, 0.66f, 1},
+                                {0.36f, 0.40f, 0.46f, 1}};
   return room;
 }
 
