@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "app/script_output.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
@@ -16,18 +17,6 @@
 
 namespace cs::test {
 namespace {
-
-// Each `field`, `text` and `pref` line of the script's output, by name, in order.
-std::multimap<std::string, std::string> printed(const std::string& out) {
-  std::multimap<std::string, std::string> values;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto eq = line.find('=');
-    if (eq != std::string::npos) values.emplace(line.substr(0, eq), line.substr(eq + 1));
-  }
-  return values;
-}
 
 std::vector<std::string> all(const std::multimap<std::string, std::string>& v,
                              const std::string& name) {
@@ -93,7 +82,7 @@ TEST(RaceAdvertsRound, DoubledOnceThenRacedAgainWithTheRunStored) {
   }
   log::setStderr(true);
   ASSERT_EQ(status, 0) << out.str() << err.str();
-  auto v = printed(out.str());
+  auto v = app::printedValues(out.str());
   std::vector<std::string> coinsPlus = all(v, "LevelManager.CoinsPlus");
   ASSERT_EQ(coinsPlus.size(), 5u) << out.str();
   const int earned = std::stoi(coinsPlus[0]);

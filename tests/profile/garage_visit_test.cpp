@@ -7,24 +7,13 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "app/script_output.h"
 #include "app/script_runner.h"
 #include "garage_fixture.h"
 #include "platform/core/log.h"
 
 namespace cs::test {
 namespace {
-
-// Every "name=value" line the runner printed.
-std::map<std::string, std::string> printed(const std::string& out) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
 
 struct Run {
   int status;
@@ -39,7 +28,7 @@ Run runScript(store::PreferenceStore& store, const scenes::SceneCatalog& scenes,
   std::ostringstream out, err;
   app::ScriptRunner runner(game, out, err);
   int status = runner.runText(script);
-  return {status, printed(out.str()), err.str()};
+  return {status, app::lastPrintedValues(out.str()), err.str()};
 }
 
 const char* const kVisit = R"(

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "app/script_output.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
@@ -16,17 +17,6 @@
 
 namespace cs::test {
 namespace {
-
-std::map<std::string, std::string> printed(const std::string& out) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
 
 const char* const kRound = R"(
 frames 2
@@ -76,7 +66,7 @@ TEST(RaceRound, TimeAttackWithTheAIDriverPaysWhatTheResultsShow) {
   }
   log::setStderr(true);
   ASSERT_EQ(status, 0) << out.str() << err.str();
-  auto v = printed(out.str());
+  auto v = app::lastPrintedValues(out.str());
   EXPECT_EQ(v["LevelManager._Level_Type"], "1");
   EXPECT_EQ(v["LevelManager.CurrentTrackNum"], "0");
   int coinsPlus = std::stoi(v["LevelManager.CoinsPlus"]);
@@ -126,7 +116,7 @@ TEST(RaceRound, TheAIDriverGoesRoundEveryCourseToTheFinish) {
     }
     log::setStderr(true);
     ASSERT_EQ(status, 0) << out.str() << err.str();
-    auto v = printed(out.str());
+    auto v = app::lastPrintedValues(out.str());
     EXPECT_EQ(v["LevelManager.CurrentTrackNum"], std::to_string(map));
     EXPECT_EQ(v["LevelManager.ResultsPanel"], "true") << "map " << map;
     // The clock stopped at the line, with time to spare and after a real lap.

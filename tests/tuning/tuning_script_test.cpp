@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "app/script_output.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
@@ -15,17 +16,6 @@
 
 namespace cs::test {
 namespace {
-
-std::map<std::string, std::string> printed(const std::string& out) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
 
 struct ScriptRun {
   int status;
@@ -39,7 +29,7 @@ ScriptRun runScript(store::PreferenceStore& store, const std::string& script) {
   std::ostringstream out, err;
   app::ScriptRunner runner(game, out, err);
   int status = runner.runText(script);
-  return {status, printed(out.str()), err.str() + out.str()};
+  return {status, app::lastPrintedValues(out.str()), err.str() + out.str()};
 }
 
 // Slot 0 holds catalog car 0 on a fresh profile.
