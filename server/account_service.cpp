@@ -122,15 +122,10 @@ std::string AccountService::login(const Form& form) {
   return reply::kServerError;
 }
 
-std::string AccountService::loadData(const Form& form) {
-  const std::string* name = fieldOf(form, "Name");
-  const std::string* pass = fieldOf(form, "Pass");
-  if (!name) return missing("Name");
-  if (!pass) return missing("Pass");
-  Account a;
-  switch (authenticate(*name, *pass, &a)) {
+const char* AccountService::refusal(Check check) {
+  switch (check) {
     case Check::Accepted:
-      break;
+      return nullptr;
     case Check::Barred:
       return reply::kBarred;
     case Check::Unconfirmed:
@@ -138,6 +133,16 @@ std::string AccountService::loadData(const Form& form) {
     case Check::WrongPassword:
       return reply::kWrongPassword;
   }
+  return reply::kServerError;
+}
+
+std::string AccountService::loadData(const Form& form) {
+  const std::string* name = fieldOf(form, "Name");
+  const std::string* pass = fieldOf(form, "Pass");
+  if (!name) return missing("Name");
+  if (!pass) return missing("Pass");
+  Account a;
+  if (const char* refused = refusal(authenticate(*name, *pass, &a))) return refused;
   // The record the game expects; the password member is there but always empty.
   nlohmann::ordered_json info;
   info["id"] = a.id;
@@ -156,16 +161,7 @@ std::string AccountService::saveProfile(const Form& form) {
   if (!pass) return missing("Pass");
   if (!json) return missing("Json");
   Account a;
-  switch (authenticate(*name, *pass, &a)) {
-    case Check::Accepted:
-      break;
-    case Check::Barred:
-      return reply::kBarred;
-    case Check::Unconfirmed:
-      return reply::kUnconfirmed;
-    case Check::WrongPassword:
-      return reply::kWrongPassword;
-  }
+  if (const char* refused = refusal(authenticate(*name, *pass, &a))) return refused;
   if (std::string why = checkProfile(*json); !why.empty()) return why;
   if (!db_.saveProfile(a.id, *json)) return reply::kServerError;
   log::info("profile of ", a.name, " saved");

@@ -53,6 +53,8 @@ class AccountService {
   // Verifies name and password; a name without an account costs the same time as a wrong
   // password, so probing for names gains nothing.
   Check authenticate(const std::string& name, const std::string& password, Account* out);
+  // The reply to a request whose name and password did not let it through; null when they did.
+  static const char* refusal(Check check);
 
   AccountDb& db_;
   AccountOptions options_;
