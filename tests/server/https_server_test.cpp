@@ -30,11 +30,13 @@ TEST(HttpsServer, BoundsRequestSizesAndServesOnlyItsPaths) {
   client.set_ca_cert_path(cert.cert.c_str());
   client.enable_server_certificate_verification(true);
 
+  // A form of 9 000 bytes is within the 16 KiB body limit; its profile is what is too large.
   std::string bigProfile = "{\"a\":\"" + std::string(9000, 'x') + "\"}";
   httplib::Params big{{"Name", "bob"}, {"Pass", "secret1"}, {"Json", bigProfile}, {"Mail", "b@x"}};
   auto r = client.Post("/account/register.php", big);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 413);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "The profile is too large");
   r = client.Post("/account/register.php", std::string(kMaxRequestBytes + 1, 'a'), "text/plain");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 413);
