@@ -121,8 +121,8 @@ struct Cluster {
                             "--max-auth-per-minute 1000000 --max-registrations-per-minute 1000000 "
                             "--max-connections-per-address 1000");
     for (int i = 0; i < count; ++i) {
-      std::vector<std::string> args = {bin,         "--cert", cert.cert, "--key", cert.key,
-                                       "--db",      db,       "--port",  "0",     "--auto-confirm"};
+      std::vector<std::string> args = {bin,    "--cert", cert.cert, "--key", cert.key,
+                                       "--db", db,       "--port",  "0",     "--auto-confirm"};
       std::istringstream words(extra);
       for (std::string w; words >> w;) args.push_back(w);
       auto inst = std::make_unique<Instance>();

@@ -123,8 +123,8 @@ void AccountDb::migrate() {
                     " has a name that folds to another's; it keeps working by its exact name");
           key = kLegacyMark + row[1].value_or("");
         }
-        SqlResult u = db.run("UPDATE accounts SET name_key = $1 WHERE id = $2",
-                             {key, sqlInt(row[0])});
+        SqlResult u =
+            db.run("UPDATE accounts SET name_key = $1 WHERE id = $2", {key, sqlInt(row[0])});
         if (!u.ok) {
           error = u.error;
           return false;
@@ -133,14 +133,13 @@ void AccountDb::migrate() {
       if (!step(db, kNameKeyIndex, error)) return false;
     }
     if (version < kSchemaVersion) {
-      SqlResult w = db.run("INSERT INTO schema_version (version) VALUES ($1)",
-                           {int64_t{kSchemaVersion}});
+      SqlResult w =
+          db.run("INSERT INTO schema_version (version) VALUES ($1)", {int64_t{kSchemaVersion}});
       if (!w.ok) {
         error = w.error;
         return false;
       }
-      log::info("account store: schema migrated from version ", version, " to ",
-                kSchemaVersion);
+      log::info("account store: schema migrated from version ", version, " to ", kSchemaVersion);
     }
     return true;
   });
@@ -182,8 +181,8 @@ bool AccountDb::saveProfile(int32_t id, const std::string& profile) {
 bool AccountDb::setConfirmed(const std::string& name) {
   std::optional<Account> a = find(name);
   if (!a) return false;
-  SqlResult r = sql_->run(
-      "UPDATE accounts SET confirmed = 1, confirm_token = NULL WHERE id = $1", {int64_t{a->id}});
+  SqlResult r = sql_->run("UPDATE accounts SET confirmed = 1, confirm_token = NULL WHERE id = $1",
+                          {int64_t{a->id}});
   return r.ok && r.changes == 1;
 }
 

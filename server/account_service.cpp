@@ -46,9 +46,7 @@ std::string clientOf(const std::string& address) {
 }  // namespace
 
 AccountService::AccountService(AccountDb& db, AccountOptions options)
-    : db_(db),
-      options_(std::move(options)),
-      pool_(options_.hashThreads, options_.hashQueue) {
+    : db_(db), options_(std::move(options)), pool_(options_.hashThreads, options_.hashQueue) {
   dummyHash_ = hashPassword("not-a-password", options_.hashCost).value_or("");
 }
 
@@ -62,7 +60,8 @@ bool AccountService::withinLimit(const char* kind, const std::string& address, i
   int64_t t = now();
   int hits = db_.hit(std::string(kind) + ":" + clientOf(address), t, t - 59);
   if (hits <= limit) return true;
-  if (hits == limit + 1) log::warn("limit: ", kind, " from ", logField(address), " past ", limit, " a minute");
+  if (hits == limit + 1)
+    log::warn("limit: ", kind, " from ", logField(address), " past ", limit, " a minute");
   return false;
 }
 
@@ -103,7 +102,8 @@ AccountService::Check AccountService::authenticate(const std::string& name,
       int64_t lock = std::min(lim.lockSeconds << shift, lim.maxLockSeconds);
       db_.lockUntil(lockKey, t + lock);
       if (failures == lim.freeFailures)
-        log::warn("login ", shown(name), ": ", failures, " wrong passwords, locked for ", lock, " s");
+        log::warn("login ", shown(name), ": ", failures, " wrong passwords, locked for ", lock,
+                  " s");
     }
     return Check::WrongPassword;
   }

@@ -50,8 +50,8 @@ struct AccountOptions {
   bool autoConfirm = false;
   HashCost hashCost = HashCost::interactive();
   Limits limits = {};
-  int hashThreads = 4;  // Argon2id checks at once; each takes hashCost.memBytes
-  int hashQueue = 64;   // waiting checks past which requests get 503
+  int hashThreads = 4;           // Argon2id checks at once; each takes hashCost.memBytes
+  int hashQueue = 64;            // waiting checks past which requests get 503
   bool logConfirmLinks = false;  // put the confirmation link (token, mail) into the log
   std::function<std::chrono::system_clock::time_point()> clock = std::chrono::system_clock::now;
 };
@@ -65,9 +65,10 @@ class AccountService {
 
   // `address` is the client's, for its per-address limits (none when empty). These throw
   // ServerBusy when the password checks are queued past their bound.
-  std::string registerAccount(const Form& form, const std::string& address = {});  // Name, Pass, Json, Mail
-  std::string login(const Form& form, const std::string& address = {});            // Name, Pass
-  std::string loadData(const Form& form, const std::string& address = {});  // PlayerInfo JSON
+  std::string registerAccount(const Form& form,
+                              const std::string& address = {});          // Name, Pass, Json, Mail
+  std::string login(const Form& form, const std::string& address = {});  // Name, Pass
+  std::string loadData(const Form& form, const std::string& address = {});     // PlayerInfo JSON
   std::string saveProfile(const Form& form, const std::string& address = {});  // Name, Pass, Json
   std::string confirmLink(const std::string& token);
 

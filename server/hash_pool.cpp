@@ -85,8 +85,8 @@ std::string VerifiedCache::tag(int32_t id, const std::string& passHash,
   return out;
 }
 
-bool VerifiedCache::contains(int32_t id, const std::string& passHash,
-                             const std::string& password, int64_t now) {
+bool VerifiedCache::contains(int32_t id, const std::string& passHash, const std::string& password,
+                             int64_t now) {
   std::string t = tag(id, passHash, password);
   std::lock_guard lock(mutex_);
   auto it = entries_.find(id);

@@ -56,8 +56,7 @@ class HashPool {
 class VerifiedCache {
  public:
   explicit VerifiedCache(int64_t ttlSeconds = 600, std::size_t maxEntries = 100000);
-  bool contains(int32_t id, const std::string& passHash, const std::string& password,
-                int64_t now);
+  bool contains(int32_t id, const std::string& passHash, const std::string& password, int64_t now);
   void add(int32_t id, const std::string& passHash, const std::string& password, int64_t now);
 
  private:

@@ -71,7 +71,8 @@ Form parseForm(std::string_view body) {
     if (pair.empty()) continue;
     size_t eq = pair.find('=');
     std::string name = urlDecode(pair.substr(0, eq));
-    std::string value = eq == std::string_view::npos ? std::string() : urlDecode(pair.substr(eq + 1));
+    std::string value =
+        eq == std::string_view::npos ? std::string() : urlDecode(pair.substr(eq + 1));
     f.emplace(std::move(name), std::move(value));
   }
   return f;
@@ -190,10 +191,9 @@ class Session : public std::enable_shared_from_this<Session> {
     // Waiting for a request: the idle time. Once its first bytes are in, the whole request
     // must arrive within the deadline however slowly it trickles.
     beast::get_lowest_layer(stream_).expires_after(server_.config.idleTimeout);
-    http::async_read_some(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code ec, size_t) {
-                            self->onFirstBytes(ec);
-                          });
+    http::async_read_some(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->onFirstBytes(ec); });
   }
 
   void onFirstBytes(beast::error_code ec) {
@@ -232,9 +232,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (req.method() == http::verb::get && path == "/account/confirm.php") {
       Form q = parseForm(query);
       std::string token = q.count("token") ? q.find("token")->second : std::string();
-      return dispatch([token](AccountService& a, const std::string&) {
-        return a.confirmLink(token);
-      }, kText, false, keep);
+      return dispatch(
+          [token](AccountService& a, const std::string&) { return a.confirmLink(token); }, kText,
+          false, keep);
     }
     if (req.method() == http::verb::post) {
       for (const Route& r : kAccountRoutes) {
@@ -266,23 +266,23 @@ class Session : public std::enable_shared_from_this<Session> {
       server_.pending.fetch_sub(1);
       return busy(keep);
     }
-    asio::post(server_.workers, [self = shared_from_this(), work = std::move(work), type, noStore,
-                                 keep] {
-      std::optional<std::string> body;
-      try {
-        body = work(self->server_.accounts, self->address_);
-      } catch (const ServerBusy&) {
-      } catch (const std::exception& e) {
-        log::error("request failed: ", e.what());
-        body = reply::kServerError;
-      }
-      self->server_.pending.fetch_sub(1);
-      asio::post(self->stream_.get_executor(), [self, body = std::move(body), type, noStore,
-                                                keep]() mutable {
-        if (!body) return self->busy(keep);
-        self->respond(200, std::move(*body), type, noStore, keep);
-      });
-    });
+    asio::post(server_.workers,
+               [self = shared_from_this(), work = std::move(work), type, noStore, keep] {
+                 std::optional<std::string> body;
+                 try {
+                   body = work(self->server_.accounts, self->address_);
+                 } catch (const ServerBusy&) {
+                 } catch (const std::exception& e) {
+                   log::error("request failed: ", e.what());
+                   body = reply::kServerError;
+                 }
+                 self->server_.pending.fetch_sub(1);
+                 asio::post(self->stream_.get_executor(),
+                            [self, body = std::move(body), type, noStore, keep]() mutable {
+                              if (!body) return self->busy(keep);
+                              self->respond(200, std::move(*body), type, noStore, keep);
+                            });
+               });
   }
 
   void busy(bool keep) {

@@ -31,7 +31,7 @@ struct ServerConfig {
   int maxConnections = 2048;
   int maxRequestsPerConnection = 100;
   int ioThreads = 2;
-  int workerThreads = 16;      // account requests (store and hashing pool) run here
+  int workerThreads = 16;        // account requests (store and hashing pool) run here
   int maxPendingRequests = 256;  // account requests waiting for a worker, past which: 503
 };
 

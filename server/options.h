@@ -20,7 +20,6 @@ struct ServerOptions {
 extern const char* const kServerUsage;
 
 // Later words override earlier ones. False with `error` on an unknown option or a bad value.
-bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& o,
-                        std::string& error);
+bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& o, std::string& error);
 
 }  // namespace cs::server

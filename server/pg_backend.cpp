@@ -58,8 +58,8 @@ SqlResult runOn(PGconn* conn, const std::string& sql, const std::vector<SqlParam
         if (PQgetisnull(res, i, c)) {
           row.emplace_back();
         } else {
-          row.emplace_back(std::string(PQgetvalue(res, i, c),
-                                       static_cast<size_t>(PQgetlength(res, i, c))));
+          row.emplace_back(
+              std::string(PQgetvalue(res, i, c), static_cast<size_t>(PQgetlength(res, i, c))));
         }
       }
       r.rows.push_back(std::move(row));
@@ -98,8 +98,7 @@ class PgBackend : public SqlBackend {
     return runOn(lease.conn, sql, params);
   }
 
-  SqlResult runExclusive(
-      const std::function<bool(SqlBackend&, std::string&)>& body) override {
+  SqlResult runExclusive(const std::function<bool(SqlBackend&, std::string&)>& body) override {
     Lease lease(*this);
     struct Held : SqlBackend {
       PGconn* conn;

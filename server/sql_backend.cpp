@@ -48,8 +48,7 @@ class SqliteBackend : public SqlBackend {
     return runLocked(sql, params);
   }
 
-  SqlResult runExclusive(
-      const std::function<bool(SqlBackend&, std::string&)>& body) override {
+  SqlResult runExclusive(const std::function<bool(SqlBackend&, std::string&)>& body) override {
     std::lock_guard lock(mutex_);
     // The statements of `body` run on this connection, already under the lock.
     struct Held : SqlBackend {
