@@ -254,4 +254,10 @@ void AccountDb::clearFailures(const std::string& key) {
   sql_->run("UPDATE limits SET failures = 0, locked_until = 0 WHERE lkey = $1", {key});
 }
 
+void AccountDb::pruneLimits(int64_t before, int64_t now) {
+  sql_->run(
+      "DELETE FROM limits WHERE window_start < $1 AND last_failure < $1 AND locked_until < $2",
+      {before, now});
+}
+
 }  // namespace cs::server

@@ -58,6 +58,9 @@ int64_t AccountService::now() const {
 bool AccountService::withinLimit(const char* kind, const std::string& address, int limit) {
   if (address.empty()) return true;
   int64_t t = now();
+  // Every name guessed and address seen leaves a counter: the old ones go now and then.
+  if (++hits_ % 4096 == 0)
+    db_.pruneLimits(t - std::max<int64_t>(3600, options_.limits.forgetSeconds), t);
   int hits = db_.hit(std::string(kind) + ":" + clientOf(address), t, t - 59);
   if (hits <= limit) return true;
   if (hits == limit + 1)

@@ -141,6 +141,10 @@ std::string ServerProcess::command(const std::string& line) {
   return reply;
 }
 
+void ServerProcess::signal(int sig) {
+  if (pid_ > 0) ::kill(pid_, sig);
+}
+
 void ServerProcess::stop() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
