@@ -79,6 +79,9 @@ AccountService::Check AccountService::authenticate(const std::string& name,
   if (!withinLimit("auth", address, options_.limits.authPerMinute)) return Check::TryLater;
   // No account has a name that long or that is not UTF-8: nothing to check or count.
   if (name.size() > kMaxNameBytes) return Check::WrongPassword;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return Check::WrongPassword;
+  }
   std::optional<std::string> key = nameKey(name);
   if (!key) return Check::WrongPassword;
   const std::string lockKey = "acct:" + *key;
