@@ -200,11 +200,32 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec) return onReadError(ec);
     if (parser_->is_done()) return handle();
     beast::get_lowest_layer(stream_).expires_after(server_.config.requestDeadline);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code e, size_t) {
-                       if (e) return self->onReadError(e);
-                       self->handle();
-                     });
+    if (parser_->is_header_done()) return onHeader();
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code e, size_t) {
+                              if (e) return self->onReadError(e);
+                              self->onHeader();
+                            });
+  }
+
+  void onHeader() {
+    if (parser_->is_done()) return handle();
+    auto readBody = [self = shared_from_this()] {
+      http::async_read(self->stream_, self->buffer_, *self->parser_,
+                       [self](beast::error_code e, size_t) {
+                         if (e) return self->onReadError(e);
+                         self->handle();
+                       });
+    };
+    // A client that asks first (curl does for larger posts) is told to send the body at once.
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+      auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+      http::async_write(stream_, *cont, [cont, readBody](beast::error_code e, size_t) {
+        if (!e) readBody();
+      });
+      return;
+    }
+    readBody();
   }
 
   void onReadError(beast::error_code ec) {
@@ -294,7 +315,8 @@ class Session : public std::enable_shared_from_this<Session> {
                int retryAfter = 0) {
     res_ = {};
     res_.result(status);
-    res_.version(parser_ ? parser_->get().version() : 11);
+    unsigned version = parser_ ? parser_->get().version() : 11;
+    res_.version(version == 10 ? 10 : 11);
     res_.set(http::field::content_type, type);
     if (noStore) res_.set(http::field::cache_control, "no-store");
     if (retryAfter > 0) res_.set(http::field::retry_after, std::to_string(retryAfter));
