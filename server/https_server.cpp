@@ -21,7 +21,7 @@
 #include "account_service.h"
 #include "log_field.h"
 #include "platform/core/log.h"
-#include "secret.h"
+#include "secret.h"  // wipe(), and sodium_memzero
 #include "time_service.h"
 
 namespace cs::server {
@@ -97,6 +97,26 @@ std::shared_ptr<ssl::context> makeContext(const ServerConfig& config, std::strin
   }
   return ctx;
 }
+
+// The read buffer holds passwords as they arrived: its memory is wiped when it is given back
+// (after each request, below).
+template <typename T>
+struct WipingAllocator {
+  using value_type = T;
+  WipingAllocator() = default;
+  template <typename U>
+  WipingAllocator(const WipingAllocator<U>&) {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) {
+    sodium_memzero(p, n * sizeof(T));
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <typename U>
+  bool operator==(const WipingAllocator<U>&) const {
+    return true;
+  }
+};
+using ReadBuffer = beast::basic_flat_buffer<WipingAllocator<char>>;
 
 using FormHandler = std::string (AccountService::*)(const Form&, const std::string&);
 
@@ -266,6 +286,7 @@ class Session : public std::enable_shared_from_this<Session> {
           form = parseForm(std::string_view(req.body().data(), req.body().size()));
         }
         wipe(req.body());
+        if (buffer_.size() == 0) buffer_.shrink_to_fit();
         auto shared = std::make_shared<Form>(std::move(form));
         FormHandler h = r.handler;
         return dispatch(
@@ -340,7 +361,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   std::shared_ptr<ssl::context> context_;  // kept while the connection lives
   beast::ssl_stream<beast::tcp_stream> stream_;
-  beast::flat_buffer buffer_;
+  ReadBuffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> res_;
   std::string address_;
