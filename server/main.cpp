@@ -17,6 +17,7 @@
 #include "https_server.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
+#include "server_config.h"
 
 namespace {
 
@@ -106,11 +107,20 @@ int main(int argc, char** argv) {
     std::cout << "certificate " << files.cert << "\nkey " << files.key << std::endl;
     return 0;
   }
-  Options options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << kUsage;
+  // /etc/countersteer/server.conf (or --config FILE) first, so the command line overrides it.
+  cs::server::ServerArgs args;
+  std::string configError;
+  if (!args.load(argc, argv, configError)) {
+    std::cerr << "countersteer-server: " << configError << "\n";
     return 2;
   }
+  Options options;
+  if (!parse(args.argc(), args.argv(), options)) {
+    std::cerr << kUsage << cs::server::kConfigUsage;
+    if (!args.file().empty()) std::cerr << "(options read from " << args.file() << " too)\n";
+    return 2;
+  }
+  if (!args.file().empty()) cs::log::info("options from ", args.file());
   if (!cs::server::initCrypto()) {
     std::cerr << "countersteer-server: libsodium cannot start\n";
     return 1;
