@@ -47,7 +47,11 @@ if(TARGET countersteer-server)
                  ${CMAKE_CURRENT_BINARY_DIR}/packaging/countersteer-server.service @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/countersteer-server.service
           DESTINATION lib/systemd/system COMPONENT server)
-  # /etc with a /usr prefix, <prefix>/etc otherwise.
-  install(FILES ${pkg}/server.conf DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/countersteer
-          COMPONENT server)
+  # /etc for a /usr prefix (the packages); otherwise etc/ under whatever prefix is installed to.
+  if(CMAKE_INSTALL_FULL_SYSCONFDIR STREQUAL "/etc")
+    set(cs_conf_dir /etc/countersteer)
+  else()
+    set(cs_conf_dir ${CMAKE_INSTALL_SYSCONFDIR}/countersteer)
+  endif()
+  install(FILES ${pkg}/server.conf DESTINATION ${cs_conf_dir} COMPONENT server)
 endif()
