@@ -144,7 +144,7 @@ struct SceneRenderer::Item {
   Mat4 model;
   float normal[9];
   const engine::Material* material;
-  int layer;
+  unsigned layers;
   bool castShadows, receiveShadows, glass;
   Vec3 centre;
   float radius;
@@ -302,7 +302,12 @@ void SceneRenderer::collect(engine::Scene& scene) {
     it.model = r->transform().localToWorld();
     normalMatrix(it.model, it.normal);
     it.material = &m;
-    it.layer = r->object().layer();
+    // The layers of the object and of everything above it: a camera that leaves a layer out
+    // leaves out what hangs under it too (a car's body and wheels under its root).
+    unsigned layers = 0;
+    for (const engine::SceneObject* o = &r->object(); o; o = o->parent())
+      layers |= 1u << (o->layer() & 31);
+    it.layers = layers;
     it.castShadows = r->castShadows();
     it.receiveShadows = r->receiveShadows();
     it.glass = isGlass(m);
@@ -509,7 +514,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
   std::vector<const Item*> list;
   for (const Item& it : f.items) {
     if (it.glass != transparent) continue;
-    if (!(cullingMask & (1 << (it.layer & 31)))) continue;
+    if ((static_cast<unsigned>(cullingMask) & it.layers) != it.layers) continue;
     if (!sphereVisible(planes, it.centre, it.radius)) continue;
     list.push_back(&it);
   }
@@ -752,6 +757,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     if (c->targetTexture.valid()) {
       const GpuTexture* t = cache_.texture(c->targetTexture);
       if (!t || !t->framebuffer) continue;
+      if (c->drawOnDemand) {
+        // A baked picture: drawn again only when asked for, or into a new texture.
+        OnDemand& last = onDemand_[c->targetTexture.id];
+        if (last.framebuffer == t->framebuffer && last.request == c->drawRequest) continue;
+        last = {t->framebuffer, c->drawRequest};
+      }
       renderCamera(scene, *c, t->width, t->height, t->framebuffer, false);
       continue;
     }

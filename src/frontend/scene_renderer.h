@@ -82,6 +82,11 @@ class SceneRenderer {
   QualityProfile quality_;
   bool software_ = false;  // the levels buy less on a renderer that draws on the processor
   std::unique_ptr<Frame> frame_;
+  struct OnDemand {
+    unsigned framebuffer = 0;
+    int request = 0;
+  };
+  std::unordered_map<uint32_t, OnDemand> onDemand_;  // by target texture: what was last drawn
   int drawCalls_ = 0;
   long triangles_ = 0;
 };
