@@ -73,10 +73,14 @@ struct Window : engine::Presenter {
   bool finish = false;  // finish each drawing before the swap (the draw-alone figure)
   std::vector<double> drawMs;
 
+  // Start-up stages, milliseconds since the program started.
+  double builtMs = 0, windowMs = 0, frontendMs = 0;
+
   Window() {
     // In the order the program starts: the store, the garage built, then the window.
     game = std::make_unique<app::Game>(store, scenes::gameScenes());
     game->start();
+    builtMs = ms(Clock::now() - gStart);
     frontend::FrontendOptions o;
     o.vsync = false;
     o.resizable = false;
@@ -87,11 +91,13 @@ struct Window : engine::Presenter {
       std::fprintf(stderr, "no window: %s\n", why.c_str());
       std::exit(1);
     }
+    windowMs = ms(Clock::now() - gStart);
     fe = std::make_unique<frontend::Frontend>(game->engine(), *window);
     if (!fe->init(false, &why)) {
       std::fprintf(stderr, "frontend: %s\n", why.c_str());
       std::exit(1);
     }
+    frontendMs = ms(Clock::now() - gStart);
     pump = std::make_unique<frontend::InputPump>(*window);
     game->engine().setInputPump([this](engine::Input& in) { pump->pump(in); });
     game->engine().setPresenter(this);
@@ -180,6 +186,9 @@ int main(int argc, char** argv) {
     const double startup = ms(Clock::now() - gStart);
     std::printf("renderer: %s\n", w.window->rendererName().c_str());
     std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
+    std::printf(
+        "start-up stages (since the start): garage built %.1f, window %.1f, frontend %.1f\n",
+        w.builtMs, w.windowMs, w.frontendMs);
     for (int i = 0; i < 30; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     printFigures("garage", w, w.measure(150));
 

@@ -231,6 +231,30 @@ SceneRenderer::~SceneRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+}
+
+unsigned SceneRenderer::multisampleTarget(int w, int h, int samples) {
+  if (msFbo_ && msW_ == w && msH_ == h && msSamples_ == samples) return msFbo_;
+  if (!msFbo_) {
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+  }
+  msW_ = w;
+  msH_ = h;
+  msSamples_ = samples;
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return msFbo_;
 }
 
 unsigned SceneRenderer::sceneTarget(int w, int h) {
@@ -744,7 +768,13 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const bool scaled = quality_.renderScale < 0.99f;
   const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
   const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
-  const unsigned viewFbo = scaled ? sceneTarget(viewW, viewH) : 0;
+  // Smoothed edges: the view is drawn with several samples a pixel and resolved before it is
+  // scaled up (or shown).
+  if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  const int samples = std::min(quality_.msaaSamples, maxSamples_);
+  const bool multisampled = samples > 1;
+  const unsigned resolveFbo = scaled || multisampled ? sceneTarget(viewW, viewH) : 0;
+  const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
   glViewport(0, 0, viewW, viewH);
   glDisable(GL_SCISSOR_TEST);
@@ -776,10 +806,16 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     }
     renderCamera(scene, *c, viewW, viewH, viewFbo, withShadow);
   }
-  if (scaled) {
+  if (multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, viewW, viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (resolveFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -57,6 +57,7 @@ class SceneRenderer {
   void preparePass(ShaderProgram& p);
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
   unsigned sceneTarget(int w, int h);
+  unsigned multisampleTarget(int w, int h, int samples);
 
   engine::Engine& engine_;
   GpuCache cache_;
@@ -76,6 +77,9 @@ class SceneRenderer {
   float shadowRadius_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled 3D view
   int sceneW_ = 0, sceneH_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
+  int msW_ = 0, msH_ = 0, msSamples_ = 0;
+  int maxSamples_ = -1;
   unsigned smokeVao_ = 0, smokeVbo_ = 0;
   std::vector<float> smokeVertices_;
   SmokeParticles smoke_;
