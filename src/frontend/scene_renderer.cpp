@@ -157,6 +157,7 @@ struct SceneRenderer::Frame {
   Vec3 skyTop, skyHorizon, skyGround, ambient;
   std::vector<Vec4> blobs;
   std::vector<Vec2> blobExtra;
+  std::vector<std::pair<Vec3, Vec3>> blobBoxes;  // where the real patches can darken
   std::vector<Vec4> points;
   std::vector<Vec3> pointColors;
   bool fog = false;
@@ -310,6 +311,7 @@ void SceneRenderer::collect(engine::Scene& scene) {
   f.items.clear();
   f.blobs.clear();
   f.blobExtra.clear();
+  f.blobBoxes.clear();
   f.points.clear();
   f.pointColors.clear();
   f.sceneMin = {1e9f, 1e9f, 1e9f};
@@ -405,8 +407,12 @@ void SceneRenderer::collect(engine::Scene& scene) {
     }
     if (lo.x > hi.x) continue;
     const Vec3 c = (lo + hi) * 0.5f;
-    f.blobs.push_back({c.x, lo.y, c.z, (hi.x - lo.x) * 0.62f});
-    f.blobExtra.push_back({(hi.z - lo.z) * 0.62f, std::max((hi.y - lo.y) * 0.6f, 0.3f)});
+    const Vec3 r{(hi.x - lo.x) * 0.62f, std::max((hi.y - lo.y) * 0.6f, 0.3f),
+                 (hi.z - lo.z) * 0.62f};
+    f.blobs.push_back({c.x, lo.y, c.z, r.x});
+    f.blobExtra.push_back({r.z, r.y});
+    f.blobBoxes.push_back(
+        {{c.x - r.x, lo.y - 0.35f, c.z - r.z}, {c.x + r.x, lo.y + r.y, c.z + r.z}});
   }
   for (size_t n = paddedBlobCount(f.blobs.size()); f.blobs.size() < n;) {
     f.blobs.push_back({1e6f, -1e6f, 1e6f, 1});
@@ -532,7 +538,7 @@ bool mirrors(const Mat4& m) {
 }  // namespace
 
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
-                              bool withShadow) {
+                              bool withShadow, float minRadiusPerMetre) {
   Frame& f = *frame_;
   const auto planes = frustumPlanes(viewProj);
   std::vector<const Item*> list;
@@ -540,6 +546,8 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     if (it.glass != transparent) continue;
     if ((static_cast<unsigned>(cullingMask) & it.layers) != it.layers) continue;
     if (!sphereVisible(planes, it.centre, it.radius)) continue;
+    // Far enough to be a pixel or two: left out (scenery along a long straight).
+    if (it.radius < minRadiusPerMetre * distance(it.centre, camPos)) continue;
     list.push_back(&it);
   }
   if (transparent) {
@@ -558,8 +566,20 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
   }
   unsigned frameFeatures = 0;
   if (!f.points.empty()) frameFeatures |= kPoints | unsigned(f.points.size()) << kPointShift;
-  if (!f.blobs.empty()) frameFeatures |= kBlobs | unsigned(f.blobs.size()) << kBlobShift;
   if (f.fog) frameFeatures |= kFog;
+  const unsigned blobFeatures =
+      f.blobs.empty() ? 0u : kBlobs | unsigned(f.blobs.size()) << kBlobShift;
+  // Only what reaches under a car pays for the patches' loop, pixel by pixel.
+  auto underACar = [&f](const Item& it) {
+    for (const auto& [lo, hi] : f.blobBoxes) {
+      const Vec3 c = it.centre;
+      const float dx = std::max({lo.x - c.x, 0.0f, c.x - hi.x});
+      const float dy = std::max({lo.y - c.y, 0.0f, c.y - hi.y});
+      const float dz = std::max({lo.z - c.z, 0.0f, c.z - hi.z});
+      if (dx * dx + dy * dy + dz * dz <= it.radius * it.radius) return true;
+    }
+    return false;
+  };
   const engine::Material* current = nullptr;
   ShaderProgram* program = nullptr;
   bool mirroredFaces = false;
@@ -569,6 +589,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     unsigned features = materialFeatures(*it->material, textured);
     if (!(features & kUnlit)) {
       features |= frameFeatures;
+      if (blobFeatures && underACar(*it)) features |= blobFeatures;
       if (withShadow && it->receiveShadows)
         features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);
     }
@@ -673,7 +694,11 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow);
+  // Smaller than about a pixel and a half of this view, per metre away.
+  const float minRadiusPerMetre =
+      cam.orthographic ? 0.0f
+                       : 1.5f * std::tan(cam.fieldOfView * kPi / 360.0f) / static_cast<float>(vh);
+  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow, minRadiusPerMetre);
   glDisable(GL_CULL_FACE);
   if (cam.clear == engine::CameraClear::Skybox) {
     sky_.use();
@@ -736,7 +761,7 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawItems(viewProj, camPos, cam.cullingMask, true, withShadow);
+  drawItems(viewProj, camPos, cam.cullingMask, true, withShadow, minRadiusPerMetre);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawSmoke(viewProj, cam);

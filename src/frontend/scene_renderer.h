@@ -52,7 +52,7 @@ class SceneRenderer {
   void renderCamera(engine::Scene& scene, const engine::Camera& cam, int targetW, int targetH,
                     unsigned framebuffer, bool withShadow);
   void drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
-                 bool withShadow);
+                 bool withShadow, float minRadiusPerMetre);
   void setMaterial(ShaderProgram& p, const engine::Material& m);
   void preparePass(ShaderProgram& p);
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
