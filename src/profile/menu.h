@@ -14,6 +14,7 @@
 #include "platform/engine/registry.h"
 #include "profile/catalog.h"
 #include "profile/save_record.h"
+#include "profile/wallet.h"
 
 namespace cs::store {
 class PreferenceStore;
@@ -46,10 +47,10 @@ class Menu : public engine::Component {
   VehicleSetting* currentVehicle = nullptr;
   _Save sv;
   CarsSV Carssv;
-  int Coins = 6000;
+  // Coins and bitcoins: every change goes through it and refreshes the balance labels.
+  Wallet wallet{6000, 0};
   int Exp = 0;
   int PlayerLevel = 0;
-  int Bitcoins = 0;
   int levelnumber = 0;
   int GarageSlots = 4;
   SceneObject* LevelRect = nullptr;  // rectangle
@@ -70,6 +71,8 @@ class Menu : public engine::Component {
   std::vector<WheelSetsRear> Wheel_Sets1;
   // The fuel station's display of the selected car; set by the fuel station when it starts.
   std::function<void()> RefreshFuelDisplay;
+
+  Menu();
 
   // --- scene hooks ----------------------------------------------------------------------------
   void onCreate() override;  // the scene start
@@ -187,6 +190,8 @@ class Menu : public engine::Component {
   bool onOwnedSlot() const { return currentCar >= 0 && currentCar < int(PlayerCars.size()); }
   // "$" and the balance on CoinsText.
   void showCoins();
+  // The bitcoin balance on BitcoinsText.
+  void showBitcoins();
   void refreshFreeSlots();
 
  private:

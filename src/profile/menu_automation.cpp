@@ -114,8 +114,8 @@ void addFields(Menu& m, engine::Registry& r) {
   auto number = [&r](const std::string& name, const int& value) {
     r.addField(name, [&value] { return std::to_string(value); });
   };
-  number("Menu.Coins", m.Coins);
-  number("Menu.Bitcoins", m.Bitcoins);
+  r.addField("Menu.Coins", [&m] { return std::to_string(m.wallet.coins()); });
+  r.addField("Menu.Bitcoins", [&m] { return std::to_string(m.wallet.bitcoins()); });
   number("Menu.PlayerLevel", m.PlayerLevel);
   number("Menu.Exp", m.Exp);
   number("Menu.GarageSlots", m.GarageSlots);

@@ -40,10 +40,10 @@ void Menu::BuyCar() {
   int position =
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position");
   int price = vehicleSetting[size_t(position)].price;
-  if (Coins < price || PlayerCarsNum >= GarageSlots) {
+  if (!wallet.canPay(price) || PlayerCarsNum >= GarageSlots) {
     stage::show(menuGUI.DonatePanel, true);
   } else {
-    Coins -= price;
+    wallet.spendCoins(price);
     PlayerCars.push_back(&vehicleSetting[size_t(position)]);
     ++PlayerCarsNum;
     store.setInt(keys::PlayerCars, PlayerCarsNum);
@@ -131,7 +131,7 @@ void Menu::SellCar() {
   store::PreferenceStore& store = prefs();
   const int sold = currentCar;
   VehicleSetting* car = PlayerCars[size_t(sold)];
-  Coins += car->price / 4;
+  wallet.earnCoins(car->price / 4);
 
   // Later slots move down one place with every key of theirs.
   std::map<int, std::vector<store::Entry>> bySlot;

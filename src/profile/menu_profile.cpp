@@ -41,8 +41,19 @@ VehicleSetting* Menu::selectedCar() {
   return PlayerCars[size_t(selectedSlot())];
 }
 
+Menu::Menu() {
+  wallet.addListener([this] {
+    showCoins();
+    showBitcoins();
+  });
+}
+
 void Menu::showCoins() {
-  stage::setText(CoinsText, keys::join("$", Coins));
+  stage::setText(CoinsText, keys::join("$", wallet.coins()));
+}
+
+void Menu::showBitcoins() {
+  stage::setText(BitcoinsText, std::to_string(wallet.bitcoins()));
 }
 
 void Menu::refreshFreeSlots() {
@@ -121,10 +132,10 @@ void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
     return;
   }
   sv = record;
-  Coins = record.Coins;
+  wallet.setCoins(record.Coins);
   PlayerLevel = record.PlayerLevel;
   Exp = record.Exp;
-  Bitcoins = record.Bitcoins;
+  wallet.setBitcoins(record.Bitcoins);
   if (record.GarageSlots > 3) GarageSlots = record.GarageSlots;
 }
 
@@ -136,7 +147,7 @@ void Menu::onFirstFrame() {
   if (Exp >= needed) {
     Exp = saturate(Exp - needed);
     PlayerLevel = saturate(int64_t(PlayerLevel) + 1);
-    Bitcoins = saturate(int64_t(Bitcoins) + 1);
+    wallet.earnBitcoins(1);
   }
   if (PlayerLevel <= 0) PlayerLevel = 1;
 
@@ -158,16 +169,16 @@ void Menu::onFirstFrame() {
   }
 
   showCoins();
-  stage::setText(BitcoinsText, std::to_string(Bitcoins));
+  showBitcoins();
   for (SceneObject* text : PlayerLevelText) stage::setText(text, std::to_string(PlayerLevel));
 }
 
 void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
   store::PreferenceStore& store = prefs();
-  sv.Coins = Coins;
+  sv.Coins = wallet.coins();
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
-  sv.Bitcoins = Bitcoins;
+  sv.Bitcoins = wallet.bitcoins();
   sv.GarageSlots = GarageSlots;
 
   // The selected owned car, even while an empty slot is on display.
@@ -192,11 +203,12 @@ void Menu::onApplicationPause(bool paused) {
 }
 
 void Menu::PlusCoins(int Plus) {
-  Coins += Plus;
+  wallet.earnCoins(Plus);
 }
 
+// A developer adjustment, not a purchase: it may take the balance below zero.
 void Menu::MinusCoins(int Minus) {
-  Coins -= Minus;
+  wallet.earnCoins(-int64_t(Minus));
 }
 
 void Menu::DeleteSaves() {

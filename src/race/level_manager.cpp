@@ -84,7 +84,7 @@ void LevelManager::onCreate() {
     log::warn("Race: the stored profile cannot be read (", error,
               "); this run will not rewrite it");
   }
-  Coins = sv.Coins;
+  wallet.setCoins(sv.Coins);
   PlayerLevel = sv.PlayerLevel;
   Exp = sv.Exp;
 

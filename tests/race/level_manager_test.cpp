@@ -397,6 +397,18 @@ TEST(LevelFlow, SavingReplacesOnlyCoinsLevelAndExperienceInTheStoredText) {
   EXPECT_NE(storedJson(f).find("\"Coins\":6120,"), std::string::npos);
 }
 
+TEST(LevelFlow, RewardsNearTheTopOfTheRangeStopAtTheLargestBalance) {
+  RaceFixture f;
+  f.storeSaveFor(GarageSave{2147483000, 3, 2147483640, 2, 6, {0, 4}});
+  LevelManager& L = f.start();
+  L.CoinsPlus = 5000;
+  L.ExpPlus = 100;
+  L.FinishToMenu();
+  EXPECT_EQ(storedJson(f),
+            R"({"Coins":2147483647,"PlayerLevel":3,"Exp":2147483647,"Bitcoins":2,"GarageSlots":6,)"
+            R"("BoughtCars":[0,4]})");
+}
+
 TEST(LevelFlow, LeavingEarlyStoresTheRecordUnchangedAndToMenuKeepsTheOldFuel) {
   RaceFixture f;
   f.store.setFloat("CarOil0", 55);
@@ -423,7 +435,7 @@ TEST(LevelFlow, AnUnreadableRecordIsPlayedOnAndNeverRewritten) {
   f.store.setString("SVbytes", "7B22436F696E73223A");  // a cut-off text
   log::Capture logs;
   LevelManager& L = f.start();
-  EXPECT_EQ(L.Coins, 0);
+  EXPECT_EQ(L.wallet.coins(), 0);
   L.CoinsPlus = 50;
   L.FinishToMenu();
   EXPECT_EQ(f.store.getString("SVbytes"), "7B22436F696E73223A");
