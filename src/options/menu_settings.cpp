@@ -16,6 +16,7 @@
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
 #include "profile/stage.h"
+#include "profile/stored_value.h"
 
 namespace cs {
 namespace {
@@ -41,7 +42,10 @@ void Menu_Settings::onFirstFrame() {
   if (gameID.empty()) gameID = online::advertGameId(scene().engine());
   if (ads::AdService* service = adService()) service->initialize(gameID, false);
 
-  if (store.hasKey(keys::TimeSave)) TimeFloat = store.getFloat(keys::TimeSave, TimeFloat);
+  if (store.hasKey(keys::TimeSave)) {
+    TimeFloat = checkedStoredFloat(store.getFloat(keys::TimeSave, TimeFloat), 0, kMaxRoundSeconds,
+                                   TimeFloat, "round time");
+  }
   showTime();
   store.setFloat(keys::TimeSave, TimeFloat);
 

@@ -5,6 +5,7 @@
 // The garage scene builder fills the catalog (vehicleSetting, Wheel_Sets, Wheel_Sets1), the
 // screen references and the materials before the scene starts; onCreate then loads the profile.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -188,6 +189,9 @@ class Menu : public engine::Component {
   int selectedSlot() const;
   // Whether currentCar addresses an owned car.
   bool onOwnedSlot() const { return currentCar >= 0 && currentCar < int(PlayerCars.size()); }
+  // The slots the garage steps through: GarageSlots, or every owned car when there are more
+  // (a profile from before a slot change), so none is out of reach and no label reads "6/4".
+  int slotCount() const { return std::max(GarageSlots, int(PlayerCars.size())); }
   // "$" and the balance on CoinsText.
   void showCoins();
   // The bitcoin balance on BitcoinsText.

@@ -60,8 +60,7 @@ void Menu::BuyCar() {
 }
 
 void Menu::NextPlayerCar(int Znak) {
-  int slots = std::max(GarageSlots, int(PlayerCars.size()));
-  currentCar = floorMod(currentCar + Znak, slots);
+  currentCar = floorMod(currentCar + Znak, slotCount());
   for (VehicleSetting* car : PlayerCars) stage::show(car->vehicle, false);
   if (onOwnedSlot()) {
     stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
@@ -73,7 +72,7 @@ void Menu::NextPlayerCar(int Znak) {
     lastSelectedSlot_ = currentCar;
   } else {
     stage::setText(menuGUI.PlayerCarName,
-                   keys::join("SLOT(", currentCar + 1, "/", GarageSlots, ")"));
+                   keys::join("SLOT(", currentCar + 1, "/", slotCount(), ")"));
     stage::show(menuGUI.Slot, true);
     showSlotButtons(false);
     hideAllWheelSets();

@@ -13,6 +13,7 @@
 #include "profile/menu_internal.h"
 #include "profile/pref_keys.h"
 #include "profile/stage.h"
+#include "profile/stored_value.h"
 
 namespace cs {
 namespace {
@@ -58,8 +59,8 @@ void Menu::showBitcoins() {
 
 void Menu::refreshFreeSlots() {
   int owned = int(PlayerCars.size());
-  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", GarageSlots));
-  stage::setTextColor(menuGUI.FreeSlots, owned == GarageSlots ? Color(1, 0, 0, 1) : Color::white());
+  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", slotCount()));
+  stage::setTextColor(menuGUI.FreeSlots, owned >= GarageSlots ? Color(1, 0, 0, 1) : Color::white());
 }
 
 void Menu::onCreate() {
@@ -75,6 +76,12 @@ void Menu::onCreate() {
   if (PlayerCarsNum < 1) {
     log::warn("Garage: stored car count ", PlayerCarsNum, " is below 1; reading 1");
     PlayerCarsNum = 1;
+  }
+  // The count sizes the slot lists below, so a huge one must not reach them.
+  if (PlayerCarsNum > kMaxGarageCars) {
+    log::warn("Garage: stored car count ", PlayerCarsNum, " is more than a garage holds; reading ",
+              kMaxGarageCars);
+    PlayerCarsNum = kMaxGarageCars;
   }
   if (vehicleSetting.empty()) {
     log::error("Garage: the catalog has no cars; nothing to show");
@@ -136,7 +143,9 @@ void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
   PlayerLevel = record.PlayerLevel;
   Exp = record.Exp;
   wallet.setBitcoins(record.Bitcoins);
-  if (record.GarageSlots > 3) GarageSlots = record.GarageSlots;
+  if (record.GarageSlots > 3) {
+    GarageSlots = clampedStoredCount(record.GarageSlots, 4, kMaxGarageCars, "garage slot count");
+  }
 }
 
 void Menu::onFirstFrame() {

@@ -16,6 +16,7 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/vehicle/wheel_change_helper.h"
 #include "profile/pref_keys.h"
+#include "profile/stored_value.h"
 #include "race/drift_score.h"
 
 namespace cs {
@@ -281,7 +282,9 @@ void LevelManager::onFirstFrame() {
       timed = true;
       break;
     case LevelType::TimeAttack:
-      starttime = prefs().getFloat(keys::TimeSave, starttime) + 2.5f;
+      starttime = checkedStoredFloat(prefs().getFloat(keys::TimeSave, starttime), 0,
+                                     kMaxRoundSeconds, starttime, "round time") +
+                  2.5f;
       if (track) {
         show(track->Checkpoints, true);
         remove(track->KnockerPoints);

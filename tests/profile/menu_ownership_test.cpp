@@ -131,6 +131,24 @@ TEST(MenuOwnership, EmptySlotsAreVisitedButNeverSelected) {
   EXPECT_EQ(g.text(gui.PlayerCarName), "SLOT(4/4)");
 }
 
+TEST(MenuOwnership, MoreOwnedCarsThanSlotsAreAllReachableAndCountedPlainly) {
+  GarageFixture g;
+  g.own({0, 1, 2, 0, 1, 2});  // six cars, four slots
+  Menu& m = g.start();
+  EXPECT_EQ(g.text(m.menuGUI.FreeSlots), "6/6");
+  EXPECT_EQ(g.textColor(m.menuGUI.FreeSlots), Color(1, 0, 0, 1));
+  std::vector<int> visited;
+  for (int i = 0; i < 6; ++i) {
+    m.NextPlayerCar(1);
+    EXPECT_TRUE(m.onOwnedSlot());
+    visited.push_back(m.currentCar);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+  m.NextPlayerCar(-1);
+  EXPECT_EQ(m.currentCar, 5);
+  EXPECT_EQ(g.text(m.menuGUI.PlayerCarName), m.PlayerCars[5]->name + "(6/6)");
+}
+
 TEST(MenuOwnership, ShopAndBackShowTheRightCars) {
   GarageFixture g;
   g.own({1});

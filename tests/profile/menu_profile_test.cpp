@@ -4,6 +4,7 @@
 
 #include "garage_fixture.h"
 #include "platform/core/log.h"
+#include "profile/stored_value.h"
 
 namespace cs::test {
 namespace {
@@ -109,8 +110,7 @@ TEST(MenuProfile, OlderPlainRecordMigratesOnce) {
 }
 
 TEST(MenuProfile, UnreadableRecordIsKeptAsideAndTheStartValuesUsed) {
-  const std::string cases[] = {"ABC", "zz22", svBytesOfJson("{\"Coins\":"),
-                               svBytesOfJson(R"({"Coins":true})")};
+  const std::string cases[] = {"ABC", "zz22", svBytesOfJson("{\"Coins\":"), svBytesOfJson("[1,2]")};
   for (const std::string& text : cases) {
     GarageFixture g;
     g.store.setString("SVbytes", text);
@@ -125,6 +125,23 @@ TEST(MenuProfile, UnreadableRecordIsKeptAsideAndTheStartValuesUsed) {
     EXPECT_EQ(g.storedSave().Coins, 6000);
     EXPECT_EQ(g.store.getString("SVbytesUnreadable"), text);
   }
+}
+
+TEST(MenuProfile, AnOddMemberCostsOnlyItselfNotTheProfile) {
+  GarageFixture g;
+  g.store.setString("SVbytes",
+                    svBytesOfJson(R"({"Coins":5.0,"PlayerLevel":"3","Exp":20,"Bitcoins":4,)"
+                                  R"("GarageSlots":6,"BoughtCars":null})"));
+  log::Capture logged;
+  Menu& m = g.start();
+  EXPECT_EQ(m.wallet.coins(), 5);
+  EXPECT_EQ(m.PlayerLevel, 1);  // read as 0, and a level below 1 counts as 1
+  EXPECT_EQ(m.GarageSlots, 6);
+  EXPECT_EQ(m.wallet.bitcoins(), 5);  // 4 and the level-up from 0
+  EXPECT_FALSE(g.store.hasKey("SVbytesUnreadable"));
+  EXPECT_TRUE(logged.contains("PlayerLevel: expected an integer"));
+  m.SaveAll(false);
+  EXPECT_EQ(g.storedSave().Coins, 5);
 }
 
 TEST(MenuProfile, OwnershipKeysAreRangeChecked) {
@@ -161,6 +178,18 @@ TEST(MenuProfile, OwnershipKeysAreRangeChecked) {
     EXPECT_EQ(m.sv.BoughtCars, std::vector<int>(c.wantOwned.size(), 0));
     EXPECT_TRUE(g.shown(m.PlayerCars[size_t(c.wantCurrent)]->vehicle));
   }
+}
+
+TEST(MenuProfile, HugeStoredCountsAreHeldToWhatAGarageHolds) {
+  GarageFixture g;
+  g.store.setInt("PlayerCars", 2000000000);
+  g.storeSave(GarageSave{100, 1, 0, 0, 2000000000, {0}});
+  log::Capture logged;
+  Menu& m = g.start();
+  EXPECT_EQ(m.PlayerCars.size(), size_t(kMaxGarageCars));
+  EXPECT_EQ(m.GarageSlots, kMaxGarageCars);
+  EXPECT_TRUE(logged.contains("more than a garage holds"));
+  EXPECT_TRUE(logged.contains("garage slot count 2000000000"));
 }
 
 TEST(MenuProfile, FullGarageShowsTheSlotCountInRed) {

@@ -23,7 +23,9 @@ TEST(RaceStartUp, FirstFrameSetsTheModeAndTheCountdown) {
       {1, true, 60, LevelType::TimeAttack, 62.5f},
       {1, false, 0, LevelType::TimeAttack, 62.5f},  // the scene's own 60 s
       {2, true, 60, LevelType::Knocker, 18},
-      {7, true, 30, LevelType::TimeAttack, 32.5f},  // unknown: the scene's mode stays
+      {7, true, 30, LevelType::TimeAttack, 32.5f},     // unknown: the scene's mode stays
+      {1, true, 1e30f, LevelType::TimeAttack, 62.5f},  // not a time the game wrote
+      {1, true, -5, LevelType::TimeAttack, 62.5f},
   };
   for (const Case& c : cases) {
     RaceFixture f;
