@@ -59,6 +59,9 @@ class Menu : public engine::Component {
   MaterialRef Burnout_Material;
   MaterialRef WindowMaterial;
   CameraRotateAround* Camera = nullptr;  // the garage orbit camera
+  // Moves the orbit camera to one of its presets; set with Camera by whoever builds it (the
+  // camera lives above this folder).
+  std::function<void(int)> ChangeCameraTarget;
   Color mainColor = Color::clear();
   SceneObject* OneStat = nullptr;    // rectangle
   SceneObject* TwoStat = nullptr;    // rectangle
@@ -220,6 +223,7 @@ class Menu : public engine::Component {
 };
 
 // Registers the garage controller's automation names: its fields, operations and widgets.
+// The tuning pages' names come from registerTuningAutomation (tuning/), beside it.
 void registerMenuAutomation(Menu& menu, engine::Registry& registry);
 
 }  // namespace cs

@@ -5,7 +5,6 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
-#include "tuning/tuning_automation.h"
 
 namespace cs {
 namespace {
@@ -159,7 +158,6 @@ void registerMenuAutomation(Menu& menu, engine::Registry& registry) {
   addWidgets(menu, registry);
   addFields(menu, registry);
   addOperations(menu, registry);
-  registerTuningAutomation(menu, registry);
 }
 
 }  // namespace cs

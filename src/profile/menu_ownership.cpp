@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "camera/camera_rotate_around.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -226,7 +225,7 @@ void Menu::StartGame(SceneObject* OilPanel) {
   } else {
     stage::show(OilPanel, true);
     stage::show(menuGUI.LevelSelctPanel, false);
-    if (Camera) Camera->ChangeTarget(0);
+    if (ChangeCameraTarget) ChangeCameraTarget(0);
   }
 }
 
