@@ -79,6 +79,8 @@ bool ServerProcess::start(const std::string& certDir, const std::vector<std::str
                                    db,
                                    "--port",
                                    "0"};
+  // Not this machine's /etc/countersteer/server.conf.
+  argv.insert(argv.end(), {"--config", "/dev/null"});
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   pid_ = ::fork();
   if (pid_ < 0) {
