@@ -2,11 +2,13 @@
 
 #include <openssl/ssl.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
@@ -150,6 +152,7 @@ struct HttpsServer::Impl {
 
   asio::io_context io;
   tcp::acceptor acceptor{io};
+  asio::steady_timer acceptPause{io};
   asio::thread_pool workers;
   std::atomic<int> pending{0};
   std::vector<std::thread> threads;
@@ -385,17 +388,25 @@ std::string addressKey(const asio::ip::address& a) {
 void HttpsServer::Impl::accept() {
   acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;
-    if (!ec) {
-      boost::system::error_code e;
-      tcp::endpoint remote = socket.remote_endpoint(e);
-      if (!e) {
-        std::string key = addressKey(remote.address());
-        if (admit(key)) {
-          socket.set_option(tcp::no_delay(true), e);
-          std::make_shared<Session>(std::move(socket), currentContext(), key, *this)->start();
-        } else {
-          socket.close(e);
-        }
+    if (ec) {
+      // Out of descriptors or memory: retrying at once would only spin. Connections that end
+      // meanwhile free what the next accept needs.
+      log::warn("accept failed: ", ec.message(), "; accepting again in 100 ms");
+      acceptPause.expires_after(std::chrono::milliseconds(100));
+      acceptPause.async_wait([this](beast::error_code e) {
+        if (!e) accept();
+      });
+      return;
+    }
+    boost::system::error_code e;
+    tcp::endpoint remote = socket.remote_endpoint(e);
+    if (!e) {
+      std::string key = addressKey(remote.address());
+      if (admit(key)) {
+        socket.set_option(tcp::no_delay(true), e);
+        std::make_shared<Session>(std::move(socket), currentContext(), key, *this)->start();
+      } else {
+        socket.close(e);
       }
     }
     accept();
@@ -416,6 +427,19 @@ std::string HttpsServer::url() const {
 bool HttpsServer::start(std::string& error) {
   // A peer that hangs up mid-reply must not end the process.
   signal(SIGPIPE, SIG_IGN);
+  // Each connection takes a descriptor: take what the system allows, and bound the connections
+  // below it so that accept() never runs out.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    if (files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = std::min<rlim_t>(files.rlim_max, 65536);
+      setrlimit(RLIMIT_NOFILE, &files);
+      getrlimit(RLIMIT_NOFILE, &files);
+    }
+    auto usable = static_cast<long long>(files.rlim_cur) - 128;
+    if (usable < config_.maxConnections)
+      config_.maxConnections = static_cast<int>(std::max(16LL, usable));
+  }
   auto impl = std::make_unique<Impl>(config_, accounts_);
   impl->context = makeContext(config_, error);
   if (!impl->context) return false;
