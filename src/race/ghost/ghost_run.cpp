@@ -113,6 +113,10 @@ bool readBody(Reader& r, GhostRun& run, std::string* why) {
     in.gearUp = gears & 1;
     in.gearDown = gears & 2;
   }
+  if (!r.count(n, GhostRun::kMaxFrames, 4)) return fail(why, "bad frame count");
+  run.frameSeconds.resize(n);
+  for (float& f : run.frameSeconds)
+    if (!r.f32(f) || f < 0 || f > 1) return fail(why, "bad frame length");
   if (!r.count(n, GhostRun::kMaxCheckpoints, 4)) return fail(why, "bad checkpoint count");
   run.checkpointSteps.resize(n);
   for (auto& s : run.checkpointSteps)
@@ -150,6 +154,8 @@ std::vector<uint8_t> encodeGhostRun(const GhostRun& run) {
     w.f32(in.handbrake);
     w.u8(static_cast<uint8_t>((in.gearUp ? 1 : 0) | (in.gearDown ? 2 : 0)));
   }
+  w.u32(static_cast<uint32_t>(run.frameSeconds.size()));
+  for (float f : run.frameSeconds) w.f32(f);
   w.u32(static_cast<uint32_t>(run.checkpointSteps.size()));
   for (uint32_t s : run.checkpointSteps) w.u32(s);
   w.i32(run.score);

@@ -30,7 +30,8 @@ struct GhostRun {
   // Bounds for a file read from disk or a submission: half an hour of 120 Hz steps, a garage
   // slot's worth of tuning entries.
   static constexpr size_t kMaxSteps = 30 * 60 * 120;
-  static constexpr size_t kMaxTuningEntries = 256;
+  static constexpr size_t kMaxTuningEntries = 2048;
+  static constexpr size_t kMaxFrames = 30 * 60 * 240;
   static constexpr size_t kMaxTextBytes = 4096;
   static constexpr size_t kMaxCheckpoints = 256;
 
@@ -42,6 +43,8 @@ struct GhostRun {
   std::vector<std::pair<std::string, std::string>> tuning;
   float stepSeconds = 0;
   std::vector<GhostInput> inputs;
+  // Each frame's real length, as the engine got it: the race's timers and scoring run by frame.
+  std::vector<float> frameSeconds;
   // Physics step at which each checkpoint was passed, in order.
   std::vector<uint32_t> checkpointSteps;
   int32_t score = 0;

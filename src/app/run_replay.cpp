@@ -1,0 +1,82 @@
+#include "app/run_replay.h"
+
+#include "app/game.h"
+#include "platform/core/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/store/memory_store.h"
+#include "platform/vehicle/player_input.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/ghost/input_tape.h"
+#include "race/ghost/run_tape.h"
+#include "race/level_manager.h"
+#include "scenes/scene_catalog.h"
+
+namespace cs::app {
+
+namespace {
+
+template <typename T>
+T* findInScene(engine::Scene& scene) {
+  for (const auto& o : scene.objects())
+    if (auto* c = o->getComponent<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+ReplayOutcome replayRun(const race::GhostRun& run) {
+  ReplayOutcome out;
+  store::MemoryStore prefs;
+  if (!race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
+    out.why = "the run's stored values are malformed";
+    return out;
+  }
+  Options options;
+  options.headless = true;
+  Game game(prefs, scenes::gameScenes(), options);
+  engine::Engine& engine = game.engine();
+  if (run.level < 0 || !engine.loadSceneNow(run.level + 1)) {
+    out.why = "the run's level does not exist";
+    return out;
+  }
+  engine::Scene& scene = *engine.scene();
+  auto* level = findInScene<LevelManager>(scene);
+  auto* tape = findInScene<race::RunTape>(scene);
+  const size_t carId = level ? static_cast<size_t>(level->CarID) : 0;
+  if (!level || !tape || carId >= level->vehicle_car.size() ||
+      !level->vehicle_car[carId].CarScript) {
+    out.why = "the race did not start with the run's car";
+    return out;
+  }
+  if (level->CurrentTrackNum != run.map || static_cast<int>(level->_Level_Type) != run.mode ||
+      level->CarID != run.carId) {
+    out.why = "the run's values start another course, mode or car";
+    return out;
+  }
+  // The tape drives the car; nothing of the player's keys or pads reaches it.
+  for (const auto& o : scene.objects())
+    if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
+  race::TapePlayer driver(run.inputs);
+  level->vehicle_car[carId].CarScript->setInputSource(&driver);
+
+  for (float dt : run.frameSeconds) {
+    if (tape->complete()) break;
+    engine.runFrame(dt);
+  }
+  if (!tape->complete()) {
+    out.why = "the replay did not reach the results in the run's frames";
+    return out;
+  }
+  const race::GhostRun& again = tape->run();
+  out.ran = true;
+  out.score = again.score;
+  out.finalPosition = again.finalPosition;
+  out.finalRotation = again.finalRotation;
+  out.reproduces = again.score == run.score && again.finalPosition == run.finalPosition &&
+                   again.finalRotation == run.finalRotation &&
+                   again.inputs.size() == run.inputs.size();
+  return out;
+}
+
+}  // namespace cs::app

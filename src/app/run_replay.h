@@ -1,0 +1,24 @@
+#pragma once
+// Drives a recorded run again, headless, from the values it started with and its inputs, and
+// tells what came out: the score, where the car ended, and whether that is what the run says.
+// A ghost file is checked this way, and a leaderboard refuses a score it cannot reproduce.
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "race/ghost/ghost_run.h"
+
+namespace cs::app {
+
+struct ReplayOutcome {
+  bool ran = false;    // the run could be set up and driven to its results
+  std::string why;     // when it could not
+  int32_t score = 0;   // what the replay scored
+  Vec3 finalPosition;  // where the car stood at the results
+  Quat finalRotation;
+  bool reproduces = false;  // score and final pose exactly as recorded
+};
+
+ReplayOutcome replayRun(const race::GhostRun& run);
+
+}  // namespace cs::app
