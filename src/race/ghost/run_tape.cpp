@@ -17,6 +17,7 @@
 #include "race/ghost/ghost_library.h"
 #include "race/ghost/input_tape.h"
 #include "race/level_manager.h"
+#include "race/track_triggers.h"
 
 namespace cs::race {
 namespace {
@@ -101,7 +102,11 @@ void RunTape::onCreate() {
     if (!car) continue;
     car->inputObserver = [this](vehicle::VehicleController& c, const vehicle::VehicleInput& in) {
       if (complete_ || !c.isPlayerVehicle()) return;
-      if (run_.inputs.size() < GhostRun::kMaxSteps) run_.inputs.push_back(toGhostInput(in));
+      if (run_.inputs.size() >= GhostRun::kMaxSteps) return;
+      run_.inputs.push_back(toGhostInput(in));
+      // The pose the car had when it was last driven (the replay after the results moves it).
+      run_.finalPosition = c.position();
+      run_.finalRotation = c.rotation();
     };
   }
 }
@@ -117,19 +122,30 @@ void RunTape::onFrame() {
   }
   if (run_.frameSeconds.size() < GhostRun::kMaxFrames)
     run_.frameSeconds.push_back(scene().engine().time().unscaledDeltaTime);
-  if (level->ResultsPanel && level->ResultsPanel->activeInHierarchy()) finish();
+  // The results take the points away, so they are counted only while the run goes on.
+  if (level->ResultsPanel && level->ResultsPanel->activeInHierarchy()) {
+    finish();
+    return;
+  }
+  const size_t passed = std::min(passedPoints(), GhostRun::kMaxCheckpoints);
+  while (run_.checkpointSteps.size() < passed)
+    run_.checkpointSteps.push_back(static_cast<uint32_t>(run_.inputs.size()));
+}
+
+size_t RunTape::passedPoints() const {
+  const size_t track = static_cast<size_t>(level->CurrentTrackNum);
+  if (track >= level->_Track.size()) return 0;
+  std::vector<CheckPoint*> points;
+  for (SceneObject* group : {level->_Track[track].Checkpoints, level->_Track[track].KnockerPoints})
+    if (group) group->getComponentsInChildren(points, true);
+  return static_cast<size_t>(
+      std::count_if(points.begin(), points.end(), [](CheckPoint* p) { return p->IsDrifted; }));
 }
 
 void RunTape::finish() {
   complete_ = true;
   run_.score = rankedScore(*level);
   run_.timeSeconds = static_cast<float>(scene().engine().time().time);
-  const auto& cars = level->vehicle_car;
-  const size_t id = static_cast<size_t>(level->CarID);
-  if (id < cars.size() && cars[id].CarScript) {
-    run_.finalPosition = cars[id].CarScript->position();
-    run_.finalRotation = cars[id].CarScript->rotation();
-  }
   const bool timed =
       level->_Level_Type == LevelType::TimeAttack || level->_Level_Type == LevelType::Knocker;
   if (!timed || dataDir.empty()) return;

@@ -53,6 +53,7 @@ class RunTape : public engine::Component {
 
  private:
   void finish();
+  size_t passedPoints() const;
   GhostRun run_;
   bool started_ = false;
   bool complete_ = false;

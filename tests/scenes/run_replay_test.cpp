@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/game.h"
-#include "app/run_replay.h"
+#include "scenes/run_replay.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
@@ -75,7 +75,7 @@ TEST_F(RunReplay, TheTapeHoldsTheRunAndNothingPrivate) {
 }
 
 TEST_F(RunReplay, DrivenAgainItEndsInTheRecordedScoreAndPose) {
-  app::ReplayOutcome again = app::replayRun(*run_);
+  scenes::ReplayOutcome again = scenes::replayRun(*run_);
   ASSERT_TRUE(again.ran) << again.why;
   EXPECT_EQ(again.score, run_->score);
   EXPECT_EQ(again.finalPosition, run_->finalPosition);
@@ -83,10 +83,19 @@ TEST_F(RunReplay, DrivenAgainItEndsInTheRecordedScoreAndPose) {
   EXPECT_TRUE(again.reproduces);
 }
 
+TEST_F(RunReplay, ThePosesOfEveryStepEndWhereTheRunEnded) {
+  scenes::ReplayOutcome again = scenes::replayRun(*run_, {.keepPoses = true});
+  ASSERT_TRUE(again.ran) << again.why;
+  ASSERT_EQ(again.poses.size(), run_->inputs.size());
+  const Vec3 last = again.poses.back().first;
+  EXPECT_EQ(last, run_->finalPosition);
+  EXPECT_GT((again.poses.front().first - last).length(), 50.0f) << "the car drove somewhere";
+}
+
 TEST_F(RunReplay, AnEditedScoreOrEditedInputsDoNotReproduce) {
   race::GhostRun forged = *run_;
   forged.score += 1000;
-  app::ReplayOutcome a = app::replayRun(forged);
+  scenes::ReplayOutcome a = scenes::replayRun(forged);
   ASSERT_TRUE(a.ran) << a.why;
   EXPECT_FALSE(a.reproduces);
   EXPECT_EQ(a.score, run_->score) << "the replay scores what was driven, not what was claimed";
@@ -94,14 +103,14 @@ TEST_F(RunReplay, AnEditedScoreOrEditedInputsDoNotReproduce) {
   race::GhostRun edited = *run_;
   for (size_t i = edited.inputs.size() / 4; i < edited.inputs.size() / 2; ++i)
     edited.inputs[i].steer = -edited.inputs[i].steer;
-  app::ReplayOutcome b = app::replayRun(edited);
+  scenes::ReplayOutcome b = scenes::replayRun(edited);
   EXPECT_FALSE(b.reproduces);
 }
 
 TEST_F(RunReplay, ARunForALevelThatDoesNotExistIsRefused) {
   race::GhostRun bad = *run_;
   bad.level = 99;
-  app::ReplayOutcome out = app::replayRun(bad);
+  scenes::ReplayOutcome out = scenes::replayRun(bad);
   EXPECT_FALSE(out.ran);
   EXPECT_FALSE(out.why.empty());
 }

@@ -1,6 +1,6 @@
-#include "app/run_replay.h"
+#include "scenes/run_replay.h"
 
-#include "app/game.h"
+#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -12,7 +12,7 @@
 #include "race/level_manager.h"
 #include "scenes/scene_catalog.h"
 
-namespace cs::app {
+namespace cs::scenes {
 
 namespace {
 
@@ -25,17 +25,19 @@ T* findInScene(engine::Scene& scene) {
 
 }  // namespace
 
-ReplayOutcome replayRun(const race::GhostRun& run) {
+ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options) {
   ReplayOutcome out;
   store::MemoryStore prefs;
   if (!race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
     out.why = "the run's stored values are malformed";
     return out;
   }
-  Options options;
-  options.headless = true;
-  Game game(prefs, scenes::gameScenes(), options);
-  engine::Engine& engine = game.engine();
+  const SceneCatalog catalog = gameScenes();
+  engine::Engine engine(prefs);
+  engine.app().setHeadless(true);
+  engine.setSceneExists([&catalog](int number) { return catalog.has(number); });
+  engine.setSceneBuilder(
+      [&catalog](int number, engine::Scene& scene) { return catalog.build(number, scene); });
   if (run.level < 0 || !engine.loadSceneNow(run.level + 1)) {
     out.why = "the run's level does not exist";
     return out;
@@ -58,7 +60,17 @@ ReplayOutcome replayRun(const race::GhostRun& run) {
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
   race::TapePlayer driver(run.inputs);
-  level->vehicle_car[carId].CarScript->setInputSource(&driver);
+  vehicle::VehicleController& car = *level->vehicle_car[carId].CarScript;
+  car.setInputSource(&driver);
+  if (options.keepPoses) {
+    out.poses.reserve(run.inputs.size());
+    auto recordInput = car.inputObserver;
+    car.inputObserver = [&out, recordInput](vehicle::VehicleController& c,
+                                            const vehicle::VehicleInput& in) {
+      out.poses.emplace_back(c.position(), c.rotation());
+      if (recordInput) recordInput(c, in);
+    };
+  }
 
   for (float dt : run.frameSeconds) {
     if (tape->complete()) break;
@@ -79,4 +91,4 @@ ReplayOutcome replayRun(const race::GhostRun& run) {
   return out;
 }
 
-}  // namespace cs::app
+}  // namespace cs::scenes

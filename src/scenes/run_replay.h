@@ -4,11 +4,12 @@
 // A ghost file is checked this way, and a leaderboard refuses a score it cannot reproduce.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "race/ghost/ghost_run.h"
 
-namespace cs::app {
+namespace cs::scenes {
 
 struct ReplayOutcome {
   bool ran = false;    // the run could be set up and driven to its results
@@ -17,8 +18,16 @@ struct ReplayOutcome {
   Vec3 finalPosition;  // where the car stood at the results
   Quat finalRotation;
   bool reproduces = false;  // score and final pose exactly as recorded
+  // With ReplayOptions::keepPoses: the car's pose at the start of every physics step.
+  std::vector<std::pair<Vec3, Quat>> poses;
 };
 
-ReplayOutcome replayRun(const race::GhostRun& run);
+struct ReplayOptions {
+  bool keepPoses = false;
+};
 
-}  // namespace cs::app
+// Builds the run's race scene in an engine of its own (its own store, no window, no network)
+// and drives it with the run's frames and inputs.
+ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options = {});
+
+}  // namespace cs::scenes
