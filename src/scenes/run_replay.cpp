@@ -1,12 +1,13 @@
 #include "scenes/run_replay.h"
 
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "profile/save_record.h"
 #include "race/ghost/input_tape.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
@@ -25,13 +26,16 @@ T* findInScene(engine::Scene& scene) {
 
 }  // namespace
 
-ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options) {
+ReplayOutcome replayRun(const cs::race::GhostRun& run, ReplayOptions options) {
   ReplayOutcome out;
   store::MemoryStore prefs;
-  if (!race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
+  if (!cs::race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
     out.why = "the run's stored values are malformed";
     return out;
   }
+  // The profile record is not part of a run; a fresh one keeps the race from calling it
+  // unreadable.
+  prefs.setString("SVbytes", svBytesOf(GarageSave{}));
   const SceneCatalog catalog = gameScenes();
   engine::Engine engine(prefs);
   engine.app().setHeadless(true);
@@ -44,7 +48,7 @@ ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options) {
   }
   engine::Scene& scene = *engine.scene();
   auto* level = findInScene<LevelManager>(scene);
-  auto* tape = findInScene<race::RunTape>(scene);
+  auto* tape = findInScene<cs::race::RunTape>(scene);
   const size_t carId = level ? static_cast<size_t>(level->CarID) : 0;
   if (!level || !tape || carId >= level->vehicle_car.size() ||
       !level->vehicle_car[carId].CarScript) {
@@ -59,7 +63,7 @@ ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options) {
   // The tape drives the car; nothing of the player's keys or pads reaches it.
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
-  race::TapePlayer driver(run.inputs);
+  cs::race::TapePlayer driver(run.inputs);
   vehicle::VehicleController& car = *level->vehicle_car[carId].CarScript;
   car.setInputSource(&driver);
   if (options.keepPoses) {
@@ -80,7 +84,7 @@ ReplayOutcome replayRun(const race::GhostRun& run, ReplayOptions options) {
     out.why = "the replay did not reach the results in the run's frames";
     return out;
   }
-  const race::GhostRun& again = tape->run();
+  const cs::race::GhostRun& again = tape->run();
   out.ran = true;
   out.score = again.score;
   out.finalPosition = again.finalPosition;

@@ -16,6 +16,7 @@
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "race/scripts/race_screen_extras.h"
+#include "scenes/race/ghost_setup.h"
 #include "scenes/race/race_cars.h"
 #include "scenes/race/race_screen.h"
 #include "scenes/race/track_builder.h"
@@ -147,6 +148,7 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
 
   race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
   buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
+  race::addGhost(scene, L, tape, screen.canvas, L._Track.size());
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
