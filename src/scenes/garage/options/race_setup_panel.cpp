@@ -13,6 +13,7 @@
 #include "profile/pref_keys.h"
 #include "scenes/garage/options/options_panels.h"
 #include "scenes/models/car_textures.h"
+#include "scenes/race/ghost_setup.h"
 
 namespace cs::scenes::garage::options {
 namespace {
@@ -123,6 +124,19 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
   UiBuilder::onClick(advert, "Menu_Settings.ShowAd(rewardedVideo)",
                      [&ms] { ms.ShowAd("rewardedVideo"); });
   ui.name("setup.advert", advert);
+
+  // The kept best run of the chosen course drives along as a ghost while this is on.
+  auto ghostLabel = [&store] {
+    return std::string(store.getInt(race::kGhostSwitchKey, 1) ? "GHOST: ON" : "GHOST: OFF");
+  };
+  SceneObject& ghost = ui.button("GhostSwitch", &p, kTopLeft, {530, 760}, {240, 90}, ghostLabel(),
+                                 theme::kButton, 28);
+  ui.name("setup.ghost", ghost);
+  UiBuilder::onClick(ghost, "setup.ghost", [&store, &ghost, ghostLabel] {
+    store.setInt(race::kGhostSwitchKey, store.getInt(race::kGhostSwitchKey, 1) ? 0 : 1);
+    if (SceneObject* label = ghost.find("Label"))
+      label->getComponent<engine::Text>()->text = ghostLabel();
+  });
 
   // Right: the map, the avatar and the exchange.
   sectionLabel(ui, p, "MapLabel", {800, 110}, "MAP");
