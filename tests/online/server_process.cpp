@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+#include "pg_fixture.h"
 
 namespace cs::test {
 
@@ -58,13 +61,22 @@ bool ServerProcess::start(const std::string& certDir, const std::vector<std::str
     error = "no pipes";
     return false;
   }
+  // Under with_postgres.sh every server gets a database of its own on that PostgreSQL.
+  std::string db = ":memory:";
+  if (std::getenv("COUNTERSTEER_TEST_PG")) {
+    db = freshPgDatabase();
+    if (db.empty()) {
+      error = "no fresh PostgreSQL database";
+      return false;
+    }
+  }
   std::vector<std::string> argv = {COUNTERSTEER_SERVER_BIN,
                                    "--cert",
                                    certDir + "/cert.pem",
                                    "--key",
                                    certDir + "/key.pem",
                                    "--db",
-                                   ":memory:",
+                                   db,
                                    "--port",
                                    "0"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
