@@ -123,8 +123,15 @@ Verdict RunVerifier::runProgram(const std::string& file) {
   const std::string scoreText = valueOf(report, "score");
   long score = std::strtol(scoreText.c_str(), &end, 10);
   const bool haveScore = !scoreText.empty() && end && *end == '\0';
-  if (code == 0 && verdict == "reproduced" && haveScore)
-    return {Verdict::Kind::Reproduced, static_cast<int32_t>(score), {}};
+  if (code == 0 && verdict == "reproduced" && haveScore) {
+    Verdict v{Verdict::Kind::Reproduced, static_cast<int32_t>(score), {}};
+    auto number = [&report](const char* key) { return std::atoi(valueOf(report, key).c_str()); };
+    v.level = number("level");
+    v.map = number("map");
+    v.mode = number("mode");
+    v.carId = number("car");
+    return v;
+  }
   if (code == 1 && verdict == "differs")
     return {Verdict::Kind::Differs, haveScore ? static_cast<int32_t>(score) : 0,
             valueOf(report, "reason")};

@@ -23,8 +23,9 @@ struct VerifierConfig {
 
 struct Verdict {
   enum class Kind { Reproduced, Differs, Unreadable, Failed } kind = Kind::Failed;
-  int32_t score = 0;   // what the replay scored (Reproduced, Differs)
-  std::string detail;  // why, for the log
+  int32_t score = 0;                            // what the replay scored (Reproduced, Differs)
+  std::string detail;                           // why, for the log
+  int level = 0, map = 0, mode = 0, carId = 0;  // the run's course, mode and car (Reproduced)
 };
 
 class RunVerifier {

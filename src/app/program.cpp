@@ -56,7 +56,8 @@ int verifyRunFile(const std::string& path, std::ostream& out, std::ostream& err)
     return 1;
   }
   out << (again.reproduces ? "run=reproduced" : "run=differs") << "\nscore=" << again.score
-      << "\nclaimed=" << run->score << '\n';
+      << "\nclaimed=" << run->score << "\nlevel=" << run->level << "\nmap=" << run->map
+      << "\nmode=" << run->mode << "\ncar=" << run->carId << '\n';
   return again.reproduces ? 0 : 1;
 }
 
