@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "online/leaderboard_client.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -149,8 +150,10 @@ void RunTape::finish() {
   const bool timed =
       level->_Level_Type == LevelType::TimeAttack || level->_Level_Type == LevelType::Knocker;
   if (!timed || dataDir.empty()) return;
-  if (GhostLibrary(dataDir).offer(run_))
-    log::info("ghost: a new best run kept for level ", run_.level, " map ", run_.map);
+  if (!GhostLibrary(dataDir).offer(run_)) return;
+  log::info("ghost: a new best run kept for level ", run_.level, " map ", run_.map);
+  // A new best goes to the leaderboard too, when the player is logged in.
+  online::submitRun(scene().engine(), run_);
 }
 
 }  // namespace cs::race

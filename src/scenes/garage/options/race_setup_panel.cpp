@@ -217,6 +217,7 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
     }
   }
 
+  buildLeaderboardPanel(ui, p, menu);
   ms.versiontxt = &ui.text("versiontxt", &p, kBottomRight, {-24, -8}, {300, 36}, "", 22,
                            TextAlign::MiddleRight, theme::kMuted);
 
