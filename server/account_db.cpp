@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "log_field.h"
 #include "platform/core/log.h"
 #include "validation.h"
 
@@ -159,7 +160,7 @@ AccountDb::Insert AccountDb::insert(const Account& a, const std::string& confirm
        confirmToken});
   if (r.ok) return Insert::Created;
   if (r.constraint) return Insert::NameTaken;
-  log::error("account store: insert failed: ", r.error);
+  log::error("account store: insert failed: ", logField(r.error, 300));
   return Insert::Failed;
 }
 
@@ -169,7 +170,7 @@ std::optional<Account> AccountDb::find(const std::string& name) {
                               " FROM accounts WHERE name_key IN ($1, $2) ORDER BY name_key = $2 "
                               "DESC LIMIT 1",
                           {keyOf(name), kLegacyMark + name});
-  if (!r.ok) log::error("account store: lookup failed: ", r.error);
+  if (!r.ok) log::error("account store: lookup failed: ", logField(r.error, 300));
   return accountOf(r);
 }
 
@@ -218,7 +219,7 @@ int AccountDb::hit(const std::string& key, int64_t now, int64_t windowStart) {
       "RETURNING hits",
       {key, now, windowStart});
   if (!r.ok || r.rows.empty()) {
-    log::error("account store: rate counter failed: ", r.error);
+    log::error("account store: rate counter failed: ", logField(r.error, 300));
     return 0;
   }
   return static_cast<int>(sqlInt(r.rows[0][0]));
@@ -239,7 +240,7 @@ int AccountDb::addFailure(const std::string& key, int64_t now, int64_t forgetBef
       "RETURNING failures",
       {key, now, forgetBefore});
   if (!r.ok || r.rows.empty()) {
-    log::error("account store: failure counter failed: ", r.error);
+    log::error("account store: failure counter failed: ", logField(r.error, 300));
     return 0;
   }
   return static_cast<int>(sqlInt(r.rows[0][0]));
@@ -252,6 +253,12 @@ void AccountDb::lockUntil(const std::string& key, int64_t until) {
 
 void AccountDb::clearFailures(const std::string& key) {
   sql_->run("UPDATE limits SET failures = 0, locked_until = 0 WHERE lkey = $1", {key});
+}
+
+void AccountDb::pruneLimits(int64_t before, int64_t now) {
+  sql_->run(
+      "DELETE FROM limits WHERE window_start < $1 AND last_failure < $1 AND locked_until < $2",
+      {before, now});
 }
 
 }  // namespace cs::server

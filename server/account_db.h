@@ -61,6 +61,8 @@ class AccountDb {
   int addFailure(const std::string& key, int64_t now, int64_t forgetBefore);
   void lockUntil(const std::string& key, int64_t until);
   void clearFailures(const std::string& key);
+  // Forgets counters untouched since `before` whose locks are over by `now`.
+  void pruneLimits(int64_t before, int64_t now);
 
  private:
   void migrate();

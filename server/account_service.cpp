@@ -58,6 +58,9 @@ int64_t AccountService::now() const {
 bool AccountService::withinLimit(const char* kind, const std::string& address, int limit) {
   if (address.empty()) return true;
   int64_t t = now();
+  // Every name guessed and address seen leaves a counter: the old ones go now and then.
+  if (++hits_ % 4096 == 0)
+    db_.pruneLimits(t - std::max<int64_t>(3600, options_.limits.forgetSeconds), t);
   int hits = db_.hit(std::string(kind) + ":" + clientOf(address), t, t - 59);
   if (hits <= limit) return true;
   if (hits == limit + 1)
@@ -76,6 +79,9 @@ AccountService::Check AccountService::authenticate(const std::string& name,
   if (!withinLimit("auth", address, options_.limits.authPerMinute)) return Check::TryLater;
   // No account has a name that long or that is not UTF-8: nothing to check or count.
   if (name.size() > kMaxNameBytes) return Check::WrongPassword;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return Check::WrongPassword;
+  }
   std::optional<std::string> key = nameKey(name);
   if (!key) return Check::WrongPassword;
   const std::string lockKey = "acct:" + *key;

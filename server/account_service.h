@@ -2,6 +2,7 @@
 // What the account paths do, apart from HTTP: register, log in, load and save the profile, and
 // the operator's confirm and ban. Replies are the short texts the game reads.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -96,6 +97,7 @@ class AccountService {
   AccountOptions options_;
   HashPool pool_;
   VerifiedCache verified_;
+  std::atomic<uint32_t> hits_{0};
   std::string dummyHash_;
   std::string publicUrl_;
   std::mutex urlMutex_;

@@ -424,8 +424,14 @@ bool HttpsServer::start(std::string& error) {
   boost::system::error_code ec;
   asio::ip::address address = asio::ip::make_address(config_.host, ec);
   if (ec) {
-    error = "cannot listen on " + config_.host + ": not an address";
-    return false;
+    // A host name ("localhost"): its first address.
+    tcp::resolver resolver(impl->io);
+    auto found = resolver.resolve(config_.host, "", ec);
+    if (ec || found.empty()) {
+      error = "cannot listen on " + config_.host + ": not an address or a known host name";
+      return false;
+    }
+    address = found.begin()->endpoint().address();
   }
   tcp::endpoint at(address, static_cast<unsigned short>(config_.port));
   impl->acceptor.open(at.protocol(), ec);

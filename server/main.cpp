@@ -21,6 +21,7 @@
 #include "options.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
+#include "server_config.h"
 #include "sql_backend.h"
 
 namespace {
@@ -48,13 +49,24 @@ int main(int argc, char** argv) {
     std::cout << "certificate " << files.cert << "\nkey " << files.key << std::endl;
     return 0;
   }
-  cs::server::ServerOptions options;
-  std::string optionError;
-  if (!cs::server::parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options,
-                                      optionError)) {
-    std::cerr << "countersteer-server: " << optionError << "\n" << cs::server::kServerUsage;
+  // /etc/countersteer/server.conf (or --config FILE) first, so the command line overrides it.
+  cs::server::ServerArgs args;
+  std::string configError;
+  if (!args.load(argc, argv, configError)) {
+    std::cerr << "countersteer-server: " << configError << "\n";
     return 2;
   }
+  cs::server::ServerOptions options;
+  std::string optionError;
+  const std::vector<std::string>& words = args.words();
+  if (!cs::server::parseServerOptions(std::vector<std::string>(words.begin() + 1, words.end()),
+                                      options, optionError)) {
+    std::cerr << "countersteer-server: " << optionError << "\n"
+              << cs::server::kServerUsage << cs::server::kConfigUsage;
+    if (!args.file().empty()) std::cerr << "(options read from " << args.file() << " too)\n";
+    return 2;
+  }
+  if (!args.file().empty()) cs::log::info("options from ", args.file());
   if (!cs::server::initCrypto()) {
     std::cerr << "countersteer-server: libsodium cannot start\n";
     return 1;

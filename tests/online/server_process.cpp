@@ -79,6 +79,8 @@ bool ServerProcess::start(const std::string& certDir, const std::vector<std::str
                                    db,
                                    "--port",
                                    "0"};
+  // Not this machine's /etc/countersteer/server.conf.
+  argv.insert(argv.end(), {"--config", "/dev/null"});
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   pid_ = ::fork();
   if (pid_ < 0) {
@@ -139,6 +141,10 @@ std::string ServerProcess::command(const std::string& line) {
   std::string reply;
   readLine(reply, 10000);
   return reply;
+}
+
+void ServerProcess::signal(int sig) {
+  if (pid_ > 0) ::kill(pid_, sig);
 }
 
 void ServerProcess::stop() {
