@@ -15,7 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/sqlite_store.h"
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 #include "scenes/run_replay.h"
 
 namespace cs::app {
@@ -43,9 +43,9 @@ int runUnscripted(Game& game, int frames) {
 int verifyRunFile(const std::string& path, std::ostream& out, std::ostream& err) {
   log::setStderr(false);
   std::string why;
-  std::optional<race::GhostRun> run;
+  std::optional<cs::runs::GhostRun> run;
   if (auto bytes = files::readBounded(path, 16u << 20, &why))
-    run = race::decodeGhostRun(*bytes, &why);
+    run = cs::runs::decodeGhostRun(*bytes, &why);
   if (!run) {
     err << "countersteer: the run " << path << " is unreadable: " << why << '\n';
     return 2;

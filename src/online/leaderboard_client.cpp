@@ -45,7 +45,7 @@ std::vector<std::string> boardLines(const BoardView& board, const std::string& p
   return lines;
 }
 
-bool submitRun(engine::Engine& engine, const race::GhostRun& run,
+bool submitRun(engine::Engine& engine, const cs::runs::GhostRun& run,
                std::function<void(bool, const std::string&)> done) {
   const std::string& server = netSettings(engine).accountServer;
   auto* http = engine.service<net::HttpClient>();
@@ -54,7 +54,7 @@ bool submitRun(engine::Engine& engine, const race::GhostRun& run,
   std::optional<std::string> pass =
       secure::SavedPassword(store, engine.service<secure::Sealer>()).read();
   if (!pass) return false;
-  const auto bytes = race::encodeGhostRun(run);
+  const auto bytes = cs::runs::encodeGhostRun(run);
   net::FormFields fields = {
       {"Name", store.getString(keys::NickNameAcc)},
       {"Pass", *pass},

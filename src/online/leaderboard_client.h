@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
 namespace cs::engine {
 class Engine;
@@ -37,7 +37,7 @@ std::vector<std::string> boardLines(const BoardView& board, const std::string& p
 
 // Sends the run under the saved login. False (and nothing sent) offline or without a login;
 // `done` gets the server's reply text or the error.
-bool submitRun(engine::Engine& engine, const race::GhostRun& run,
+bool submitRun(engine::Engine& engine, const cs::runs::GhostRun& run,
                std::function<void(bool ok, const std::string& reply)> done = {});
 // Asks for a board. False offline; `done` gets the board, or nullopt and the reason.
 bool fetchBoard(engine::Engine& engine, int level, int map, int mode, const void* owner,

@@ -9,13 +9,14 @@
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
 #include "profile/pref_keys.h"
-#include "race/ghost/ghost_library.h"
-#include "race/level_type.h"
+#include "runs/ghost_library.h"
 
 namespace cs::online {
 namespace {
+// The stored race modes that have boards.
+constexpr int kTimeAttack = 1, kKnocker = 2;
 const char* modeName(int mode) {
-  return mode == static_cast<int>(LevelType::Knocker) ? "KNOCKER" : "TIME ATTACK";
+  return mode == kKnocker ? "KNOCKER" : "TIME ATTACK";
 }
 }  // namespace
 
@@ -31,7 +32,7 @@ void LeaderboardView::onEnable() {
   const int lvl = level ? level() : 0;
   const int map = std::max(0, prefs.getInt(keys::MapNum));
   int mode = prefs.getInt(keys::LvlType);
-  if (mode != static_cast<int>(LevelType::Knocker)) mode = static_cast<int>(LevelType::TimeAttack);
+  if (mode != kKnocker) mode = kTimeAttack;
   if (title)
     title->text = "LEVEL " + std::to_string(lvl + 1) + "  TRACK " + std::to_string(map + 1) + "  " +
                   modeName(mode);
@@ -47,7 +48,7 @@ void LeaderboardView::onEnable() {
   if (asked) return show({"LOADING..."}, "");
   // Offline: the best kept on this device for the car in the garage.
   std::string best = "NO RUN KEPT HERE YET";
-  if (auto run = race::GhostLibrary(engine.app().dataDir())
+  if (auto run = cs::runs::GhostLibrary(engine.app().dataDir())
                      .best(lvl, map, mode, prefs.getInt(keys::CurrentCarID)))
     best = "YOUR BEST WITH THIS CAR: " + std::to_string(run->score);
   show({best}, "OFFLINE: SET \"accountServer\" IN settings.json TO SEE THE BOARD");

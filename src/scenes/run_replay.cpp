@@ -8,7 +8,7 @@
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/save_record.h"
-#include "race/ghost/input_tape.h"
+#include "runs/input_tape.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "scenes/scene_catalog.h"
@@ -26,7 +26,7 @@ T* findInScene(engine::Scene& scene) {
 
 }  // namespace
 
-ReplayOutcome replayRun(const cs::race::GhostRun& run, ReplayOptions options) {
+ReplayOutcome replayRun(const cs::runs::GhostRun& run, ReplayOptions options) {
   ReplayOutcome out;
   store::MemoryStore prefs;
   if (!cs::race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
@@ -63,7 +63,7 @@ ReplayOutcome replayRun(const cs::race::GhostRun& run, ReplayOptions options) {
   // The tape drives the car; nothing of the player's keys or pads reaches it.
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
-  cs::race::TapePlayer driver(run.inputs);
+  cs::runs::TapePlayer driver(run.inputs);
   vehicle::VehicleController& car = *level->vehicle_car[carId].CarScript;
   car.setInputSource(&driver);
   if (options.keepPoses) {
@@ -84,7 +84,7 @@ ReplayOutcome replayRun(const cs::race::GhostRun& run, ReplayOptions options) {
     out.why = "the replay did not reach the results in the run's frames";
     return out;
   }
-  const cs::race::GhostRun& again = tape->run();
+  const cs::runs::GhostRun& again = tape->run();
   out.ran = true;
   out.score = again.score;
   out.finalPosition = again.finalPosition;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
 namespace cs::scenes {
 
@@ -28,6 +28,6 @@ struct ReplayOptions {
 
 // Builds the run's race scene in an engine of its own (its own store, no window, no network)
 // and drives it with the run's frames and inputs.
-ReplayOutcome replayRun(const cs::race::GhostRun& run, ReplayOptions options = {});
+ReplayOutcome replayRun(const cs::runs::GhostRun& run, ReplayOptions options = {});
 
 }  // namespace cs::scenes

@@ -33,7 +33,7 @@ expect-visible LevelManager.ResultsPanel true
 )";
 
 // Plays a time attack with the AI driver and returns the run its tape recorded.
-race::GhostRun recordedRun() {
+cs::runs::GhostRun recordedRun() {
   store::MemoryStore store;
   std::ostringstream out, err;
   app::Game game(store, scenes::gameScenes());
@@ -53,18 +53,18 @@ class RunReplay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     log::setStderr(false);
-    run_ = new race::GhostRun(recordedRun());
+    run_ = new cs::runs::GhostRun(recordedRun());
   }
   static void TearDownTestSuite() {
     delete run_;
     log::setStderr(true);
   }
-  static race::GhostRun* run_;
+  static cs::runs::GhostRun* run_;
 };
-race::GhostRun* RunReplay::run_ = nullptr;
+cs::runs::GhostRun* RunReplay::run_ = nullptr;
 
 TEST_F(RunReplay, TheTapeHoldsTheRunAndNothingPrivate) {
-  const race::GhostRun& run = *run_;
+  const cs::runs::GhostRun& run = *run_;
   EXPECT_EQ(run.level, 1);
   EXPECT_EQ(run.map, 1);
   EXPECT_EQ(run.mode, 1);
@@ -93,14 +93,14 @@ TEST_F(RunReplay, ThePosesOfEveryStepEndWhereTheRunEnded) {
 }
 
 TEST_F(RunReplay, AnEditedScoreOrEditedInputsDoNotReproduce) {
-  race::GhostRun forged = *run_;
+  cs::runs::GhostRun forged = *run_;
   forged.score += 1000;
   scenes::ReplayOutcome a = scenes::replayRun(forged);
   ASSERT_TRUE(a.ran) << a.why;
   EXPECT_FALSE(a.reproduces);
   EXPECT_EQ(a.score, run_->score) << "the replay scores what was driven, not what was claimed";
 
-  race::GhostRun edited = *run_;
+  cs::runs::GhostRun edited = *run_;
   for (size_t i = edited.inputs.size() / 4; i < edited.inputs.size() / 2; ++i)
     edited.inputs[i].steer = -edited.inputs[i].steer;
   scenes::ReplayOutcome b = scenes::replayRun(edited);
@@ -108,7 +108,7 @@ TEST_F(RunReplay, AnEditedScoreOrEditedInputsDoNotReproduce) {
 }
 
 TEST_F(RunReplay, ARunForALevelThatDoesNotExistIsRefused) {
-  race::GhostRun bad = *run_;
+  cs::runs::GhostRun bad = *run_;
   bad.level = 99;
   scenes::ReplayOutcome out = scenes::replayRun(bad);
   EXPECT_FALSE(out.ran);

@@ -14,7 +14,7 @@
 #include "account_db.h"
 #include "dev_cert.h"
 #include "https_server.h"
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 #include "scenes/run_replay.h"
 
 namespace cs::server {
@@ -36,13 +36,13 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 
 // A real run of the time attack on level 0 map 2, driven with `steer` held, as its tape would
 // keep it.
-race::GhostRun realRun(float steer) {
-  race::GhostRun run;
+cs::runs::GhostRun realRun(float steer) {
+  cs::runs::GhostRun run;
   run.mode = 1;
   run.map = 2;
   run.tuning = {{"LvlType", "i:1"}, {"MapNum", "i:2"}, {"TimeSave", "f:6"}};
   run.stepSeconds = 1.0f / 60;
-  run.inputs.assign(60 * 14, race::GhostInput{1, 0, steer, 0});
+  run.inputs.assign(60 * 14, cs::runs::GhostInput{1, 0, steer, 0});
   run.frameSeconds.assign(60 * 14, 1.0f / 60);
   scenes::ReplayOutcome driven = scenes::replayRun(run, {.keepPoses = true});
   EXPECT_TRUE(driven.ran) << driven.why;
@@ -88,11 +88,11 @@ class LeaderboardTest : public ::testing::Test {
     return *client_;
   }
   std::unique_ptr<httplib::SSLClient> client_;
-  std::string submit(const std::string& name, const race::GhostRun& run) {
+  std::string submit(const std::string& name, const cs::runs::GhostRun& run) {
     auto r = client().Post(
         "/leaderboard/submit.php",
         httplib::Params{
-            {"Name", name}, {"Pass", "secret1"}, {"Run", base64(race::encodeGhostRun(run))}});
+            {"Name", name}, {"Pass", "secret1"}, {"Run", base64(cs::runs::encodeGhostRun(run))}});
     return r ? r->body : "no reply";
   }
   nlohmann::json readBoard(const std::string& name) {
@@ -113,23 +113,23 @@ class LeaderboardTest : public ::testing::Test {
 };
 
 TEST_F(LeaderboardTest, RealRunsAreRankedAndForgedOnesRefused) {
-  const race::GhostRun gentle = realRun(0.1f), sharp = realRun(0.6f);
+  const cs::runs::GhostRun gentle = realRun(0.1f), sharp = realRun(0.6f);
   ASSERT_NE(gentle.score, sharp.score) << "two runs that score apart";
-  const race::GhostRun& low = gentle.score < sharp.score ? gentle : sharp;
-  const race::GhostRun& high = gentle.score < sharp.score ? sharp : gentle;
+  const cs::runs::GhostRun& low = gentle.score < sharp.score ? gentle : sharp;
+  const cs::runs::GhostRun& high = gentle.score < sharp.score ? sharp : gentle;
 
   EXPECT_EQ(submit("ann", low), "Accepted 1");
-  race::GhostRun forged = low;
+  cs::runs::GhostRun forged = low;
   forged.score = high.score + 1000;
   EXPECT_EQ(submit("ann", forged), reply::kRunRefused);
-  race::GhostRun edited = low;
+  cs::runs::GhostRun edited = low;
   for (auto& in : edited.inputs) in.steer = -in.steer;
   EXPECT_EQ(submit("ann", edited), reply::kRunRefused) << "inputs that no longer give its score";
   EXPECT_EQ(submit("ben", high), "Accepted 1");
   auto wrong = client().Post(
       "/leaderboard/submit.php",
       httplib::Params{
-          {"Name", "ben"}, {"Pass", "guess12"}, {"Run", base64(race::encodeGhostRun(high))}});
+          {"Name", "ben"}, {"Pass", "guess12"}, {"Run", base64(cs::runs::encodeGhostRun(high))}});
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->body, reply::kWrongPassword);
 
@@ -144,8 +144,8 @@ TEST_F(LeaderboardTest, RealRunsAreRankedAndForgedOnesRefused) {
 }
 
 TEST_F(LeaderboardTest, MalformedRunsFloodsAndOversizedAccountBodiesAreRefused) {
-  race::GhostRun run = realRun(0.2f);
-  auto bytes = race::encodeGhostRun(run);
+  cs::runs::GhostRun run = realRun(0.2f);
+  auto bytes = cs::runs::encodeGhostRun(run);
   bytes.resize(bytes.size() - 9);
   auto r =
       client().Post("/leaderboard/submit.php",

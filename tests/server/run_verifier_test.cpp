@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 #include "run_verifier.h"
 #include "scenes/run_replay.h"
 
@@ -22,15 +22,15 @@ constexpr uint64_t kMemory = 1ull << 30;
 
 // A short real run: the race scene driven with a fixed throttle for a few seconds; what it
 // scored is what the replay computes, so the file's own score is the reproduced one.
-race::GhostRun shortRun() {
-  race::GhostRun run;
+cs::runs::GhostRun shortRun() {
+  cs::runs::GhostRun run;
   run.level = 0;
   run.map = 0;
   run.mode = 1;
   run.carId = 0;
   run.tuning = {{"LvlType", "i:1"}, {"MapNum", "i:0"}, {"TimeSave", "f:5"}};
   run.stepSeconds = 1.0f / 60;
-  run.inputs.assign(60 * 12, race::GhostInput{1, 0, 0.3f, 0});
+  run.inputs.assign(60 * 12, cs::runs::GhostInput{1, 0, 0.3f, 0});
   run.frameSeconds.assign(60 * 12, 1.0f / 60);
   return run;
 }
@@ -48,23 +48,23 @@ class RunVerifierTest : public ::testing::Test {
     run.inputs.resize(driven.poses.size());
   }
   RunVerifier verifier{{COUNTERSTEER_GAME_BIN, std::chrono::milliseconds(20000), kMemory, 20, 2}};
-  race::GhostRun run;
+  cs::runs::GhostRun run;
 };
 
 TEST_F(RunVerifierTest, AFaithfulRunIsReproducedAndAForgedScoreIsNot) {
-  Verdict ok = verifier.verify(race::encodeGhostRun(run));
+  Verdict ok = verifier.verify(cs::runs::encodeGhostRun(run));
   EXPECT_EQ(ok.kind, Verdict::Kind::Reproduced) << ok.detail;
   EXPECT_EQ(ok.score, run.score);
 
-  race::GhostRun forged = run;
+  cs::runs::GhostRun forged = run;
   forged.score += 5000;
-  Verdict no = verifier.verify(race::encodeGhostRun(forged));
+  Verdict no = verifier.verify(cs::runs::encodeGhostRun(forged));
   EXPECT_EQ(no.kind, Verdict::Kind::Differs);
   EXPECT_EQ(no.score, run.score) << "the verdict carries what the run really scored";
 }
 
 TEST_F(RunVerifierTest, ABrokenFileIsMalformedAndAHangingProgramIsStopped) {
-  auto bytes = race::encodeGhostRun(run);
+  auto bytes = cs::runs::encodeGhostRun(run);
   bytes.resize(bytes.size() / 2);
   EXPECT_EQ(verifier.verify(bytes).kind, Verdict::Kind::Unreadable);
 
@@ -77,13 +77,13 @@ TEST_F(RunVerifierTest, ABrokenFileIsMalformedAndAHangingProgramIsStopped) {
   std::filesystem::permissions(hang, std::filesystem::perms::owner_all);
   RunVerifier slow{{hang, std::chrono::milliseconds(300), kMemory, 20, 1}};
   auto start = std::chrono::steady_clock::now();
-  Verdict v = slow.verify(race::encodeGhostRun(run));
+  Verdict v = slow.verify(cs::runs::encodeGhostRun(run));
   EXPECT_EQ(v.kind, Verdict::Kind::Failed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
   RunVerifier none{{}};
   EXPECT_FALSE(none.enabled());
-  EXPECT_EQ(none.verify(race::encodeGhostRun(run)).kind, Verdict::Kind::Failed);
+  EXPECT_EQ(none.verify(cs::runs::encodeGhostRun(run)).kind, Verdict::Kind::Failed);
 }
 
 }  // namespace

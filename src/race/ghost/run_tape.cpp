@@ -15,10 +15,10 @@
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/drift_score.h"
-#include "race/ghost/ghost_library.h"
-#include "race/ghost/input_tape.h"
 #include "race/level_manager.h"
 #include "race/track_triggers.h"
+#include "runs/ghost_library.h"
+#include "runs/input_tape.h"
 
 namespace cs::race {
 namespace {
@@ -43,9 +43,9 @@ std::vector<std::pair<std::string, std::string>> RunTape::drivingValues(
     const store::PreferenceStore& prefs) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const store::Entry& e : prefs.entries()) {
-    if (isPrivateKey(e.key) || out.size() >= GhostRun::kMaxTuningEntries) continue;
-    if (e.key.size() > GhostRun::kMaxTextBytes ||
-        e.stringValue.size() + 2 > GhostRun::kMaxTextBytes)
+    if (isPrivateKey(e.key) || out.size() >= runs::GhostRun::kMaxTuningEntries) continue;
+    if (e.key.size() > runs::GhostRun::kMaxTextBytes ||
+        e.stringValue.size() + 2 > runs::GhostRun::kMaxTextBytes)
       continue;
     switch (e.type) {
       case store::ValueType::Int:
@@ -103,8 +103,8 @@ void RunTape::onCreate() {
     if (!car) continue;
     car->inputObserver = [this](vehicle::VehicleController& c, const vehicle::VehicleInput& in) {
       if (complete_ || !c.isPlayerVehicle()) return;
-      if (run_.inputs.size() >= GhostRun::kMaxSteps) return;
-      run_.inputs.push_back(toGhostInput(in));
+      if (run_.inputs.size() >= runs::GhostRun::kMaxSteps) return;
+      run_.inputs.push_back(runs::toGhostInput(in));
       // The pose the car had when it was last driven (the replay after the results moves it).
       run_.finalPosition = c.position();
       run_.finalRotation = c.rotation();
@@ -121,14 +121,14 @@ void RunTape::onFrame() {
     run_.mode = static_cast<int>(level->_Level_Type);
     run_.carId = level->CarID;
   }
-  if (run_.frameSeconds.size() < GhostRun::kMaxFrames)
+  if (run_.frameSeconds.size() < runs::GhostRun::kMaxFrames)
     run_.frameSeconds.push_back(scene().engine().time().unscaledDeltaTime);
   // The results take the points away, so they are counted only while the run goes on.
   if (level->ResultsPanel && level->ResultsPanel->activeInHierarchy()) {
     finish();
     return;
   }
-  const size_t passed = std::min(passedPoints(), GhostRun::kMaxCheckpoints);
+  const size_t passed = std::min(passedPoints(), runs::GhostRun::kMaxCheckpoints);
   while (run_.checkpointSteps.size() < passed)
     run_.checkpointSteps.push_back(static_cast<uint32_t>(run_.inputs.size()));
 }
@@ -150,7 +150,7 @@ void RunTape::finish() {
   const bool timed =
       level->_Level_Type == LevelType::TimeAttack || level->_Level_Type == LevelType::Knocker;
   if (!timed || dataDir.empty()) return;
-  if (!GhostLibrary(dataDir).offer(run_)) return;
+  if (!runs::GhostLibrary(dataDir).offer(run_)) return;
   log::info("ghost: a new best run kept for level ", run_.level, " map ", run_.map);
   // A new best goes to the leaderboard too, when the player is logged in.
   online::submitRun(scene().engine(), run_);

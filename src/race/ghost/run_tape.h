@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
 namespace cs::store {
 class PreferenceStore;
@@ -38,7 +38,7 @@ class RunTape : public engine::Component {
   void onFrame() override;
 
   bool complete() const { return complete_; }
-  const GhostRun& run() const { return run_; }
+  const runs::GhostRun& run() const { return run_; }
 
   // The stored values a run is driven from, less anything private (account, password, the
   // profile record), each as a type letter and the value's text.
@@ -54,7 +54,7 @@ class RunTape : public engine::Component {
  private:
   void finish();
   size_t passedPoints() const;
-  GhostRun run_;
+  runs::GhostRun run_;
   bool started_ = false;
   bool complete_ = false;
 };

@@ -10,7 +10,7 @@
 #include "platform/store/preference_store.h"
 #include "profile/pref_keys.h"
 #include "race/ghost/ghost_car.h"
-#include "race/ghost/ghost_library.h"
+#include "runs/ghost_library.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "scenes/models/car_model.h"
@@ -56,7 +56,7 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
   const int levelNumber = scene.number() - 1;
   const int carId = prefs.getInt(keys::CurrentCarID);
 
-  auto run = cs::race::GhostLibrary(dataDir).best(levelNumber, map, mode, carId);
+  auto run = cs::runs::GhostLibrary(dataDir).best(levelNumber, map, mode, carId);
   if (!run) return;
   ReplayOutcome driven = replayRun(*run, {.keepPoses = true});
   if (!driven.ran || driven.poses.empty()) {

@@ -1,4 +1,4 @@
-#include "race/ghost/ghost_library.h"
+#include "runs/ghost_library.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 
-namespace cs::race {
+namespace cs::runs {
 namespace {
 // A 30-minute run at 120 Hz is about 3 MB; anything far past that is not ours.
 constexpr size_t kMaxFileBytes = 8u << 20;
@@ -54,4 +54,4 @@ bool GhostLibrary::offer(const GhostRun& run) const {
   return true;
 }
 
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
-namespace cs::race {
+namespace cs::runs {
 
 class GhostLibrary {
  public:
@@ -23,4 +23,4 @@ class GhostLibrary {
   std::string folder_;
 };
 
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "platform/core/log.h"
-#include "race/ghost/ghost_library.h"
+#include "runs/ghost_library.h"
 
-namespace cs::race {
+namespace cs::runs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST_F(GhostLibraryTest, AWriterKilledAtAnyMomentLeavesAReadableRun) {
 }
 
 }  // namespace
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/vehicle/vehicle_input.h"
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
-namespace cs::race {
+namespace cs::runs {
 
 GhostInput toGhostInput(const vehicle::VehicleInput& in);
 vehicle::VehicleInput toVehicleInput(const GhostInput& in);
@@ -26,4 +26,4 @@ class TapePlayer : public vehicle::VehicleInputSource {
   size_t next_ = 0;
 };
 
-}  // namespace cs::race
+}  // namespace cs::runs

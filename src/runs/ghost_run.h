@@ -13,7 +13,7 @@
 
 #include "platform/core/math.h"
 
-namespace cs::race {
+namespace cs::runs {
 
 struct GhostInput {
   float throttle = 0;
@@ -65,4 +65,4 @@ std::optional<GhostRun> decodeGhostRun(std::span<const uint8_t> bytes, std::stri
 // Which of two runs on the same course, mode and car is the better one to keep.
 bool isBetterRun(const GhostRun& candidate, const GhostRun& kept);
 
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -1,10 +1,10 @@
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
-namespace cs::race {
+namespace cs::runs {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic = {'C', 'S', 'G', 'H'};
@@ -199,4 +199,4 @@ bool isBetterRun(const GhostRun& candidate, const GhostRun& kept) {
   return candidate.timeSeconds < kept.timeSeconds;
 }
 
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "race/ghost/ghost_run.h"
+#include "runs/ghost_run.h"
 
-namespace cs::race {
+namespace cs::runs {
 namespace {
 
 GhostRun sampleRun() {
@@ -95,4 +95,4 @@ TEST(GhostRunFile, TheHigherScoreIsBetterAndATieGoesToTheQuickerRun) {
 }
 
 }  // namespace
-}  // namespace cs::race
+}  // namespace cs::runs

@@ -1,6 +1,6 @@
-#include "race/ghost/input_tape.h"
+#include "runs/input_tape.h"
 
-namespace cs::race {
+namespace cs::runs {
 
 GhostInput toGhostInput(const vehicle::VehicleInput& in) {
   return {in.throttle, in.brake, in.steer, in.handbrake, in.gearUp, in.gearDown};
@@ -26,4 +26,4 @@ void TapePlayer::updateInput(vehicle::VehicleController&, vehicle::VehicleInput&
   input.handbrake = 1;
 }
 
-}  // namespace cs::race
+}  // namespace cs::runs
