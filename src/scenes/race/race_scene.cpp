@@ -19,6 +19,7 @@
 #include "scenes/race/ghost_setup.h"
 #include "scenes/race/race_cars.h"
 #include "scenes/race/race_screen.h"
+#include "scenes/race/tandem_setup.h"
 #include "scenes/race/track_builder.h"
 #include "scenes/race/track_layout.h"
 #include "scenes/scene_catalog.h"
@@ -149,6 +150,7 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
   buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
   race::addGhost(scene, L, tape, screen.canvas, L._Track.size());
+  race::addTandem(scene, L, screen.canvas, scene.number());
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
