@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "account_service.h"
+#include "leaderboard.h"
 #include "log_field.h"
 #include "platform/core/log.h"
 #include "secret.h"  // wipe(), and sodium_memzero
@@ -120,6 +121,9 @@ struct WipingAllocator {
 };
 using ReadBuffer = beast::basic_flat_buffer<WipingAllocator<char>>;
 
+constexpr std::string_view kSubmitPath = "/leaderboard/submit.php";
+constexpr std::string_view kBoardPath = "/leaderboard/board.php";
+
 using FormHandler = std::string (AccountService::*)(const Form&, const std::string&);
 
 struct Route {
@@ -140,6 +144,7 @@ constexpr Route kAccountRoutes[] = {
 struct HttpsServer::Impl {
   ServerConfig config;
   AccountService& accounts;
+  Leaderboard* leaderboard = nullptr;
 
   // Declared before the event loop: connections still queued in it are destroyed with it and
   // give their address slot back here.
@@ -210,7 +215,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void readNext() {
     parser_.emplace();
     parser_->header_limit(kMaxHeaderBytes);
-    parser_->body_limit(kMaxRequestBytes);
+    // A run submission may be larger than any account request; every other path is held to
+    // its own limit once its header is in.
+    parser_->body_limit(server_.leaderboard ? kMaxRunRequestBytes : kMaxRequestBytes);
     // Waiting for a request: the idle time. Once its first bytes are in, the whole request
     // must arrive within the deadline however slowly it trickles.
     beast::get_lowest_layer(stream_).expires_after(server_.config.idleTimeout);
@@ -231,8 +238,16 @@ class Session : public std::enable_shared_from_this<Session> {
                             });
   }
 
+  // The rest of the body, within the deadline the first bytes started.
   void onHeader() {
     if (parser_->is_done()) return handle();
+    auto& req = parser_->get();
+    std::string_view target(req.target().data(), req.target().size());
+    if (target.substr(0, target.find('?')) != kSubmitPath) {
+      auto length = parser_->content_length();
+      if (length && *length > kMaxRequestBytes) return onReadError(http::error::body_limit);
+      parser_->body_limit(kMaxRequestBytes);
+    }
     auto readBody = [self = shared_from_this()] {
       http::async_read(self->stream_, self->buffer_, *self->parser_,
                        [self](beast::error_code e, size_t) {
@@ -279,6 +294,25 @@ class Session : public std::enable_shared_from_this<Session> {
       return dispatch(
           [token](AccountService& a, const std::string&) { return a.confirmLink(token); }, kText,
           false, keep);
+    }
+    if (req.method() == http::verb::post && server_.leaderboard &&
+        (path == kSubmitPath || path == kBoardPath)) {
+      Form form;
+      if (req[http::field::content_type].starts_with("application/x-www-form-urlencoded")) {
+        form = parseForm(std::string_view(req.body().data(), req.body().size()));
+      }
+      wipe(req.body());
+      auto shared = std::make_shared<Form>(std::move(form));
+      Leaderboard* board = server_.leaderboard;
+      const bool submit = path == kSubmitPath;
+      return dispatch(
+          [shared, board, submit](AccountService&, const std::string& address) {
+            std::string body =
+                submit ? board->submit(*shared, address) : board->board(*shared, address);
+            wipeForm(*shared);
+            return body;
+          },
+          submit ? kText : kJson, true, keep);
     }
     if (req.method() == http::verb::post) {
       for (const Route& r : kAccountRoutes) {
@@ -441,6 +475,7 @@ bool HttpsServer::start(std::string& error) {
       config_.maxConnections = static_cast<int>(std::max(16LL, usable));
   }
   auto impl = std::make_unique<Impl>(config_, accounts_);
+  impl->leaderboard = leaderboard_;
   impl->context = makeContext(config_, error);
   if (!impl->context) return false;
   boost::system::error_code ec;
