@@ -30,7 +30,11 @@ class ServerArgs {
             const std::string& defaultFile = kDefaultConfigFile);
   int argc() const { return static_cast<int>(words_.size()); }
   char** argv() { return pointers_.data(); }
-  const std::vector<std::string>& words() const { return words_; }
+  // The words after the program's name.
+  std::vector<std::string> optionWords() const {
+    if (words_.empty()) return {};
+    return {words_.begin() + 1, words_.end()};
+  }
   // The file that was read, empty when none was.
   const std::string& file() const { return file_; }
 

@@ -89,6 +89,7 @@ TEST_F(ServerArgsTest, TheFileComesFirstSoTheCommandLineOverridesIt) {
   std::string conf = write("server.conf", "port = 8443\nauto-confirm = true\n");
   ASSERT_TRUE(load({"srv", "--port", "0"}, conf)) << error;
   EXPECT_EQ(argvWords(), (Words{"srv", "--port", "8443", "--auto-confirm", "--port", "0"}));
+  EXPECT_EQ(args.optionWords(), (Words{"--port", "8443", "--auto-confirm", "--port", "0"}));
   EXPECT_EQ(args.file(), conf);
 }
 
