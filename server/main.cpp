@@ -58,9 +58,7 @@ int main(int argc, char** argv) {
   }
   cs::server::ServerOptions options;
   std::string optionError;
-  const std::vector<std::string>& words = args.words();
-  if (!cs::server::parseServerOptions(std::vector<std::string>(words.begin() + 1, words.end()),
-                                      options, optionError)) {
+  if (!cs::server::parseServerOptions(args.optionWords(), options, optionError)) {
     std::cerr << "countersteer-server: " << optionError << "\n"
               << cs::server::kServerUsage << cs::server::kConfigUsage;
     if (!args.file().empty()) std::cerr << "(options read from " << args.file() << " too)\n";
