@@ -19,6 +19,8 @@ const char* const kServerUsage =
     "  --hash-threads N      password checks at once, 64 MiB each (default 4)\n"
     "  --verifier PROGRAM    the game program that re-drives submitted runs; with it the\n"
     "                        server keeps leaderboards (default: none, leaderboards off)\n"
+    "  --verifier-memory-mb N  address space of one verification (default 1024; 0: unbounded,\n"
+    "                        for sanitizer builds)\n"
     "or: countersteer-server --make-cert DIR   writes a self-signed DIR/cert.pem and DIR/key.pem\n"
     "commands on standard input: confirm NAME, ban NAME, unban NAME, help, quit\n";
 
@@ -84,6 +86,10 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& o,
       ok = number(o.accounts.limits.authPerMinute, 0, 100000000);
     } else if (a == "--verifier") {
       ok = value(o.verifier.program);
+    } else if (a == "--verifier-memory-mb") {
+      int mb = 0;
+      ok = number(mb, 0, 65536);
+      if (ok) o.verifier.memoryBytes = static_cast<uint64_t>(mb) << 20;
     } else if (a == "--hash-threads") {
       ok = number(o.accounts.hashThreads, 1, 64);
     } else {

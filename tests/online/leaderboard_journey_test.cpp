@@ -27,15 +27,20 @@ class LeaderboardJourney : public ::testing::Test {
     std::filesystem::create_directories(dir);
     std::string error;
     ASSERT_TRUE(ServerProcess::makeCert(dir + "/cert", error)) << error;
-    ASSERT_TRUE(server.start(dir + "/cert", {"--auto-confirm", "--verifier", COUNTERSTEER_GAME_BIN},
-                             dir + "/server.log", error))
-        << error;
+    std::vector<std::string> args = {"--auto-confirm", "--verifier", COUNTERSTEER_GAME_BIN};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves more address space than any bound.
+    args.insert(args.end(), {"--verifier-memory-mb", "0"});
+#endif
+    ASSERT_TRUE(server.start(dir + "/cert", args, dir + "/server.log", error)) << error;
   }
   void TearDown() override {
     server.stop();
     std::filesystem::remove_all(dir);
   }
-  void startDevice(Device& d) { d.start(server.url(), server.url(), dir + "/cert/cert.pem"); }
+  void startDevice(Device& d) {
+    d.start(server.url(), server.url(), dir + "/cert/cert.pem");
+  }
   // Headless frames at the game's own pace, for the race (no request waits on them).
   static void race(Device& d, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) d.game().engine().runFrame(1.0f / 60);
