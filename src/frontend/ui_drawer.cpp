@@ -191,6 +191,10 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
     const bool big = fullScreen(c, r);
     const float rr = big ? 0 : radius;
 
+    // What is behind an open panel sinks into the dark.
+    if (const auto* m = o.getComponent<engine::Modal>(); m && m->dim && m->isActiveAndEnabled())
+      c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.winW, c.winH), IM_COL32(0, 0, 0, 150));
+
     auto* button = o.getComponent<engine::Button>();
     const bool usableButton = button && button->interactable;
     const bool isArea = dynamic_cast<engine::ClickArea*>(button) != nullptr;

@@ -115,6 +115,7 @@ SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
   ui.name("shop.prev", prev);
   ui.name("shop.next", next);
   ui.name("shop.buy", buy);
+  UiBuilder::modal(shop, &back, false);
   return shop;
 }
 
@@ -233,6 +234,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
       ui.button("LevelBack", g.LevelSelctPanel, kBottom, {0, -36}, {300, 100}, "BACK");
   ui.name("level.start", start);
   ui.name("level.back", levelBack);
+  UiBuilder::modal(*g.LevelSelctPanel, &levelBack);
 
   // Something could not be bought.
   g.DonatePanel =
@@ -244,6 +246,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   SceneObject& donateOk = ui.button("DonateOk", g.DonatePanel, kBottom, {0, -30}, {300, 90}, "OK");
   UiBuilder::onClick(donateOk, "hide DonatePanel", [p = g.DonatePanel] { p->setActive(false); });
   ui.name("donate.ok", donateOk);
+  UiBuilder::modal(*g.DonatePanel, &donateOk);
 
   // Fuel.
   s.fuelPanel = &centredPanel(ui, canvas, "FuelPanel", {860, 440}, "FUEL");
@@ -265,6 +268,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   ui.name("fuel.panel", *s.fuelPanel);
   ui.name("fuel.refuel", refuel);
   ui.name("fuel.close", fuelClose);
+  UiBuilder::modal(*s.fuelPanel, &fuelClose);
 
   // Panels the account and loading flows show; present so the references are never empty.
   auto notice = [&](const std::string& name, const std::string& title, const std::string& body) {

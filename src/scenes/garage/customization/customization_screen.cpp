@@ -100,14 +100,16 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
                        m.HdMenu(lightsTab);
                        state->show(0);
                      });
-  kit.button(root, "tuning.back", kTopLeft, {24, 140}, {240, 70}, "< GARAGE", theme::kButton,
-             "back to the garage", [state, view, panel, lightsTab, camera, &m] {
-               camera(kStartView);
-               state->show(-1);
-               m.HdMenuBack(lightsTab);
-               panel->setActive(false);
-               view->setActive(true);
-             });
+  SceneObject& back =
+      kit.button(root, "tuning.back", kTopLeft, {24, 140}, {240, 70}, "< GARAGE", theme::kButton,
+                 "back to the garage", [state, view, panel, lightsTab, camera, &m] {
+                   camera(kStartView);
+                   state->show(-1);
+                   m.HdMenuBack(lightsTab);
+                   panel->setActive(false);
+                   view->setActive(true);
+                 });
+  UiBuilder::modal(root, &back, false);
   return root;
 }
 

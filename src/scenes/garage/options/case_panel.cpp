@@ -63,6 +63,7 @@ void buildCasePanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu, bool d
   SceneObject& ok = ui.button("WheelCase.Ok", &wheelCase, kBottom, {0, -24}, {260, 80}, "OK");
   UiBuilder::onClick(ok, "hide the wheel case", [&wheelCase] { wheelCase.setActive(false); });
   ui.name("cases.ok", ok);
+  UiBuilder::modal(wheelCase, &ok);
   wheelCase.setActive(false);
   c.WheelCaseOBJ = &wheelCase;
 
