@@ -196,7 +196,8 @@ void Menu_Settings::MinusCoinsAdmin() {
 void Menu_Settings::AddBitcoins() {
   if (!MainMenu_Script) return;
   MainMenu_Script->Bitcoins += 10;
-  stage::setText(MainMenu_Script->BitcoinsText, keys::join("$", MainMenu_Script->Bitcoins));
+  // Bitcoins are not coins: the counter shows the bare number, as everywhere else.
+  stage::setText(MainMenu_Script->BitcoinsText, std::to_string(MainMenu_Script->Bitcoins));
 }
 
 void Menu_Settings::ShowAd(const std::string& zone) {

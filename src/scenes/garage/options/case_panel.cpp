@@ -52,6 +52,9 @@ void buildCasePanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu, bool d
       ui.button("OpenCase", &p, kTopLeft, {360, 260}, {360, 110}, "OPEN", theme::kAccent, 44);
   UiBuilder::onClick(open, "Case.OpenCase(0)", [&c] { c.OpenCase(0); });
   ui.name("cases.openCase", open);
+  c.NoCasesText = &ui.text("NoCasesText", &p, kTopLeft, {360, 390}, {560, 100}, "", 28,
+                           TextAlign::UpperLeft, theme::kGold);
+  c.NoCasesText->setActive(false);
 
   // What came out, over the panel until the player closes it.
   SceneObject& wheelCase =
