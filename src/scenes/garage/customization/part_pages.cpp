@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "camera/camera_rotate_around.h"
+#include "camera/garage_cameras.h"
 #include "platform/engine/ui.h"
 
 namespace cs::scenes::garage::customization {
@@ -215,6 +217,10 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
                [&m, axle, showAxle = wheels.enter] {
                  m.SwitchWheelMode(axle);
                  showAxle();
+                 // The close-up follows the axle.
+                 if (m.Camera)
+                   m.Camera->ChangeTarget(
+                       int(axle == 2 ? GaragePreset::RearWheel : GaragePreset::FrontWheel));
                });
   }
   auto wheelsEnter = wheels.enter;
