@@ -177,7 +177,10 @@ class Button : public Widget {
 };
 
 // A 3D object or swatch that takes clicks like a button, without a button's look.
-class ClickArea : public Button {};
+class ClickArea : public Button {
+ public:
+  bool outlined = false;  // drawn with a ring: the swatch the player picked
+};
 
 class Slider : public Widget {
  public:

@@ -46,6 +46,12 @@ struct ScreenState {
     if (open >= 0 && pages[size_t(open)].leave) pages[size_t(open)].leave();
     for (size_t i = 0; i < pages.size(); ++i) pages[i].panel->setActive(int(i) == index);
     open = index;
+    // A page opens with nothing picked yet.
+    if (open >= 0) {
+      std::vector<engine::ClickArea*> areas;
+      pages[size_t(open)].panel->getComponentsInChildren<engine::ClickArea>(areas, true);
+      for (engine::ClickArea* a : areas) a->outlined = false;
+    }
     if (open >= 0 && pages[size_t(open)].enter) pages[size_t(open)].enter();
     if (camera)
       camera(open >= 0 && pages[size_t(open)].camera >= 0 ? pages[size_t(open)].camera
