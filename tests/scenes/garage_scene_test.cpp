@@ -373,7 +373,7 @@ TEST_F(GarageScene, LeavingAPreviewingPageWithoutBuyingPutsTheCarBack) {
 
 // The pages say what the shown option is to the player: FITTED, FIT (owned) or BUY $price.
 TEST_F(GarageScene, PartPagesTellFittedOwnedAndForSaleApart) {
-  menu->Coins = 100000;
+  menu->wallet.setCoins(100000);
   press("Menu.menuGUI.customizeVehicle");
   press("tuning.tab.roof");
   auto label = [&](const std::string& b) {
