@@ -234,6 +234,11 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   press("garage.shop");
   EXPECT_TRUE(shown("shop.buy"));
   EXPECT_FALSE(shown("garage.race"));
+  // The balance shows, and the starter car on show is marked as one the player has.
+  EXPECT_EQ(text("shop.balance"), "BALANCE $6000");
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "1");
   press("shop.next");
   EXPECT_EQ(text("Menu.menuGUI.VehicleName"), menu->vehicleSetting[1].name);
   EXPECT_EQ(text("Menu.menuGUI.VehiclePrice"), "$" + std::to_string(menu->vehicleSetting[1].price));
@@ -243,12 +248,32 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   press("donate.ok");
   EXPECT_FALSE(shown("Menu.menuGUI.DonatePanel"));
   press("shop.prev");
-  press("shop.buy");  // the first car costs exactly what the player has
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "1");
+  // The first car costs exactly what the player has: more than half, so the shop asks first,
+  // and cancelling buys nothing.
+  press("shop.buy");
+  EXPECT_TRUE(shown("shop.confirm"));
+  EXPECT_EQ(store.getInt("PlayerCars", 1), 1);
+  press("shop.confirm.cancel");
+  EXPECT_FALSE(shown("shop.confirm"));
+  EXPECT_EQ(text("Menu.CoinsText"), "$6000");
+  press("shop.buy");
+  press("shop.confirm.buy");
   EXPECT_EQ(text("Menu.CoinsText"), "$0");
+  EXPECT_EQ(text("shop.balance"), "BALANCE $0");
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "2");
   EXPECT_EQ(store.getInt("PlayerCars"), 2);
-  press("shop.back");
+  // It says so, and the way to the new car leads to the garage with it selected.
+  EXPECT_TRUE(shown("shop.bought"));
+  EXPECT_NE(text("shop.bought.text").find("garage slot 2"), std::string::npos);
+  press("shop.bought.go");
   EXPECT_TRUE(shown("garage.race"));
-  press("garage.nextCar");
+  EXPECT_EQ(menu->currentCar, 1);
+  EXPECT_EQ(store.getInt("CurrentCar"), 1);
   EXPECT_TRUE(shown("Menu.menuGUI.SELLbtn"));
   press("garage.nextCar");
   EXPECT_TRUE(shown("Menu.menuGUI.Slot"));
