@@ -41,6 +41,13 @@ bool blocks(const engine::SceneObject& o) {
   return false;
 }
 
+bool insideOf(const engine::SceneObject& o, const engine::SceneObject& root) {
+  for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+    if (p == &root) return true;
+  }
+  return false;
+}
+
 void popUtf8(std::string& s) {
   while (!s.empty()) {
     const unsigned char c = static_cast<unsigned char>(s.back());
@@ -64,7 +71,7 @@ engine::SceneObject* UiInteraction::hit(const UiLayout& layout, Vec2 p, bool& bl
   const auto& nodes = layout.nodes();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (!it->rect.contains(p) || !blocks(*it->object)) continue;
-    if (modal && !engine::reachable(*it->object)) continue;
+    if (modal && !insideOf(*it->object, modal->object())) continue;
     blocked = true;
     for (engine::SceneObject* o = it->object; o; o = o->parent()) {
       if (!layout.find(o)) break;
