@@ -1,5 +1,6 @@
 #include "camera/camera_rotate_around.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -23,6 +24,7 @@ void CameraRotateAround::onCreate() {
 
 void CameraRotateAround::onFirstFrame() {
   ChangeTarget(kStartPreset);
+  placed_ = true;
 }
 
 void CameraRotateAround::ChangeTarget(int num) {
@@ -32,7 +34,15 @@ void CameraRotateAround::ChangeTarget(int num) {
     return;
   }
   const Changes& c = _Changes[static_cast<size_t>(num)];
-  ChangePosition(c.Vector, c.X, c.Y, c.Z, c.Transf);
+  if (!placed_) {
+    ChangePosition(c.Vector, c.X, c.Y, c.Z, c.Transf);
+    moving_ = false;
+    return;
+  }
+  goalPosition_ = c.Vector;
+  goalRotation_ = Quat::euler(c.X, c.Y, c.Z);
+  vehicleRoot = c.Transf;
+  moving_ = true;
 }
 
 void CameraRotateAround::ChangePosition(Vec3 Pos, float X, float Y, float Z,
@@ -60,12 +70,31 @@ void CameraRotateAround::onAfterFrame() {
     easeFov();
   }
 
+  if (moving_) {
+    // Glide to the preset: most of the way in about half a second, whatever the frame rate.
+    const float k = 1 - std::exp(-dt * 6);
+    Vec3 at = lerp(transform().position(), goalPosition_, k);
+    Quat facing = nlerp(transform().rotation(), goalRotation_, k);
+    if (distance(at, goalPosition_) < 0.005f && std::abs(dot(facing, goalRotation_)) > 0.99999f) {
+      at = goalPosition_;
+      facing = goalRotation_;
+      moving_ = false;
+    }
+    transform().setPosition(at);
+    transform().setRotation(facing);
+  }
+
   if (!vehicleRoot) return;
-  // Turn about the world vertical through the target: position and heading alike.
+  // Turn about the world vertical through the target: position and heading alike (and the
+  // place it is gliding to).
   Vec3 centre = vehicleRoot->position();
   Quat turn = Quat::angleAxis(x, Vec3::up());
   transform().setPosition(centre + turn * (transform().position() - centre));
   transform().setRotation(turn * transform().rotation());
+  if (moving_) {
+    goalPosition_ = centre + turn * (goalPosition_ - centre);
+    goalRotation_ = turn * goalRotation_;
+  }
 }
 
 }  // namespace cs

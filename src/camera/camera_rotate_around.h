@@ -31,7 +31,10 @@ class CameraRotateAround : public engine::Component {
   // The camera whose field of view follows the drag; found on this object or below when unset.
   engine::Camera* mainCamera = nullptr;
 
+  // Moves to preset `num`: at once before the first frame, smoothly after it.
   void ChangeTarget(int num);
+  // Whether it is still on its way to the last preset asked for.
+  bool moving() const { return moving_; }
   void ChangePosition(Vec3 Pos, float X, float Y, float Z, engine::Transform* Root);
   void RotateOn() { RotateOff = true; }
   void RotateOfff() { RotateOff = false; }
@@ -39,6 +42,12 @@ class CameraRotateAround : public engine::Component {
   void onCreate() override;
   void onFirstFrame() override;
   void onAfterFrame() override;
+
+ private:
+  bool placed_ = false;  // the first frame's placement has happened: later moves glide
+  bool moving_ = false;
+  Vec3 goalPosition_;
+  Quat goalRotation_;
 };
 
 }  // namespace cs

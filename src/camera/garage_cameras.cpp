@@ -13,13 +13,33 @@ namespace cs {
 
 namespace {
 
+constexpr float kAimHeight = 0.6f;
+
 struct PresetPlace {
   Vec3 offset;  // from the stage
   float height;
   // How far to the camera's right of the car it aims, so the car sits left of the screen's
   // centre where a screen's panel covers the right (the customisation pages, the wheel page).
   float aimRight = 0;
+  // What it looks at, from the stage (the part a close view frames); by default the car's middle.
+  Vec3 aim{0, kAimHeight, 0};
+  bool circles = true;  // close views of a part hold still
 };
+
+// The car on the stage, in the room: the stage turns its nose toward -x, -z (yaw -120).
+constexpr Vec3 kNose{-0.866f, 0, -0.5f};
+constexpr Vec3 kRight{-0.5f, 0, 0.866f};
+constexpr Vec3 onCar(float right, float up, float forward) {
+  return Vec3{kRight.x * right + kNose.x * forward, up, kRight.z * right + kNose.z * forward};
+}
+constexpr Vec3 flat(Vec3 v) {
+  return {v.x, 0, v.z};
+}
+// A close view from `eye` (on the car's axes) of `at`, leaving the right of the screen to the
+// pages' panel.
+constexpr PresetPlace closeView(Vec3 eye, Vec3 at, float aimRight) {
+  return {flat(eye), eye.y, aimRight, at, false};
+}
 
 // Where each screen looks at the car from; the camera turns to face the stage's centre a little
 // above the floor. The stage turns the cars' noses toward -x, -z; their right sides face -x, +z.
@@ -33,14 +53,20 @@ constexpr std::array<PresetPlace, kGaragePresetCount> kPlaces = {{
     {{-3.4f, 0, 5.3f}, 0.75f, 0.9f},  // Wheels: low at the right side, both axles in view
     {{-6.5f, 0, 6.5f}, 3.2f},         // Settings
     {{1.0f, 0, 5.5f}, 4.6f},          // Decoration: high, but under the 6 m ceiling
+    closeView(onCar(2.0f, 1.9f, -5.2f), onCar(0, 0.9f, -1.7f), 0.75f),       // Rear
+    closeView(onCar(-1.0f, 1.85f, 1.9f), onCar(-0.36f, 0.9f, 0.15f), 0.3f),  // Interior
+    closeView(onCar(3.5f, 0.75f, 2.3f), onCar(0.8f, 0.38f, 1.35f), 0.5f),    // FrontWheel
+    closeView(onCar(3.5f, 0.75f, -0.4f), onCar(0.8f, 0.38f, -1.35f), 0.5f),  // RearWheel
+    closeView(onCar(2.8f, 4.7f, -3.8f), onCar(0, 1.0f, 0), 0.85f),           // Roof
+    closeView(onCar(1.4f, 1.35f, 6.2f), onCar(0, 0.6f, 1.6f), 0.85f),        // Front
 }};
-constexpr float kAimHeight = 0.6f;
 
 // The point the preset's camera looks at, relative to the stage.
 Vec3 aimPoint(const PresetPlace& p) {
-  Vec3 flat = Vec3{-p.offset.x, 0, -p.offset.z}.normalized();
-  Vec3 right{flat.z, 0, -flat.x};
-  return Vec3{0, kAimHeight, 0} + right * p.aimRight;
+  Vec3 eye = p.offset + Vec3{0, p.height, 0};
+  Vec3 flatDir = Vec3{p.aim.x - eye.x, 0, p.aim.z - eye.z}.normalized();
+  Vec3 right{flatDir.z, 0, -flatDir.x};
+  return p.aim + right * p.aimRight;
 }
 
 }  // namespace
@@ -67,8 +93,10 @@ GarageCameras buildGarageCameras(engine::Scene& scene, engine::Transform& stage,
   for (int i = 0; i < kGaragePresetCount; ++i) {
     auto preset = static_cast<GaragePreset>(i);
     Vec3 angles = garagePresetAngles(preset);
+    // A close view of a part holds still: it has nothing to circle.
+    engine::Transform* circled = kPlaces[size_t(i)].circles ? &stage : nullptr;
     out.orbit->_Changes.push_back(
-        {garagePresetPosition(preset, stage.position()), angles.x, angles.y, angles.z, &stage});
+        {garagePresetPosition(preset, stage.position()), angles.x, angles.y, angles.z, circled});
   }
   // Until its first frame sends it to the start view, it stands there already.
   out.orbit->ChangeTarget(static_cast<int>(GaragePreset::Start));

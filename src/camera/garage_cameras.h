@@ -27,8 +27,15 @@ enum class GaragePreset {
   Wheels = 5,      // wheels and brakes, low at the side
   Settings = 6,    // settings and account, high and far
   Decoration = 7,  // the garage floor and walls, from above
+  // The tuning pages' close views of their part; these hold still instead of circling.
+  Rear = 8,         // spoiler and rear bumper, behind the car
+  Interior = 9,     // steering wheel and gauges, through the windscreen from above the bonnet
+  FrontWheel = 10,  // wheels (front axle) and brakes, a close-up of the front right wheel
+  RearWheel = 11,   // wheels (rear axle), the rear right wheel
+  Roof = 12,        // from above and behind
+  Front = 13,       // headlights, at the nose
 };
-inline constexpr int kGaragePresetCount = 8;
+inline constexpr int kGaragePresetCount = 14;
 
 struct GarageCameras {
   engine::SceneObject* orbitObject = nullptr;

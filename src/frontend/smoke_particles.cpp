@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -51,6 +52,7 @@ void SmokeParticles::emit(const void* source, Vec3 at, Vec3 velocity, float spre
     p.startSize = size0 * (0.8f + 0.4f * random());
     p.endSize = size1 * (0.8f + 0.4f * random());
     p.color = color;
+    p.emitter = emitterSource_;
     particles_.push_back(p);
   }
 }
@@ -58,12 +60,19 @@ void SmokeParticles::emit(const void* source, Vec3 at, Vec3 velocity, float spre
 void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
   if (dt <= 0) return;
   seen_.clear();
+  std::unordered_set<const void*> shown;
   for (engine::SmokeEmitter* e : scene.componentsOfType<engine::SmokeEmitter>()) {
-    if (!e->isActiveAndEnabled() || !e->emitting || e->strength <= 0) continue;
+    if (!e->isActiveAndEnabled()) continue;
+    shown.insert(e);
+    if (!e->emitting || e->strength <= 0) continue;
     const engine::Transform& t = e->transform();
+    emitterSource_ = e;
     emit(e, t.transformPoint(e->offset), e->velocity, e->spread, e->rate * clamp01(e->strength),
          e->lifetime, e->startSize, e->endSize, linear(e->tint()), dt, maxParticles);
   }
+  emitterSource_ = nullptr;
+  std::erase_if(particles_,
+                [&shown](const SmokeParticle& p) { return p.emitter && !shown.count(p.emitter); });
   for (vehicle::WheelCollider* w : scene.componentsOfType<vehicle::WheelCollider>()) {
     if (!w->isActiveAndEnabled() || !w->isGrounded || w->skid <= kSkidThreshold) continue;
     // A smoke emitter on the car (emitting or not) gives the colour of its wheels' smoke.

@@ -19,6 +19,9 @@ struct SmokeParticle {
   float age = 0, life = 1;
   float startSize = 0.5f, endSize = 3;
   Color color;  // linear colour, peak alpha
+  // The emitter it came from (null for a sliding wheel's puffs): a hidden emitter takes its
+  // haze with it, so a preview leaves nothing behind.
+  const void* emitter = nullptr;
 };
 
 class SmokeParticles {
@@ -38,6 +41,7 @@ class SmokeParticles {
   std::vector<SmokeParticle> particles_;
   std::unordered_map<const void*, float> carry_;  // fractional particles owed per source
   std::unordered_map<const void*, float> seen_;
+  const void* emitterSource_ = nullptr;  // the emitter being spawned from, while it is
   uint32_t seed_ = 0x2545F491u;
 };
 

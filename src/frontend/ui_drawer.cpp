@@ -191,6 +191,10 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
     const bool big = fullScreen(c, r);
     const float rr = big ? 0 : radius;
 
+    // What is behind an open panel sinks into the dark.
+    if (const auto* m = o.getComponent<engine::Modal>(); m && m->dim && m->isActiveAndEnabled())
+      c.dl->AddRectFilled(ImVec2(0, 0), ImVec2(c.winW, c.winH), IM_COL32(0, 0, 0, 150));
+
     auto* button = o.getComponent<engine::Button>();
     const bool usableButton = button && button->interactable;
     const bool isArea = dynamic_cast<engine::ClickArea*>(button) != nullptr;
@@ -215,7 +219,15 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
       c.dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                     hovered ? theme::kAccent : theme::kBorder, rr, 0, std::max(1.0f, 2 * c.scale));
     }
-    if (isArea && button->visible() && hovered) {
+    if (isArea && button->visible() && static_cast<engine::ClickArea*>(button)->outlined) {
+      // The picked swatch: a dark gap, then a bright ring around it.
+      const float g = std::max(2.0f, 4 * c.scale), w = std::max(2.0f, 4 * c.scale);
+      c.dl->AddRect(ImVec2(r.x - g, r.y - g), ImVec2(r.x + r.width + g, r.y + r.height + g),
+                    IM_COL32(0, 0, 0, 220), rr, 0, w);
+      c.dl->AddRect(ImVec2(r.x - g - w, r.y - g - w),
+                    ImVec2(r.x + r.width + g + w, r.y + r.height + g + w), theme::kAccent, rr + g,
+                    0, w);
+    } else if (isArea && button->visible() && hovered) {
       c.dl->AddRect(ImVec2(r.x - 2, r.y - 2), ImVec2(r.x + r.width + 2, r.y + r.height + 2),
                     IM_COL32(255, 255, 255, 200), rr, 0, std::max(1.5f, 3 * c.scale));
     }

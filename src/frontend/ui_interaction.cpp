@@ -20,7 +20,7 @@ engine::Widget* selectable(engine::SceneObject& o) {
 }
 
 bool usable(engine::Widget* w) {
-  return w && w->visible() && w->interactable;
+  return w && w->usable();
 }
 
 // Drawn surfaces stop the pointer; texts and see-through containers let it pass.
@@ -37,6 +37,13 @@ bool blocks(const engine::SceneObject& o) {
           dynamic_cast<engine::Slider*>(w) || dynamic_cast<engine::InputField*>(w))
         return true;
     }
+  }
+  return false;
+}
+
+bool insideOf(const engine::SceneObject& o, const engine::SceneObject& root) {
+  for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+    if (p == &root) return true;
   }
   return false;
 }
@@ -58,10 +65,13 @@ size_t utf8Length(const std::string& s) {
 }  // namespace
 
 engine::SceneObject* UiInteraction::hit(const UiLayout& layout, Vec2 p, bool& blocked) const {
-  blocked = false;
+  // Behind an open modal panel nothing takes the pointer; a dimmed one covers the whole screen.
+  const engine::Modal* modal = scene_ ? engine::topModal(*scene_) : nullptr;
+  blocked = modal && modal->dim;
   const auto& nodes = layout.nodes();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (!it->rect.contains(p) || !blocks(*it->object)) continue;
+    if (modal && !insideOf(*it->object, modal->object())) continue;
     blocked = true;
     for (engine::SceneObject* o = it->object; o; o = o->parent()) {
       if (!layout.find(o)) break;
@@ -165,6 +175,9 @@ int UiInteraction::update(engine::Scene& scene, engine::Input& input, const UiLa
     } else if (input.getKeyDown(engine::Key::Escape)) {
       endEdit(false);
     }
+  } else if (input.getKeyDown(engine::Key::Escape) && engine::pressBack(scene)) {
+    // Escape (the back key on a phone) closes the top panel.
+    ++clicks;
   }
   caretOn_ = std::fmod(time, 1.0) < 0.55;
   return clicks;

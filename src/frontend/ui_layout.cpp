@@ -32,6 +32,10 @@ engine::Rect placeIn(const engine::UiRect& r, const engine::Rect& parent) {
 
 void UiLayout::visit(engine::SceneObject& o, const engine::Rect& parent, int depth) {
   if (!o.activeSelf()) return;
+  if (const auto* m = o.getComponent<engine::Modal>(); m && m->enabled() && &o != visitingModal_) {
+    deferred_.push_back({&o, parent, depth, m->shownOrder()});
+    return;
+  }
   engine::Rect here = parent;
   if (const auto* r = o.getComponent<engine::UiRect>()) {
     here = placeIn(*r, parent);
@@ -65,9 +69,22 @@ void UiLayout::build(engine::Scene& scene, int windowWidth, int windowHeight) {
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Root& a, const Root& b) { return a.order < b.order; });
   const engine::Rect window{0, 0, mapping_.width, mapping_.height};
+  deferred_.clear();
   for (const Root& r : roots) {
     if (r.object->activeInHierarchy()) visit(*r.object, window, 0);
   }
+  // Modals over everything, earliest shown first; one inside another joins the list when its
+  // panel is laid out.
+  while (!deferred_.empty()) {
+    auto first =
+        std::min_element(deferred_.begin(), deferred_.end(),
+                         [](const Deferred& a, const Deferred& b) { return a.order < b.order; });
+    Deferred d = *first;
+    deferred_.erase(first);
+    visitingModal_ = d.object;
+    visit(*d.object, d.parent, d.depth);
+  }
+  visitingModal_ = nullptr;
 }
 
 const UiNode* UiLayout::find(const engine::SceneObject* o) const {

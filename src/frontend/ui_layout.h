@@ -29,7 +29,8 @@ struct UiNode {
 };
 
 // Every shown widget object in drawing order: canvases by sort order, then each tree parent
-// before children.
+// before children; shown modal panels last, in the order they were shown, so the one that takes
+// the input is also the one on top.
 class UiLayout {
  public:
   void build(engine::Scene& scene, int windowWidth, int windowHeight);
@@ -40,6 +41,14 @@ class UiLayout {
 
  private:
   void visit(engine::SceneObject& o, const engine::Rect& parent, int depth);
+  struct Deferred {
+    engine::SceneObject* object;
+    engine::Rect parent;
+    int depth;
+    uint64_t order;
+  };
+  std::vector<Deferred> deferred_;
+  const engine::SceneObject* visitingModal_ = nullptr;
   std::vector<UiNode> nodes_;
   CanvasMapping mapping_;
 };

@@ -88,6 +88,28 @@ bool DBmanager::validInputs(const std::string& name, const std::string& pass) {
   return n >= kNameMin && n <= kNameMax && p >= kPasswordMin && p <= kPasswordMax;
 }
 
+std::string DBmanager::inputRules(const std::string& name, const std::string& pass) {
+  std::size_t n = online::textUnits(name), p = online::textUnits(pass);
+  std::string out = kBadInput;
+  auto rule = [&out](const char* field, std::size_t got, int lo, int hi) {
+    if (got >= std::size_t(lo) && got <= std::size_t(hi)) return;
+    out += "\n" + std::string(field) + " must be " + std::to_string(lo) + " to " +
+           std::to_string(hi) + " characters (" + std::to_string(got) + " typed).";
+  };
+  rule("The name", n, kNameMin, kNameMax);
+  rule("The password", p, kPasswordMin, kPasswordMax);
+  return out;
+}
+
+std::string DBmanager::transportMessage(const std::string& error) {
+  if (error == online::kOffline) {
+    return "Playing offline: no account server is set.\nSet \"accountServer\" in settings.json "
+           "in the data folder, or start the game with --account-server https://HOST:PORT.";
+  }
+  return "The account server cannot be reached (" + shown(error) +
+         ").\nCheck your connection and the server address, then try again.";
+}
+
 void DBmanager::onCreate() {
   Instance = this;
   engine::Engine& engine = scene().engine();
@@ -138,9 +160,10 @@ void DBmanager::SetLogin() {
   std::string name = inputText(LoginText);
   std::string pass = inputText(PasswordText);
   bool valid = validInputs(name, pass);
+  std::string rules = valid ? std::string() : inputRules(name, pass);
   secure::wipe(pass);
   if (!valid) {
-    ShowError(kBadInput, ErrorPrefabLog);
+    ShowError(rules, ErrorPrefabLog);
     return;
   }
   userName = name;
@@ -153,7 +176,7 @@ void DBmanager::Login() {
   std::string name = inputText(LoginAccountText);
   auto typed = std::make_shared<Secret>(inputText(PasswordAccountText));
   if (!validInputs(name, typed->text)) {
-    ShowError(kBadInput, ErrorPrefabLog);
+    ShowError(inputRules(name, typed->text), ErrorPrefabLog);
     return;
   }
   userName = name;
@@ -229,7 +252,7 @@ void DBmanager::RegisterUser(const std::string& mail) {
   post(kRegisterPath, fields, [this, mail](const net::Response& r) {
     if (!r.ok) {
       log::warn("Ошибка ", r.error);
-      ShowError(r.error, ErrorPrefabReg);
+      ShowError(transportMessage(r.error), ErrorPrefabReg);
       return;
     }
     ShowError(shown(r.body), ErrorPrefabReg);
@@ -250,7 +273,7 @@ void DBmanager::LoginUser(std::shared_ptr<Secret> typed) {
   post(kLoginPath, fields, [this, typed](const net::Response& r) {
     if (!r.ok) {
       log::warn("Ошибка ", r.error);
-      ShowError(r.error, ErrorPrefabLog);
+      ShowError(transportMessage(r.error), ErrorPrefabLog);
       return;
     }
     ShowError(shown(r.body), ErrorPrefabLog);

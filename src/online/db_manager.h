@@ -87,6 +87,11 @@ class DBmanager : public engine::Component {
 
   // Whether a name and a password of the registration and login screens may be sent.
   static bool validInputs(const std::string& name, const std::string& pass);
+  // The refusal shown for bad inputs: the general line, then the rule of each field that breaks
+  // its own.
+  static std::string inputRules(const std::string& name, const std::string& pass);
+  // A transport error as the player reads it: offline says how to set a server.
+  static std::string transportMessage(const std::string& error);
 
  private:
   class Secret;  // a plain password that is wiped when the last task holding it ends

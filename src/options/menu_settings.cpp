@@ -188,9 +188,8 @@ void Menu_Settings::MinusCoinsAdmin() {
 void Menu_Settings::AddBitcoins() {
   if (!MainMenu_Script) return;
   MainMenu_Script->wallet.earnBitcoins(10);
-  // This tool's label carries a "$", unlike the wallet's own refresh.
-  stage::setText(MainMenu_Script->BitcoinsText,
-                 keys::join("$", MainMenu_Script->wallet.bitcoins()));
+  // Bitcoins are not coins: the counter shows the bare number, as everywhere else.
+  stage::setText(MainMenu_Script->BitcoinsText, std::to_string(MainMenu_Script->wallet.bitcoins()));
 }
 
 void Menu_Settings::ShowAd(const std::string& zone) {

@@ -15,6 +15,7 @@ void NickName::SetNickName(SceneObject* NameText) {
   std::string name = field ? field->text() : std::string();
   if (name.empty()) {
     stage::setTextColor(WarningText, Color(1, 0, 0, 1));
+    stage::setText(WarningText, kEmptyWarning);
     return;
   }
   scene().engine().store().setString(keys::NickName, name);

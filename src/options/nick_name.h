@@ -14,6 +14,7 @@ class NickName : public engine::Component {
  public:
   SceneObject* NickNameText = nullptr;  // input field
   SceneObject* WarningText = nullptr;   // turns red when nothing was typed
+  static constexpr const char* kEmptyWarning = "Type a nickname first";
 
   void SetNickName(SceneObject* NameText);
 };

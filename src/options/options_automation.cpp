@@ -68,6 +68,7 @@ void registerCaseAutomation(Case& k, engine::Registry& r, bool dev) {
   addObject(r, c + "WheelCaseOBJ", k.WheelCaseOBJ);
   addObject(r, c + "CaseNumText", k.CaseNumText);
   addObject(r, c + "RewardText", k.RewardText);
+  addObject(r, c + "NoCasesText", k.NoCasesText);
 
   r.addField(c + "CasesNum", [&k] { return std::to_string(k.CasesNum); });
   r.addField(c + "Cases", [&k] { return std::to_string(k.Cases.size()); });

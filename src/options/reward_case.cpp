@@ -54,8 +54,11 @@ void Case::OpenCase(int /*CaseNum: the wheel case is the same for every button*/
   if (CasesNum < 1) {
     log::info("Cases: no case to open");
     stage::setText(RewardText, "NO CASES");
+    stage::setText(NoCasesText, kNoCasesMessage);
+    stage::show(NoCasesText, true);
     return;
   }
+  stage::show(NoCasesText, false);
   stage::show(WheelCaseOBJ, true);
   // The newest case added in this run; the types of cases held from earlier runs were never
   // stored, so those open as the pattern's type.

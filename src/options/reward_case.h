@@ -44,6 +44,10 @@ class Case : public engine::Component {
   // The case panel's labels: how many are held, and what came out.
   SceneObject* CaseNumText = nullptr;
   SceneObject* RewardText = nullptr;
+  // Says why nothing opens when no case is held.
+  SceneObject* NoCasesText = nullptr;
+  static constexpr const char* kNoCasesMessage =
+      "You have no cases to open.\nWin races and level up to earn them.";
 
   // Payouts.
   static constexpr int kFreeMin = 500, kFreeMax = 1500;

@@ -83,24 +83,28 @@ struct VehicleSetting {
     SceneObject* Datchik_Object = nullptr;
     bool Bought = false;
     int DatchikID = 0;
+    std::string name;  // as the page shows it
   };
   struct HeadLights {
     int Price = 5000;
     SceneObject* Headlight_Object = nullptr;
     bool Bought = false;
     int HeadLightID = 0;
+    std::string name;  // as the page shows it
   };
   struct RearBumpers {
     int Price = 5000;
     SceneObject* Obj = nullptr;
     bool Bought = false;
     int ID = 0;
+    std::string name;  // as the page shows it
   };
   struct Roof {
     int Price = 5000;
     SceneObject* Roof_Object = nullptr;
     bool Bought = false;
     int RoofID = 0;
+    std::string name;  // as the page shows it
   };
 
   std::string name = "Vehicle 1";

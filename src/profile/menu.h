@@ -58,6 +58,8 @@ class Menu : public engine::Component {
   MaterialRef Brake_Material;
   MaterialRef Burnout_Material;
   MaterialRef WindowMaterial;
+  // The glass as every car shows it without a bought tint (the scene sets it with the material).
+  Color WindowGlass{0.08f, 0.1f, 0.12f, 0.55f};
   CameraRotateAround* Camera = nullptr;  // the garage orbit camera
   // Moves the orbit camera to one of its presets; set with Camera by whoever builds it (the
   // camera lives above this folder).

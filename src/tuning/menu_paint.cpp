@@ -73,7 +73,10 @@ void Menu::BuyNewTon(SceneObject* BuyBtn) {
   if (!c) return;
   Color onCar = stage::mainColor(WindowMaterial.get());
   std::string key = keys::reflectColor(c->N);
-  if (!wallet.canPay(kTintPrice) || tuning::sameColor(store::getColor(c->store, key), onCar)) {
+  // Without a bought tint the car wears the plain glass: buying that back changes nothing.
+  Color owned = c->store.hasKey(key) ? store::getColor(c->store, key) : WindowGlass;
+  if (!wallet.canPay(kTintPrice) || tuning::sameColor(owned, onCar) ||
+      tuning::sameColor(store::getColor(c->store, key), onCar)) {
     tuning::refusePurchase(*this);
     return;
   }
@@ -85,8 +88,15 @@ void Menu::BuyNewTon(SceneObject* BuyBtn) {
 void Menu::BackTon() {
   auto c = tuning::shopOf(*this);
   if (!c) return;
-  // A car that never bought a tint has clear (white) windows, as it is shown when applied.
-  Color stored = store::getColor(c->store, keys::reflectColor(c->N), Color::white());
+  // A car that never bought a tint goes back to the glass it was applied with: the plain glass
+  // colour, and only its reflection white.
+  std::string key = keys::reflectColor(c->N);
+  if (!c->store.hasKey(key)) {
+    stage::setMainColor(WindowMaterial.get(), WindowGlass);
+    stage::setColor(WindowMaterial.get(), "_ReflectColor", Color::white());
+    return;
+  }
+  Color stored = store::getColor(c->store, key);
   stage::setMainColor(WindowMaterial.get(), stored);
   stage::setColor(WindowMaterial.get(), "_ReflectColor", stored);
 }

@@ -60,12 +60,54 @@ TEST_F(GarageCameraTest, OpensOnTheStartViewAndMovesBetweenPresets) {
   EXPECT_NEAR(distance(orbit().transform().position(), start), 0, 0.01f);
   EXPECT_EQ(orbit().vehicleRoot, &stage.transform());
 
+  // After the first frame it glides there rather than jumping: part of the way after a frame,
+  // there (at the preset's distance and height, turned by the circling) within two seconds.
+  const Vec3 was = orbit().transform().position();
   orbit().ChangeTarget(static_cast<int>(GaragePreset::Fuel));
   Vec3 fuel = garagePresetPosition(GaragePreset::Fuel, stage.transform().position());
-  EXPECT_NEAR(distance(orbit().transform().position(), fuel), 0, 1e-4f);
+  frame();
+  EXPECT_TRUE(orbit().moving());
+  const float step = distance(orbit().transform().position(), was);
+  EXPECT_GT(step, 0.01f);
+  EXPECT_LT(step, distance(fuel, was) * 0.5f);
+  frames(120);
+  EXPECT_FALSE(orbit().moving());
+  Vec3 d = fuel - stage.transform().position();
+  EXPECT_NEAR(radius(), std::sqrt(d.x * d.x + d.z * d.z), 1e-3f);
+  EXPECT_NEAR(orbit().transform().position().y, fuel.y, 1e-3f);
   // Each preset looks at the car.
-  Vec3 toCar = (stage.transform().position() - fuel).normalized();
+  Vec3 toCar = (stage.transform().position() - orbit().transform().position()).normalized();
   EXPECT_GT(dot(orbit().transform().forward(), toCar), 0.95f);
+}
+
+// A tuning page's close view frames its part and holds still there.
+TEST_F(GarageCameraTest, ClosePartViewsLookAtTheirPartAndHoldStill) {
+  frame();
+  struct Case {
+    GaragePreset preset;
+    Vec3 part;  // on the car, from the stage: right, up, forward (the nose is -x, -z)
+  };
+  auto onCar = [](float right, float up, float forward) {
+    return Vec3{-0.5f * right - 0.866f * forward, up, 0.866f * right - 0.5f * forward};
+  };
+  const Case cases[] = {{GaragePreset::Rear, onCar(0, 0.9f, -1.7f)},
+                        {GaragePreset::Interior, onCar(-0.36f, 0.9f, 0.15f)},
+                        {GaragePreset::FrontWheel, onCar(0.8f, 0.38f, 1.35f)},
+                        {GaragePreset::RearWheel, onCar(0.8f, 0.38f, -1.35f)},
+                        {GaragePreset::Roof, onCar(0, 1.1f, 0)},
+                        {GaragePreset::Front, onCar(0, 0.65f, 1.9f)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.preset));
+    orbit().ChangeTarget(static_cast<int>(c.preset));
+    frames(150);
+    const Vec3 at = orbit().transform().position();
+    EXPECT_NEAR(distance(at, garagePresetPosition(c.preset, stage.transform().position())), 0,
+                1e-3f);
+    Vec3 toPart = (stage.transform().position() + c.part - at).normalized();
+    EXPECT_GT(dot(orbit().transform().forward(), toPart), 0.97f);
+    frames(60);
+    EXPECT_EQ(orbit().transform().position(), at);
+  }
 }
 
 TEST_F(GarageCameraTest, AnIndexOutsideThePresetsIsIgnored) {

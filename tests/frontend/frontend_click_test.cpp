@@ -42,6 +42,40 @@ TEST(FrontendClick, AHiddenScreensButtonsTakeNoClicks) {
   EXPECT_EQ(h.field("Menu.PlayerCarsNum"), "1");
 }
 
+// An open panel takes every click: the garage's buttons behind it do nothing, whether clicked
+// where they show through the dimming or pressed by a script; Escape closes the top panel.
+TEST(FrontendClick, AGarageButtonBehindAnOpenPanelDoesNothing) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  engine::SceneObject* options = h.scene().registry().object("options.panel");
+  engine::SceneObject* cases = h.scene().registry().object("cases.panel");
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(cases, nullptr);
+  ASSERT_TRUE(h.click("options.open"));
+  ASSERT_TRUE(options->activeInHierarchy());
+
+  // The shop and cases buttons lie outside the options panel, so the pointer lands on them.
+  for (const char* behind : {"garage.shop", "cases.open", "garage.race"}) {
+    SCOPED_TRACE(behind);
+    EXPECT_TRUE(h.click(behind));
+    auto* b = h.scene().registry().object(behind)->getComponent<engine::Button>();
+    EXPECT_FALSE(b->pressAsPlayer());
+  }
+  EXPECT_FALSE(cases->activeInHierarchy());
+  EXPECT_FALSE(h.scene().registry().object("Menu.menuGUI.LevelSelctPanel")->activeInHierarchy());
+  EXPECT_FALSE(h.scene().registry().object("shop.back")->activeInHierarchy());
+  EXPECT_TRUE(options->activeInHierarchy());
+
+  h.engine().input().setKey(engine::Key::Escape, true);
+  h.frames(1);
+  h.engine().input().setKey(engine::Key::Escape, false);
+  h.frames(1);
+  EXPECT_FALSE(options->activeInHierarchy());
+  ASSERT_TRUE(h.click("cases.open"));
+  EXPECT_TRUE(cases->activeInHierarchy());
+}
+
 TEST(WindowApp, TheScreenshotOptionSavesFrameNAndQuits) {
   if (!displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   store::MemoryStore store;

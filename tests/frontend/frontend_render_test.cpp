@@ -9,6 +9,9 @@
 namespace cs::frontend::testing {
 namespace {
 
+// Frames for the garage camera to glide from one view to the next and stand.
+constexpr int kGlide = 100;
+
 scenes::SceneCatalog raceOnly(bool withResults) {
   scenes::SceneCatalog c;
   c.add(0, [withResults](engine::Scene& s) {
@@ -47,14 +50,43 @@ TEST(FrontendRender, GarageShopAndTuningMatchTheirReferences) {
   // Offline, the first start opens straight on the garage.
   h.frames(4);
   expectMatchesReference(h.picture(), "garage");
+  // The camera glides between views: each picture waits until it stands.
   ASSERT_TRUE(h.click("garage.shop"));
-  h.frames(2);
+  h.frames(kGlide);
   expectMatchesReference(h.picture(), "shop");
   ASSERT_TRUE(h.click("shop.back"));
   ASSERT_TRUE(h.click("Menu.menuGUI.customizeVehicle"));
   ASSERT_TRUE(h.click("tuning.tab.paint"));
-  h.frames(2);
+  h.frames(kGlide);
   expectMatchesReference(h.picture(), "tuning_paint");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// An open panel over the garage: opaque, the garage dimmed behind it, nothing of it showing
+// through the panel's texts.
+TEST(FrontendRender, AModalPanelOverTheGarageMatchesItsReference) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(4);
+  ASSERT_TRUE(h.click("options.open"));
+  h.frames(2);
+  expectMatchesReference(h.picture(), "garage_options_panel");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// Tuning pages frame their part: the spoiler from behind, the steering wheel through the
+// windscreen.
+TEST(FrontendRender, TuningPagesShowTheirPartAndMatchTheirReferences) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  ASSERT_TRUE(h.click("Menu.menuGUI.customizeVehicle"));
+  for (const char* page : {"spoiler", "steer"}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(h.click(std::string("tuning.tab.") + page));
+    h.frames(kGlide);
+    expectMatchesReference(h.picture(), std::string("tuning_") + page);
+  }
   EXPECT_EQ(h.frontend().glErrors(), 0);
 }
 
@@ -74,7 +106,7 @@ TEST(FrontendRender, BoughtGlossyMetallicPaintMatchesItsReference) {
   }
   const std::string coins = h.field("Menu.Coins");
   ASSERT_TRUE(h.click("paint.buy"));
-  h.frames(2);
+  h.frames(kGlide);
   EXPECT_LT(std::stoi(h.field("Menu.Coins")), std::stoi(coins));
   expectMatchesReference(h.picture(), "tuning_paint_bought");
   EXPECT_EQ(h.frontend().glErrors(), 0);

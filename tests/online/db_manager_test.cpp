@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "online/online_services.h"
 #include "online/reply_text.h"
 #include "online_fixture.h"
 #include "platform/codec/json_record.h"
@@ -61,7 +62,7 @@ TEST(DBmanager, InputLengthsCountTextUnits) {
       EXPECT_EQ(f.sent(path), c.accepted ? 1u : 0u);
       if (!c.accepted) {
         EXPECT_TRUE(f.visible("DBmanager.ErrorPrefabLog"));
-        EXPECT_EQ(f.text("DBmanager.ErrorText"), "Your data does not meet the requirements!");
+        EXPECT_EQ(f.text("DBmanager.ErrorText"), DBmanager::inputRules(c.name, c.pass));
       } else {
         const auto* r = f.http.lastRequest(path);
         EXPECT_EQ(net::FakeHttpClient::field(*r, "Name"), c.name);
@@ -69,6 +70,32 @@ TEST(DBmanager, InputLengthsCountTextUnits) {
       }
     }
   }
+}
+
+// A refusal names the rule each field breaks, and only those.
+TEST(DBmanager, BadInputsSayWhichRuleEachFieldBreaks) {
+  struct Case {
+    const char* name;
+    const char* pass;
+    std::vector<std::string> said, unsaid;
+  };
+  const Case cases[] = {
+      {"ab", "secret1", {"The name must be 3 to 9 characters (2 typed)."}, {"The password"}},
+      {"drifter", "12345", {"The password must be 6 to 10 characters (5 typed)."}, {"The name"}},
+      {"", "", {"The name must be 3 to 9", "The password must be 6 to 10"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.pass);
+    const std::string text = DBmanager::inputRules(c.name, c.pass);
+    EXPECT_EQ(text.rfind(DBmanager::kBadInput, 0), 0u) << text;
+    for (const std::string& s : c.said) EXPECT_NE(text.find(s), std::string::npos) << text;
+    for (const std::string& s : c.unsaid) EXPECT_EQ(text.find(s), std::string::npos) << text;
+  }
+  // Offline, the player learns how to set a server rather than a raw error.
+  const std::string offline = DBmanager::transportMessage(online::kOffline);
+  EXPECT_NE(offline.find("accountServer"), std::string::npos);
+  EXPECT_NE(offline.find("--account-server"), std::string::npos);
+  EXPECT_EQ(offline.find(online::kOffline), std::string::npos);
 }
 
 TEST(DBmanager, TheFirstStartOffersRegistrationOnlyWithAServer) {

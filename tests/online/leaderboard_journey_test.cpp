@@ -88,6 +88,8 @@ TEST_F(LeaderboardJourney, ANewBestIsVerifiedRankedAndShownOnAnotherDevice) {
   // Another device, with no account, reads the board of that course and mode.
   Device b(dir + "/tablet", true);
   startDevice(b);
+  // The first start offers registration over the garage; the player closes it first.
+  if (b.visible("DBmanager.RegistrPanel")) b.press("DBmanager.CloseRegistrButton");
   b.press("garage.race");
   b.press("setup.open");
   b.press("setup.mode.1");

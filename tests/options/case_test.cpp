@@ -118,6 +118,9 @@ TEST_F(CaseTest, OpeningNeedsACase) {
   EXPECT_FALSE(g.store.hasKey("SVbytes"));
   EXPECT_FALSE(shown("Case.WheelCaseOBJ"));
   EXPECT_EQ(text("Case.RewardText"), "NO CASES");
+  // The player is told why.
+  EXPECT_TRUE(shown("Case.NoCasesText"));
+  EXPECT_EQ(text("Case.NoCasesText"), Case::kNoCasesMessage);
 }
 
 TEST_F(CaseTest, CasesFromAnEarlierRunOpenAsThePatternType) {

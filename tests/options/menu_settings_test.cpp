@@ -281,7 +281,7 @@ TEST_F(MenuSettingsTest, CoinToolsExistOnlyInDeveloperMode) {
   EXPECT_EQ(menu().wallet.coins(), 30100);
   EXPECT_EQ(text("Menu.CoinsText"), "$30100");
   EXPECT_EQ(menu().wallet.bitcoins(), 11);
-  EXPECT_EQ(text("Menu.BitcoinsText"), "$11");
+  EXPECT_EQ(text("Menu.BitcoinsText"), "11");
 }
 
 }  // namespace

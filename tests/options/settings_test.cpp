@@ -154,13 +154,17 @@ TEST_F(SettingsTest, NickNameNeedsText) {
   SceneObject* form = screens.nickNamePanel;
   form->setActive(true);
   SceneObject* nameField = menu().NickNameText;
+  // Nothing to warn about before the player has typed.
+  EXPECT_EQ(text("NickName.WarningText"), "");
 
   ASSERT_TRUE(press("nickname.save"));
   EXPECT_EQ(GarageFixture::textColor(object("NickName.WarningText")), Color(1, 0, 0, 1));
+  EXPECT_EQ(text("NickName.WarningText"), NickName::kEmptyWarning);
   EXPECT_FALSE(g.store.hasKey("NickName"));
   EXPECT_TRUE(form->activeSelf());
 
   object("NickName.NickNameText")->getComponent<engine::InputField>()->setTextAsPlayer("Drifter");
+  EXPECT_EQ(text("NickName.WarningText"), "1 to 16 characters (7 typed)");
   ASSERT_TRUE(press("nickname.save"));
   EXPECT_EQ(g.store.getString("NickName"), "Drifter");
   EXPECT_EQ(nameField->getComponent<engine::InputField>()->text(), "Drifter");

@@ -221,7 +221,8 @@ TEST(MenuOwnership, RaceStartNeedsFuel) {
     EXPECT_EQ(g.shown(m.menuGUI.LevelSelctPanel), c.starts);
     EXPECT_EQ(g.store.hasKey("SVbytes"), c.starts);
     EXPECT_EQ(g.store.hasKey("FirstAuth"), c.starts);
-    EXPECT_EQ(m.Camera->transform().position() == Vec3(0, 2, -5), !c.starts);
+    // Refused, the camera heads for the fuel station's view.
+    EXPECT_EQ(m.Camera->moving(), !c.starts);
     EXPECT_EQ(m.IsFistAuth, !c.starts);
     g.frame();
     EXPECT_EQ(g.racesBuilt, c.starts ? 1 : 0);

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "_Roof: fewer than 3 options"},
         Breakage{"paid stock spoiler", [](CatalogContent& c) { c.cars[1].Spoiler[0].Price = 10; },
                  "Spoiler: option 0 is not free"},
+        Breakage{"a nameless roof", [](CatalogContent& c) { c.cars[2]._Roof[1].name.clear(); },
+                 "_Roof: option 1 has no name"},
         Breakage{"an id twice", [](CatalogContent& c) { c.cars[0].Brake_Sets[2].id = 1; },
                  "id 1 used twice"},
         Breakage{"every car has lamps",

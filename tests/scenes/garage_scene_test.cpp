@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,11 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   press("garage.shop");
   EXPECT_TRUE(shown("shop.buy"));
   EXPECT_FALSE(shown("garage.race"));
+  // The balance shows, and the starter car on show is marked as one the player has.
+  EXPECT_EQ(text("shop.balance"), "BALANCE $6000");
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "1");
   press("shop.next");
   EXPECT_EQ(text("Menu.menuGUI.VehicleName"), menu->vehicleSetting[1].name);
   EXPECT_EQ(text("Menu.menuGUI.VehiclePrice"), "$" + std::to_string(menu->vehicleSetting[1].price));
@@ -241,12 +248,32 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   press("donate.ok");
   EXPECT_FALSE(shown("Menu.menuGUI.DonatePanel"));
   press("shop.prev");
-  press("shop.buy");  // the first car costs exactly what the player has
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "1");
+  // The first car costs exactly what the player has: more than half, so the shop asks first,
+  // and cancelling buys nothing.
+  press("shop.buy");
+  EXPECT_TRUE(shown("shop.confirm"));
+  EXPECT_EQ(store.getInt("PlayerCars", 1), 1);
+  press("shop.confirm.cancel");
+  EXPECT_FALSE(shown("shop.confirm"));
+  EXPECT_EQ(text("Menu.CoinsText"), "$6000");
+  press("shop.buy");
+  press("shop.confirm.buy");
   EXPECT_EQ(text("Menu.CoinsText"), "$0");
+  EXPECT_EQ(text("shop.balance"), "BALANCE $0");
+  EXPECT_EQ(text("shop.owned"),
+            "OWNED \u00D7"
+            "2");
   EXPECT_EQ(store.getInt("PlayerCars"), 2);
-  press("shop.back");
+  // It says so, and the way to the new car leads to the garage with it selected.
+  EXPECT_TRUE(shown("shop.bought"));
+  EXPECT_NE(text("shop.bought.text").find("garage slot 2"), std::string::npos);
+  press("shop.bought.go");
   EXPECT_TRUE(shown("garage.race"));
-  press("garage.nextCar");
+  EXPECT_EQ(menu->currentCar, 1);
+  EXPECT_EQ(store.getInt("CurrentCar"), 1);
   EXPECT_TRUE(shown("Menu.menuGUI.SELLbtn"));
   press("garage.nextCar");
   EXPECT_TRUE(shown("Menu.menuGUI.Slot"));
@@ -289,6 +316,129 @@ TEST_F(GarageScene, CustomizationPagesOpenOneAtATime) {
   press("tuning.back");
   EXPECT_FALSE(shown("tuning.page.spoiler"));
   EXPECT_TRUE(shown("garage.race"));
+}
+
+// What a player could tell apart on the garage stage: every object under it shown or not (parts,
+// wheel sets, calipers), the paint, glass, brake and smoke materials and the smoke preview.
+std::string stageLook(engine::Scene& scene, const Menu& m) {
+  std::ostringstream o;
+  std::function<void(const SceneObject&)> walk = [&](const SceneObject& s) {
+    o << s.name() << (s.activeSelf() ? '+' : '-');
+    for (const SceneObject* c : s.children()) walk(*c);
+  };
+  walk(*scene.find("Stage"));
+  auto colour = [&o](Color c) { o << '|' << c.r << ',' << c.g << ',' << c.b << ',' << c.a; };
+  for (const VehicleSetting& car : m.vehicleSetting) {
+    colour(car.Car_Material->color());
+    o << '|' << car.Car_Material->mainTexture().id;
+  }
+  colour(m.WindowMaterial->color());
+  colour(m.WindowMaterial->getColor("_ReflectColor"));
+  colour(m.Burnout_Material->getColor("_TintColor"));
+  o << '|' << m.Brake_Material->mainTexture().id;
+  o << '|' << scene.find("BurnoutSmoke")->activeSelf();
+  return o.str();
+}
+
+// Where two looks part, for a readable failure.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "";
+  size_t from = i < 60 ? 0 : i - 60;
+  return "..." + a.substr(from, 90) + "\n   vs ..." + b.substr(from, 90);
+}
+
+std::string storeDump(const store::PreferenceStore& s) {
+  std::ostringstream o;
+  for (const store::Entry& e : s.entries())
+    o << e.key << '=' << e.intValue << '/' << e.floatValue << '/' << e.stringValue << '\n';
+  return o.str();
+}
+
+// Each page that previews (parts, wheels, brakes, paint, tint, vinyl, smoke), left without
+// buying by each way out, puts the car back: the same stored keys and the same look.
+TEST_F(GarageScene, LeavingAPreviewingPageWithoutBuyingPutsTheCarBack) {
+  struct Case {
+    const char* page;
+    std::vector<const char*> preview;  // presses that change the look
+  };
+  const Case cases[] = {
+      {"wheels", {"tuning.wheels.next", "tuning.wheels.REAR", "tuning.wheels.next"}},
+      {"spoiler", {"tuning.spoiler.next"}},
+      {"lights", {"tuning.lights.next"}},
+      {"steer", {"tuning.steer.next"}},
+      {"suspension", {"tuning.suspension.next"}},
+      {"sensor", {"tuning.sensor.next"}},
+      {"roof", {"tuning.roof.next"}},
+      {"bumper", {"tuning.bumper.next"}},
+      {"brakes", {"tuning.brakes.2"}},
+      {"paint", {"paint.swatch.3", "tint.swatch.2", "vinyl.2"}},
+      {"smoke", {"smoke.swatch.4"}},
+  };
+  // The look in the garage, as the car is applied; every exit must come back to it.
+  const std::string keys = storeDump(store);
+  const std::string look = stageLook(*game.engine().scene(), *menu);
+  const char* exits[] = {"tuning.tab.engine", "tuning.%s.back", "tuning.back"};
+  for (const Case& c : cases) {
+    for (const char* exit : exits) {
+      std::string way = exit;
+      if (auto at = way.find("%s"); at != std::string::npos) way.replace(at, 2, c.page);
+      SCOPED_TRACE(std::string(c.page) + " left by " + way);
+      if (!shown("tuning.back")) press("Menu.menuGUI.customizeVehicle");
+      press(std::string("tuning.tab.") + c.page);
+      for (const char* p : c.preview) press(p);
+      ASSERT_NE(stageLook(*game.engine().scene(), *menu), look) << "the preview shows nothing";
+      press(way);
+      EXPECT_EQ(firstDifference(storeDump(store), keys), "");
+      EXPECT_EQ(firstDifference(stageLook(*game.engine().scene(), *menu), look), "");
+    }
+  }
+}
+
+// The pages say what the shown option is to the player: FITTED, FIT (owned) or BUY $price.
+TEST_F(GarageScene, PartPagesTellFittedOwnedAndForSaleApart) {
+  menu->wallet.setCoins(100000);
+  press("Menu.menuGUI.customizeVehicle");
+  press("tuning.tab.roof");
+  auto label = [&](const std::string& b) {
+    return object(b).find("Label")->getComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(text("tuning.roof.name"), "Plain");
+  EXPECT_TRUE(shown("tuning.roof.fitted"));
+  EXPECT_FALSE(shown("tuning.roof.buy"));
+  EXPECT_FALSE(shown("tuning.roof.fit"));
+
+  press("tuning.roof.next");
+  EXPECT_EQ(text("tuning.roof.name"), "Roof Scoop");
+  EXPECT_FALSE(shown("tuning.roof.fitted"));
+  EXPECT_TRUE(shown("tuning.roof.buy"));
+  EXPECT_EQ(label("tuning.roof.buy"), "BUY $1500");
+
+  press("tuning.roof.buy");
+  EXPECT_TRUE(shown("tuning.roof.fitted"));
+  EXPECT_FALSE(shown("tuning.roof.buy"));
+  press("tuning.roof.prev");  // the stock roof: owned, not fitted
+  EXPECT_TRUE(shown("tuning.roof.fit"));
+  EXPECT_EQ(label("tuning.roof.fit"), "FIT");
+  EXPECT_FALSE(shown("tuning.roof.fitted"));
+
+  // The fitted stock wheel is not for sale.
+  press("tuning.tab.wheels");
+  EXPECT_EQ(text("Menu.menuGUI.WheelName"), "Stock Steel");
+  EXPECT_TRUE(shown("tuning.wheels.fitted"));
+  EXPECT_FALSE(shown("tuning.wheels.buy"));
+
+  // The picked swatch of a row is outlined, and only it.
+  press("tuning.tab.paint");
+  press("paint.swatch.3");
+  press("paint.swatch.5");
+  auto outlined = [&](const std::string& n) {
+    return object(n).getComponent<engine::ClickArea>()->outlined;
+  };
+  EXPECT_TRUE(outlined("paint.swatch.5"));
+  EXPECT_FALSE(outlined("paint.swatch.3"));
+  EXPECT_FALSE(outlined("tint.swatch.0"));
 }
 
 }  // namespace

@@ -59,12 +59,20 @@ TEST_F(Paint, BodyColourCostsAThousandAndOnlyWhenItChanges) {
   EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
 }
 
-TEST_F(Paint, LeavingTheTintPageWithoutATintGivesClearWindows) {
+// Leaving without a bought tint puts the glass back as the car was applied (its own colour,
+// only the reflection white), and buying that "tint" then changes nothing, so costs nothing.
+TEST_F(Paint, LeavingTheTintPageWithoutATintPutsThePlainGlassBack) {
   Menu& m = start();
+  const Color glass = m.WindowGlass;
   m.CurrentTon(&swatch({0.1f, 0.1f, 0.1f, 1}));
   m.BackTon();
-  EXPECT_EQ(m.WindowMaterial->color(), Color::white());
+  EXPECT_EQ(m.WindowMaterial->color(), glass);
   EXPECT_EQ(m.WindowMaterial->getColor("_ReflectColor"), Color::white());
+
+  m.wallet.setCoins(5000);
+  m.BuyNewTon(nullptr);
+  EXPECT_EQ(m.wallet.coins(), 5000);
+  EXPECT_FALSE(g.store.hasKey("_ReflectColor0"));
 }
 
 TEST_F(Paint, SlidersStoreSmoothnessAndMetallicAtOnce) {

@@ -76,6 +76,7 @@ frames 1
 press garage.shop
 expect Menu.menuGUI.VehicleName Hoshi Kaze
 press shop.buy
+press shop.bought.stay
 press shop.back
 press garage.nextCar
 field Menu.currentCar

@@ -3,9 +3,51 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 
 namespace cs::engine {
+
+namespace {
+uint64_t modalsShown = 0;
+
+bool under(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    if (p == &root) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Modal::onEnable() {
+  shownOrder_ = ++modalsShown;
+}
+
+void Modal::onDisable() {
+  // Hidden with the panel that raised it: it must not come back when that panel opens again.
+  SceneObject* parent = object().parent();
+  if (object().activeSelf() && parent && !parent->activeInHierarchy()) object().setActive(false);
+}
+
+Modal* topModal(const Scene& scene) {
+  Modal* top = nullptr;
+  for (Modal* m : scene.componentsOfType<Modal>()) {
+    if (m->isActiveAndEnabled() && (!top || m->shownOrder() > top->shownOrder())) top = m;
+  }
+  return top;
+}
+
+bool reachable(const SceneObject& o) {
+  const Modal* top = topModal(o.scene());
+  return !top || under(o, top->object());
+}
+
+bool pressBack(Scene& scene) {
+  Modal* top = topModal(scene);
+  if (!top || !top->back) return false;
+  auto* b = top->back->getComponent<Button>();
+  return b && b->click();
+}
 
 void UiRect::place(Vec2 anchor, Vec2 offset, Vec2 sz) {
   anchorMin = anchorMax = pivot = anchor;
@@ -39,6 +81,10 @@ Rect UiRect::canvasRect() const {
   float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
   float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
   return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+bool Widget::usable() const {
+  return interactable && visible() && reachable(object());
 }
 
 bool Widget::pressAsPlayer() {
@@ -77,7 +123,7 @@ float Slider::constrain(float v) const {
 }
 
 bool Slider::setValueAsPlayer(float v) {
-  if (!interactable || !visible()) return false;
+  if (!usable()) return false;
   float next = constrain(v);
   if (next == value_) return true;
   value_ = next;
@@ -93,7 +139,7 @@ void Slider::addBinding(std::string name, std::function<void(float)> fn) {
 }
 
 bool Toggle::setIsOnAsPlayer(bool on) {
-  if (!interactable || !visible()) return false;
+  if (!usable()) return false;
   if (on == isOn_) return true;
   isOn_ = on;
   auto current = bindings_;
@@ -135,7 +181,7 @@ void InputField::setText(std::string_view t) {
 }
 
 bool InputField::setTextAsPlayer(std::string_view t) {
-  if (!interactable || !visible()) return false;
+  if (!usable()) return false;
   std::string next = limited(t);
   bool changed = next != text_;
   text_ = std::move(next);

@@ -4,6 +4,7 @@
 // a UiRect. A hidden object hides its children. The game's rules set widget state; the frontend
 // only draws it and reports clicks, which arrive here as the *AsPlayer calls.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,14 +57,43 @@ class Canvas : public Component {
   int sortOrder = 0;
 };
 
+class Scene;
+
+// A panel that takes the player's whole attention while it shows: only the widgets under the
+// topmost shown modal can be used, and the frontend draws it over everything else. A modal
+// shown inside another (a message box over the panel that raised it) is the top one until it
+// closes, and it closes when that panel does.
+class Modal : public Component {
+ public:
+  bool dim = true;              // darken what is behind it (a full-screen view does not need to)
+  SceneObject* back = nullptr;  // the button that Escape or the back key presses
+  // Later shown modals have higher orders.
+  uint64_t shownOrder() const { return shownOrder_; }
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  uint64_t shownOrder_ = 0;
+};
+
+// The topmost shown modal of the scene, or nullptr.
+Modal* topModal(const Scene& scene);
+// Whether the player can reach `o` now: no modal shows, or `o` is under the top one.
+bool reachable(const SceneObject& o);
+// Escape or the back key: presses the top modal's back button, as a click would. False when no
+// modal shows or its back button cannot be pressed.
+bool pressBack(Scene& scene);
+
 // What every widget shares: can the player use it, and does it take clicks.
 class Widget : public Component {
  public:
   bool interactable = true;
   // Shown (active in the hierarchy) and enabled.
   bool visible() const { return isActiveAndEnabled(); }
-  // Whether a player could press it now: visible, interactable and pressable at all.
-  bool canPress() const { return pressable() && interactable && visible(); }
+  // Visible, interactable and not behind an open modal panel.
+  bool usable() const;
+  // Whether a player could press it now: usable and pressable at all.
+  bool canPress() const { return pressable() && usable(); }
   virtual bool pressable() const { return false; }
   // A click as the player makes it. False (and nothing happens) when canPress() is false.
   bool pressAsPlayer();
@@ -150,7 +180,10 @@ class Button : public Widget {
 };
 
 // A 3D object or swatch that takes clicks like a button, without a button's look.
-class ClickArea : public Button {};
+class ClickArea : public Button {
+ public:
+  bool outlined = false;  // drawn with a ring: the swatch the player picked
+};
 
 class Slider : public Widget {
  public:

@@ -194,6 +194,7 @@ std::vector<std::string> catalogProblems(const CatalogContent& catalog, int carM
       for (const OptionContent& o : f.options) {
         if (!ids.insert(o.id).second) fault(fw, "id " + std::to_string(o.id) + " used twice");
         if (o.style.empty()) fault(fw, "an option has no style");
+        if (o.name.empty()) fault(fw, "option " + std::to_string(o.id) + " has no name");
       }
     }
     if (c.Vinils_Sets.size() < 3) fault(where + " Vinils_Sets", "fewer than 3 options");

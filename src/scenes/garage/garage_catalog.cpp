@@ -68,18 +68,19 @@ VehicleSetting vehicleOf(const content::CarContent& c, const models::CarModel& m
     v.Vinils_Sets.push_back({c.Vinils_Sets[i].Price, tex.vinyl(c.Vinils_Sets[i].pattern), i == 0});
   }
   for (size_t i = 0; i < c._Datchiks.size(); ++i) {
-    v._Datchiks.push_back({c._Datchiks[i].Price, model._Datchiks[i], i == 0, c._Datchiks[i].id});
+    v._Datchiks.push_back(
+        {c._Datchiks[i].Price, model._Datchiks[i], i == 0, c._Datchiks[i].id, c._Datchiks[i].name});
   }
   for (size_t i = 0; i < c._HeadLights.size(); ++i) {
-    v._HeadLights.push_back(
-        {c._HeadLights[i].Price, model._HeadLights[i], i == 0, c._HeadLights[i].id});
+    v._HeadLights.push_back({c._HeadLights[i].Price, model._HeadLights[i], i == 0,
+                             c._HeadLights[i].id, c._HeadLights[i].name});
   }
   for (size_t i = 0; i < c._RearBumpers.size(); ++i) {
-    v._RearBumpers.push_back(
-        {c._RearBumpers[i].Price, model._RearBumpers[i], i == 0, c._RearBumpers[i].id});
+    v._RearBumpers.push_back({c._RearBumpers[i].Price, model._RearBumpers[i], i == 0,
+                              c._RearBumpers[i].id, c._RearBumpers[i].name});
   }
   for (size_t i = 0; i < c._Roof.size(); ++i) {
-    v._Roof.push_back({c._Roof[i].Price, model._Roof[i], i == 0, c._Roof[i].id});
+    v._Roof.push_back({c._Roof[i].Price, model._Roof[i], i == 0, c._Roof[i].id, c._Roof[i].name});
   }
   v.FLtarget = model.FLtarget;
   v.FRtarget = model.FRtarget;

@@ -27,7 +27,7 @@ void buildGarageScene(engine::Scene& scene, const content::CatalogContent& catal
 
   engine::SceneObject& menuObject = scene.create("Menu");
   Menu& menu = menuObject.addComponent<Menu>();
-  menu.WindowMaterial = engine::makeMaterial("Window", {0.08f, 0.1f, 0.12f, 0.55f});
+  menu.WindowMaterial = engine::makeMaterial("Window", menu.WindowGlass);
   menu.WindowMaterial->setShader("transparent");
   menu.WindowMaterial->setColor("_ReflectColor", Color::white());
   menu.Brake_Material = engine::makeMaterial("Brake");

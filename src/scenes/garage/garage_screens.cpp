@@ -1,5 +1,6 @@
 #include "scenes/garage/garage_screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -82,7 +83,8 @@ SceneObject& buildGarageView(const UiBuilder& ui, SceneObject& canvas, Menu& m,
   return view;
 }
 
-SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
+SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m,
+                       std::function<void()>& refreshOut) {
   MenuGUI& g = m.menuGUI;
   SceneObject& shop = ui.group("ShopPanel", &canvas, kCenter, {}, {1920, 1080});
   ui.text("ShopTitle", &shop, kTop, {0, 140}, {600, 70}, "CAR SHOP", 54);
@@ -107,14 +109,117 @@ SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
   }
   SceneObject& buy =
       ui.button("BuyCar", &card, kBottomLeft, {240, -30}, {320, 90}, "BUY", theme::kGood, 40);
+  SceneObject& owned = ui.text("OwnedText", &card, kBottomLeft, {580, -30}, {280, 90}, "", 36,
+                               TextAlign::MiddleLeft, theme::kGood);
+  ui.name("shop.owned", owned);
 
-  UiBuilder::onClick(prev, "Menu.NextVehicle(-1)", [&m] { m.NextVehicle(-1); });
-  UiBuilder::onClick(next, "Menu.NextVehicle(1)", [&m] { m.NextVehicle(1); });
-  UiBuilder::onClick(buy, "Menu.BuyCar", [&m] { m.BuyCar(); });
+  // What the player has to spend, kept up to date by the wallet.
+  SceneObject& balanceBox =
+      ui.panel("ShopBalance", &shop, kTopRight, {-24, 140}, {420, 70}, {0.1f, 0.11f, 0.14f, 1}, 35);
+  SceneObject& balance = ui.text("ShopBalanceText", &balanceBox, kCenter, {}, {380, 60}, "", 34,
+                                 TextAlign::MiddleCenter, theme::kGold);
+  ui.name("shop.balance", balance);
+  auto showBalance = [&m, t = balance.getComponent<engine::Text>()] {
+    t->text = "BALANCE $" + std::to_string(m.wallet.coins());
+  };
+  showBalance();
+  m.wallet.addListener(showBalance);
+
+  // How many of the car on show the player has already.
+  auto refresh = [&m, o = &owned, showBalance] {
+    showBalance();
+    if (m.vehicleSetting.empty()) return;
+    const VehicleSetting* shown = &m.vehicleSetting[size_t(
+        std::clamp(m.currentVehicleNumber, 0, int(m.vehicleSetting.size()) - 1))];
+    const auto n = std::count(m.PlayerCars.begin(), m.PlayerCars.end(), shown);
+    o->getComponent<engine::Text>()->text = n > 0 ? "OWNED \u00D7" + std::to_string(n) : "";
+  };
+
+  // A purchase that takes more than half the coins is asked about first.
+  SceneObject& confirm = ui.panel("ShopConfirm", &shop, kCenter, {0, 30}, {900, 400});
+  ui.text("ShopConfirm.Title", &confirm, kTop, {0, 26}, {840, 70}, "BUY THIS CAR?", 54);
+  SceneObject& confirmText = ui.text("ShopConfirm.Text", &confirm, kTop, {0, 110}, {840, 140}, "",
+                                     32, TextAlign::MiddleCenter, theme::kMuted);
+  SceneObject& confirmBuy =
+      ui.button("ShopConfirm.Buy", &confirm, kBottom, {-170, -30}, {300, 90}, "BUY", theme::kGood);
+  SceneObject& confirmCancel =
+      ui.button("ShopConfirm.Cancel", &confirm, kBottom, {170, -30}, {300, 90}, "CANCEL");
+  UiBuilder::modal(confirm, &confirmCancel);
+  confirm.setActive(false);
+  ui.name("shop.confirm", confirm);
+  ui.name("shop.confirm.buy", confirmBuy);
+  ui.name("shop.confirm.cancel", confirmCancel);
+
+  // After a purchase: say so, and offer the way to the new car.
+  SceneObject& bought = ui.panel("ShopBought", &shop, kCenter, {0, 30}, {900, 400});
+  ui.text("ShopBought.Title", &bought, kTop, {0, 26}, {840, 70}, "NEW CAR!", 54,
+          TextAlign::MiddleCenter, theme::kGood);
+  SceneObject& boughtText = ui.text("ShopBought.Text", &bought, kTop, {0, 110}, {840, 140}, "", 32,
+                                    TextAlign::MiddleCenter, theme::kMuted);
+  SceneObject& boughtGo = ui.button("ShopBought.Go", &bought, kBottom, {-170, -30}, {300, 90},
+                                    "GO TO IT", theme::kAccent);
+  SceneObject& boughtStay =
+      ui.button("ShopBought.Stay", &bought, kBottom, {170, -30}, {300, 90}, "KEEP SHOPPING");
+  UiBuilder::modal(bought, &boughtStay);
+  bought.setActive(false);
+  ui.name("shop.bought", bought);
+  ui.name("shop.bought.go", boughtGo);
+  ui.name("shop.bought.text", boughtText);
+  ui.name("shop.confirm.text", confirmText);
+  ui.name("shop.bought.stay", boughtStay);
+
+  auto purchase = [&m, b = &bought, t = &boughtText, refresh] {
+    const int before = int(m.PlayerCars.size());
+    m.BuyCar();
+    refresh();
+    if (int(m.PlayerCars.size()) <= before) return;  // refused: the donate panel says why
+    t->getComponent<engine::Text>()->text = m.PlayerCars.back()->name +
+                                            " is yours.\nIt stands in garage slot " +
+                                            std::to_string(m.PlayerCars.size()) + ".";
+    b->setActive(true);
+  };
+  UiBuilder::onClick(confirmBuy, "Menu.BuyCar", [c = &confirm, purchase] {
+    c->setActive(false);
+    purchase();
+  });
+  UiBuilder::onClick(confirmCancel, "hide ShopConfirm", [c = &confirm] { c->setActive(false); });
+  UiBuilder::onClick(boughtStay, "hide ShopBought", [b = &bought] { b->setActive(false); });
+
+  UiBuilder::onClick(prev, "Menu.NextVehicle(-1)", [&m, refresh] {
+    m.NextVehicle(-1);
+    refresh();
+  });
+  UiBuilder::onClick(next, "Menu.NextVehicle(1)", [&m, refresh] {
+    m.NextVehicle(1);
+    refresh();
+  });
+  UiBuilder::onClick(buy, "Menu.BuyCar", [&m, c = &confirm, t = &confirmText, purchase] {
+    if (m.vehicleSetting.empty()) return;
+    const VehicleSetting& car = m.vehicleSetting[size_t(
+        std::clamp(m.currentVehicleNumber, 0, int(m.vehicleSetting.size()) - 1))];
+    const int coins = m.wallet.coins();
+    if (car.price <= coins / 2 || car.price > coins) {
+      purchase();  // (too dear: refused at once, with the donate panel)
+      return;
+    }
+    t->getComponent<engine::Text>()->text = car.name + " costs $" + std::to_string(car.price) +
+                                            ",\nmore than half of your $" + std::to_string(coins) +
+                                            ".";
+    c->setActive(true);
+  });
+  // The way to the new car: back to the garage, the new car selected.
+  UiBuilder::onClick(boughtGo, "go to the new car", [&m, b = &bought, toGarage = &back] {
+    b->setActive(false);
+    toGarage->getComponent<engine::Button>()->click();
+    const int slot = int(m.PlayerCars.size()) - 1;
+    if (slot != m.currentCar) m.NextPlayerCar(slot - m.currentCar);
+  });
+  refreshOut = refresh;
   ui.name("shop.back", back);
   ui.name("shop.prev", prev);
   ui.name("shop.next", next);
   ui.name("shop.buy", buy);
+  UiBuilder::modal(shop, &back, false);
   return shop;
 }
 
@@ -182,7 +287,8 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   s.canvas = &canvas;
 
   s.garageView = &buildGarageView(ui, canvas, m, art, s);
-  s.shopPanel = &buildShop(ui, canvas, m);
+  std::function<void()> refreshShop;
+  s.shopPanel = &buildShop(ui, canvas, m, refreshShop);
   s.shopPanel->setActive(false);
   s.tuningPanel = &buildCustomizationScreen(ui, canvas, m, art, *s.garageView);
   s.tuningPanel->setActive(false);
@@ -233,6 +339,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
       ui.button("LevelBack", g.LevelSelctPanel, kBottom, {0, -36}, {300, 100}, "BACK");
   ui.name("level.start", start);
   ui.name("level.back", levelBack);
+  UiBuilder::modal(*g.LevelSelctPanel, &levelBack);
 
   // Something could not be bought.
   g.DonatePanel =
@@ -244,6 +351,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   SceneObject& donateOk = ui.button("DonateOk", g.DonatePanel, kBottom, {0, -30}, {300, 90}, "OK");
   UiBuilder::onClick(donateOk, "hide DonatePanel", [p = g.DonatePanel] { p->setActive(false); });
   ui.name("donate.ok", donateOk);
+  UiBuilder::modal(*g.DonatePanel, &donateOk);
 
   // Fuel.
   s.fuelPanel = &centredPanel(ui, canvas, "FuelPanel", {860, 440}, "FUEL");
@@ -265,6 +373,7 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   ui.name("fuel.panel", *s.fuelPanel);
   ui.name("fuel.refuel", refuel);
   ui.name("fuel.close", fuelClose);
+  UiBuilder::modal(*s.fuelPanel, &fuelClose);
 
   // Panels the account and loading flows show; present so the references are never empty.
   auto notice = [&](const std::string& name, const std::string& title, const std::string& body) {
@@ -287,12 +396,13 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   };
   SceneObject* view = s.garageView;
   SceneObject* shopPanel = s.shopPanel;
-  auto openShop = [&m, view, shopPanel, camera] {
+  auto openShop = [&m, view, shopPanel, camera, refreshShop] {
     camera(1);
     m.CurrentPanel(Menu::Panels::SelectVehicle);
     m.BackCar(1);
     view->setActive(false);
     shopPanel->setActive(true);
+    refreshShop();
   };
   SceneObject* shopButton = ui.registry().object("garage.shop");
   UiBuilder::onClick(*shopButton, "open the car shop", openShop);

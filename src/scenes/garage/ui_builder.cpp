@@ -91,6 +91,14 @@ SceneObject& UiBuilder::slider(const std::string& name, SceneObject* parent, Vec
   return o;
 }
 
+engine::Modal& UiBuilder::modal(SceneObject& panel, SceneObject* back, bool dim) {
+  engine::Modal* m = panel.getComponent<engine::Modal>();
+  if (!m) m = &panel.addComponent<engine::Modal>();
+  m->back = back;
+  m->dim = dim;
+  return *m;
+}
+
 void UiBuilder::onClick(SceneObject& object, const std::string& bindingName,
                         std::function<void()> fn) {
   if (auto* b = object.getComponent<engine::Button>()) b->addBinding(bindingName, std::move(fn));

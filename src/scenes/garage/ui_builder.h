@@ -14,7 +14,8 @@
 namespace cs::scenes::garage {
 
 namespace theme {
-inline constexpr Color kPanel{0.05f, 0.06f, 0.08f, 0.88f};
+// Panels are opaque: nothing of the screen behind may show through their texts.
+inline constexpr Color kPanel{0.05f, 0.06f, 0.08f, 1};
 inline constexpr Color kBar{0.03f, 0.035f, 0.05f, 0.78f};
 inline constexpr Color kButton{0.17f, 0.19f, 0.24f, 1};
 inline constexpr Color kAccent{1.0f, 0.52f, 0.08f, 1};
@@ -61,6 +62,12 @@ class UiBuilder {
                               Color color = theme::kButton, float fontSize = 34) const;
   engine::SceneObject& slider(const std::string& name, engine::SceneObject* parent, Vec2 at,
                               Vec2 offset, Vec2 size, float min, float max) const;
+
+  // Makes `panel` modal: while it shows, only its own widgets take input and what is behind is
+  // dimmed (unless `dim` is false: a full-screen view that replaces the garage's). Escape and
+  // the back key press `back`.
+  static engine::Modal& modal(engine::SceneObject& panel, engine::SceneObject* back,
+                              bool dim = true);
 
   // Registers `object` under an automation name.
   void name(const std::string& automationName, engine::SceneObject& object) const {

@@ -41,6 +41,7 @@ SceneObject& closeButton(const UiBuilder& ui, SceneObject& panel, const std::str
   SceneObject& b = ui.button(name, &panel, kBottom, offset, {280, 86}, label);
   UiBuilder::onClick(b, "hide " + panel.name(), [p = &panel] { p->setActive(false); });
   ui.name(name, b);
+  UiBuilder::modal(panel, &b);
   return b;
 }
 

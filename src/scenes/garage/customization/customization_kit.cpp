@@ -71,6 +71,14 @@ SceneObject& PageKit::swatch(SceneObject& parent, const std::string& automationN
   auto& click = s.addComponent<engine::ClickArea>();
   click.color = c;
   click.addBinding(binding, [fn = std::move(fn), &s] { fn(s); });
+  // The picked swatch of its row ("paint.swatch.3" is of "paint.swatch") is outlined.
+  const std::string row = automationName.substr(0, automationName.rfind('.'));
+  click.addBinding("outline the pick", [&s, &parent, row] {
+    for (SceneObject* other : parent.children()) {
+      auto* area = other->getComponent<engine::ClickArea>();
+      if (area && other->name().rfind(row + ".", 0) == 0) area->outlined = other == &s;
+    }
+  });
   ui_.name(automationName, s);
   return s;
 }

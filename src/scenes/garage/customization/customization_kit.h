@@ -17,6 +17,7 @@ struct Page {
   std::string key;  // "spoiler", "paint", ...
   engine::SceneObject* panel = nullptr;
   std::function<void()> enter, leave;
+  int camera = -1;  // the garage camera's preset that frames the page's part; -1 the whole car
 };
 
 // The colours offered by the paint, smoke and floor swatches.

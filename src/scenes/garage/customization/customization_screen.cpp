@@ -1,8 +1,10 @@
 #include "scenes/garage/customization/customization_screen.h"
 
+#include <map>
 #include <memory>
 
 #include "camera/camera_rotate_around.h"
+#include "camera/garage_cameras.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/smoke_emitter.h"
 #include "platform/engine/ui.h"
@@ -19,18 +21,41 @@ using engine::SceneObject;
 using namespace anchor;
 
 // Camera presets of the garage orbit: the tuning view frames the whole car beside the pages.
-constexpr int kTuningView = 2;
-constexpr int kStartView = 4;
+constexpr int kTuningView = int(GaragePreset::Tuning);
+constexpr int kStartView = int(GaragePreset::Start);
+
+// Which view frames each page's part.
+int pageCamera(const std::string& key) {
+  static const std::map<std::string, GaragePreset> views = {
+      {"wheels", GaragePreset::FrontWheel}, {"brakes", GaragePreset::FrontWheel},
+      {"spoiler", GaragePreset::Rear},      {"bumper", GaragePreset::Rear},
+      {"smoke", GaragePreset::Rear},        {"steer", GaragePreset::Interior},
+      {"sensor", GaragePreset::Interior},   {"roof", GaragePreset::Roof},
+      {"lights", GaragePreset::Front},      {"suspension", GaragePreset::Wheels},
+      {"stance", GaragePreset::Wheels},     {"decor", GaragePreset::Decoration}};
+  auto it = views.find(key);
+  return it == views.end() ? kTuningView : int(it->second);
+}
 
 struct ScreenState {
   std::vector<Page> pages;
   int open = -1;
-  // Leaving the open page first puts the fitted look back.
+  std::function<void(int)> camera;
+  // Leaving the open page first puts the fitted look back; the camera goes to the new page's part.
   void show(int index) {
     if (open >= 0 && pages[size_t(open)].leave) pages[size_t(open)].leave();
     for (size_t i = 0; i < pages.size(); ++i) pages[i].panel->setActive(int(i) == index);
     open = index;
+    // A page opens with nothing picked yet.
+    if (open >= 0) {
+      std::vector<engine::ClickArea*> areas;
+      pages[size_t(open)].panel->getComponentsInChildren<engine::ClickArea>(areas, true);
+      for (engine::ClickArea* a : areas) a->outlined = false;
+    }
     if (open >= 0 && pages[size_t(open)].enter) pages[size_t(open)].enter();
+    if (camera)
+      camera(open >= 0 && pages[size_t(open)].camera >= 0 ? pages[size_t(open)].camera
+                                                          : kTuningView);
   }
 };
 
@@ -69,6 +94,7 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
 
   // Every page has its own way back, which leaves it as switching tabs does.
   for (Page& page : state->pages) {
+    if (page.camera < 0) page.camera = pageCamera(page.key);
     kit.button(*page.panel, "tuning." + page.key + ".back", kBottom, {0, -36}, {280, 72}, "BACK",
                theme::kButton, "leave page " + page.key, [state] { state->show(-1); });
   }
@@ -92,6 +118,7 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
   auto camera = [&m](int preset) {
     if (m.Camera) m.Camera->ChangeTarget(preset);
   };
+  state->camera = camera;
   UiBuilder::onClick(*m.menuGUI.customizeVehicle, "open customization",
                      [state, view, panel, lightsTab, camera, &m] {
                        camera(kTuningView);
@@ -100,14 +127,16 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
                        m.HdMenu(lightsTab);
                        state->show(0);
                      });
-  kit.button(root, "tuning.back", kTopLeft, {24, 140}, {240, 70}, "< GARAGE", theme::kButton,
-             "back to the garage", [state, view, panel, lightsTab, camera, &m] {
-               camera(kStartView);
-               state->show(-1);
-               m.HdMenuBack(lightsTab);
-               panel->setActive(false);
-               view->setActive(true);
-             });
+  SceneObject& back =
+      kit.button(root, "tuning.back", kTopLeft, {24, 140}, {240, 70}, "< GARAGE", theme::kButton,
+                 "back to the garage", [state, view, panel, lightsTab, camera, &m] {
+                   camera(kStartView);
+                   state->show(-1);
+                   m.HdMenuBack(lightsTab);
+                   panel->setActive(false);
+                   view->setActive(true);
+                 });
+  UiBuilder::modal(root, &back, false);
   return root;
 }
 

@@ -2,13 +2,101 @@
 
 #include <algorithm>
 
+#include "camera/camera_rotate_around.h"
+#include "camera/garage_cameras.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
+#include "platform/store/preference_store.h"
+#include "profile/pref_keys.h"
+#include "profile/stage.h"
 
 namespace cs::scenes::garage::customization {
 namespace {
 
 using engine::SceneObject;
 using namespace anchor;
+
+// What the page says about the option on show: fitted on the car, owned (fit it), or for sale.
+struct OptionStatus {
+  bool any = false;
+  bool fitted = false;
+  bool owned = false;
+  int price = 0;
+  std::string name;
+};
+using StatusFn = std::function<OptionStatus(Menu&)>;
+
+store::PreferenceStore& storeOf(Menu& m) {
+  return m.scene().engine().store();
+}
+
+template <class Option>
+OptionStatus statusOf(const Option& o, bool fitted, bool bought) {
+  OptionStatus s{true, fitted, bought || fitted, o.Price, {}};
+  if constexpr (requires { o.name; }) s.name = o.name;
+  return s;
+}
+
+// A family of CurrentTunNum: the browsed index of its slot against the stored one (none stored:
+// the first option, as the garage fits it).
+template <class Option>
+StatusFn kitStatus(std::vector<Option> VehicleSetting::*list, int slot) {
+  return [list, slot](Menu& m) {
+    VehicleSetting* car = m.selectedCar();
+    if (!car || (car->*list).empty()) return OptionStatus{};
+    const int at = car->CurrentTunNum[size_t(slot)];
+    if (at < 0 || at >= int((car->*list).size())) return OptionStatus{};
+    const int fitted = storeOf(m).getInt(keys::currentsTunInts(slot, m.selectedSlot()), 0);
+    const Option& o = (car->*list)[size_t(at)];
+    return statusOf(o, at == fitted, o.Bought);
+  };
+}
+
+OptionStatus wheelStatus(Menu& m) {
+  VehicleSetting* car = m.selectedCar();
+  if (!car) return {};
+  const int axle = m.WheelMode == 2 ? 2 : 1;
+  const int at = axle == 2 ? car->RearCurrentWH : car->FrontCurrentWH;
+  const int fitted = storeOf(m).getInt(keys::currentWheels(axle, m.selectedSlot()), 0);
+  auto status = [&](const auto& sets) {
+    if (at < 0 || at >= int(sets.size())) return OptionStatus{};
+    const auto& set = sets[size_t(at)];
+    return statusOf(set, at == fitted,
+                    storeOf(m).getInt(keys::boughtWheel(axle, set.WheelID)) != 0);
+  };
+  return axle == 2 ? status(m.Wheel_Sets1) : status(m.Wheel_Sets);
+}
+
+void setLabel(SceneObject* button, const std::string& label) {
+  if (!button) return;
+  if (SceneObject* l = button->find("Label")) {
+    if (auto* t = l->getComponent<engine::Text>()) t->text = label;
+  }
+}
+
+// The option's name, and one way on: "FITTED", a FIT button, or "BUY $price".
+std::function<void()> statusUpdate(Menu& m, StatusFn status, SceneObject* name, SceneObject* price,
+                                   SceneObject** buy, SceneObject** fit, SceneObject* fitted) {
+  return [&m, status, name, price, buy, fit, fitted] {
+    OptionStatus s = status(m);
+    if (!s.any) return;
+    stage::setText(name, s.name);
+    stage::show(price, !s.owned);
+    stage::show(*buy, !s.owned);
+    stage::show(*fit, s.owned && !s.fitted);
+    setLabel(*buy, "BUY $" + std::to_string(s.price));
+    setLabel(*fit, "FIT");
+    stage::show(fitted, s.fitted);
+  };
+}
+
+SceneObject& fittedMark(const UiBuilder& ui, SceneObject& page, float y) {
+  SceneObject& f = ui.text("Fitted", &page, kBottom, {0, y}, {420, 80}, "FITTED", 40,
+                           engine::TextAlign::MiddleCenter, theme::kGood);
+  f.setActive(false);
+  return f;
+}
 
 // One arrow-browsed family as the page shows it. Families without a name text show the option's
 // place in the list instead.
@@ -23,6 +111,7 @@ struct Family {
   void (Menu::*next)(int);
   std::function<void(Menu&, SceneObject*buy, SceneObject*fit)> buyOp, fitOp, leaveOp;
   void (Menu::*enterOp)();
+  StatusFn status;
 };
 
 int familySize(const VehicleSetting& car, int slot) {
@@ -67,13 +156,25 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
   SceneObject& p = *page.panel;
   const std::string k = std::string("tuning.") + f.key;
 
-  if (f.nameText) *f.nameText = &ui.text("Name", &p, kTop, {0, 210}, {420, 70}, "", 44);
-  SceneObject* counter = &ui.text("Counter", &p, kTop, {0, f.nameText ? 280.0f : 230.0f}, {420, 44},
-                                  "", 30, engine::TextAlign::MiddleCenter, theme::kMuted);
+  // Every family names its options; those without a name widget of their own get this one.
+  SceneObject* nameText = &ui.text("Name", &p, kTop, {0, 210}, {420, 70}, "", 44);
+  if (f.nameText) *f.nameText = nameText;
+  ui.name(k + ".name", *nameText);
+  SceneObject* counter = &ui.text("Counter", &p, kTop, {0, 280}, {420, 44}, "", 30,
+                                  engine::TextAlign::MiddleCenter, theme::kMuted);
   ui.name(k + ".counter", *counter);
   *f.priceText = &ui.text("Price", &p, kTop, {0, 340}, {420, 60}, "", 42,
                           engine::TextAlign::MiddleCenter, theme::kGold);
-  auto count = counterUpdate(m, f.slot, counter);
+  SceneObject* fitted = &fittedMark(ui, p, -140);
+  ui.name(k + ".fitted", *fitted);
+  SceneObject*& buy = *f.buy;
+  SceneObject*& fit = *f.fit;
+  auto shown = counterUpdate(m, f.slot, counter);
+  auto status = statusUpdate(m, f.status, nameText, *f.priceText, f.buy, f.fit, fitted);
+  auto count = [shown, status] {
+    shown();
+    status();
+  };
   auto next = f.next;
   for (int step : {-1, 1}) {
     kit.button(p, k + (step < 0 ? ".prev" : ".next"), kTop, {step * 270.0f, 240}, {90, 120},
@@ -84,16 +185,21 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
                  count();
                });
   }
-  SceneObject*& buy = *f.buy;
-  SceneObject*& fit = *f.fit;
-  buy = &ui.button(k + ".buy", &p, kBottom, {-160, -140}, {280, 90}, "BUY", theme::kGood);
-  fit = &ui.button(k + ".fit", &p, kBottom, {160, -140}, {280, 90}, "FIT", theme::kAccent);
+  // One of the two shows at a time, in the same place.
+  buy = &ui.button(k + ".buy", &p, kBottom, {0, -140}, {320, 90}, "BUY", theme::kGood);
+  fit = &ui.button(k + ".fit", &p, kBottom, {0, -140}, {320, 90}, "FIT", theme::kAccent);
   ui.name(k + ".buy", *buy);
   ui.name(k + ".fit", *fit);
   UiBuilder::onClick(*buy, std::string("Menu buy ") + f.key,
-                     [&m, op = f.buyOp, b = buy, s = fit] { op(m, b, s); });
+                     [&m, op = f.buyOp, b = buy, s = fit, count] {
+                       op(m, b, s);
+                       count();
+                     });
   UiBuilder::onClick(*fit, std::string("Menu fit ") + f.key,
-                     [&m, op = f.fitOp, b = buy, s = fit] { op(m, b, s); });
+                     [&m, op = f.fitOp, b = buy, s = fit, count] {
+                       op(m, b, s);
+                       count();
+                     });
   // Hidden until the page's first browse step says which one applies.
   buy->setActive(false);
   fit->setActive(false);
@@ -106,7 +212,10 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
     (m.*next)(0);
     count();
   };
-  page.leave = [&m, op = f.leaveOp, buyObject, fitObject] { op(m, buyObject, fitObject); };
+  page.leave = [&m, op = f.leaveOp, buyObject, fitObject, fitted] {
+    op(m, buyObject, fitObject);
+    stage::show(fitted, false);
+  };
   return page;
 }
 
@@ -133,13 +242,21 @@ Page brakePage(const PageKit& kit, SceneObject& root) {
         "Menu.SetBrake(" + std::to_string(i) + ")", [&m, index] { m.SetBrake(index); }, &picture));
     pictures.push_back(picture);
   }
-  c.BrakeBuyButton = &kit.button(p, "tuning.brakes.buy", kBottom, {-160, -140}, {280, 90}, "BUY",
+  c.BrakeBuyButton = &kit.button(p, "tuning.brakes.buy", kBottom, {0, -140}, {320, 90}, "BUY",
                                  theme::kGood, "Menu.BuyNewBrake", [&m] { m.BuyNewBrake(); });
-  c.BrakeSelectButton = &kit.button(p, "tuning.brakes.fit", kBottom, {160, -140}, {280, 90}, "FIT",
+  c.BrakeSelectButton = &kit.button(p, "tuning.brakes.fit", kBottom, {0, -140}, {320, 90}, "FIT",
                                     theme::kAccent, "Menu.SelectBrake", [&m] { m.SelectBrake(); });
   c.BrakeBuyButton->setActive(false);
   c.BrakeSelectButton->setActive(false);
-  page.enter = [&m, thumbs, pictures] {
+  SceneObject* fitted = &fittedMark(ui, p, -140);
+  ui.name("tuning.brakes.fitted", *fitted);
+  auto status = statusUpdate(m, kitStatus(&VehicleSetting::Brake_Sets, kBrakeSlot), g.BrakeName,
+                             g.BrakePrice, &c.BrakeBuyButton, &c.BrakeSelectButton, fitted);
+  // Buying, fitting and browsing say so at once.
+  UiBuilder::onClick(*c.BrakeBuyButton, "brake status", status);
+  UiBuilder::onClick(*c.BrakeSelectButton, "brake status", status);
+  for (SceneObject* t : thumbs) UiBuilder::onClick(*t, "brake status", status);
+  page.enter = [&m, thumbs, pictures, status] {
     VehicleSetting* car = m.selectedCar();
     if (!car) return;
     for (size_t i = 0; i < thumbs.size(); ++i) {
@@ -150,6 +267,7 @@ Page brakePage(const PageKit& kit, SceneObject& root) {
     }
     m.BrakeMenu();
     m.SetBrake(car->CurrentTunNum[kBrakeSlot]);
+    status();
   };
   page.leave = [&m] { m.CheckBuyOrNoutBuyBrake(); };
   return page;
@@ -176,28 +294,34 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
   const Family families[] = {
     {"wheels", "WHEELS", -1, &g.WheelName, &g.WheelPrice, &c.WheelBuyButton, &c.WheelSelectButton,
      &Menu::NextWheel, plain(&Menu::BuyNewWheel), plain(&Menu::SetWheel),
-     withBuy(&Menu::CheckBuyOrNoutBuyWheel), nullptr},
+     withBuy(&Menu::CheckBuyOrNoutBuyWheel), nullptr, wheelStatus},
     {"spoiler", "SPOILER", kSpoilerSlot, &g.SpoilerName, &g.SpoilerPrice, &c.SpoilerBuyButton,
      &c.SpoilerSelectButton, &Menu::NextSpoiler, withBuy(&Menu::BuyNew_Spoiler),
-     withFit(&Menu::SetSpoiler), withBuy(&Menu::CheckBuyOrNotBuy_Spoiler), nullptr},
+     withFit(&Menu::SetSpoiler), withBuy(&Menu::CheckBuyOrNotBuy_Spoiler), nullptr,
+     kitStatus(&VehicleSetting::Spoiler, kSpoilerSlot)},
     {"lights", "HEADLIGHTS", kHeadLightSlot, nullptr, &g.LightsPrice, &c.HLbuy, &c.HLset,
      &Menu::NextHeadLight, withBuy(&Menu::BuyNew_HeadLight), withFit(&Menu::SetHeadLight),
-     withBuy(&Menu::CheckBuyOrNotBuy_HeadLight), nullptr},
+     withBuy(&Menu::CheckBuyOrNotBuy_HeadLight), nullptr,
+     kitStatus(&VehicleSetting::_HeadLights, kHeadLightSlot)},
     {"steer", "STEERING WHEEL", kSteerWheelSlot, &g.SteerName, &g.SteerPrice, &c.SteerBuyButton,
      &c.SteerSelectButton, &Menu::NextSteer, plain(&Menu::BuyNew_Steer), plain(&Menu::SetSteer),
-     plain(&Menu::CheckBuyOrNotBuy_Steer), nullptr},
+     plain(&Menu::CheckBuyOrNotBuy_Steer), nullptr,
+     kitStatus(&VehicleSetting::SteerWheels, kSteerWheelSlot)},
     {"suspension", "SUSPENSION", kSuspSlot, &g.SuspName, &g.SuspPrice, &c.SuspBuyButton,
      &c.SuspSelectButton, &Menu::NextSusp, plain(&Menu::BuyNew_Susp), plain(&Menu::SetSusp),
-     plain(&Menu::CheckBuyOrNotBuy_Susp), &Menu::SuspMenu},
+     plain(&Menu::CheckBuyOrNotBuy_Susp), &Menu::SuspMenu,
+     kitStatus(&VehicleSetting::Susp_Sets, kSuspSlot)},
     {"sensor", "GAUGES", kDatchikSlot, nullptr, &g.DatPrice, &c.DatchikBuyButton,
      &c.DatchikSelectButton, &Menu::NextDatchik, plain(&Menu::BuyNew_Datchik),
-     plain(&Menu::SetDatchik), plain(&Menu::CheckBuyOrNotBuy_Datchik), nullptr},
+     plain(&Menu::SetDatchik), plain(&Menu::CheckBuyOrNotBuy_Datchik), nullptr,
+     kitStatus(&VehicleSetting::_Datchiks, kDatchikSlot)},
     {"roof", "ROOF", kRoofSlot, nullptr, &g.RfPrice, &c.RFbuy, &c.RFset, &Menu::NextRoof,
      withBuy(&Menu::BuyNew_Roof), withFit(&Menu::SetRoof), withBuy(&Menu::CheckBuyOrNotBuy_Roof),
-     nullptr},
+     nullptr, kitStatus(&VehicleSetting::_Roof, kRoofSlot)},
     {"bumper", "REAR BUMPER", kRearBumperSlot, nullptr, &g.RbumpPrice, &c.RbumpBuy, &c.RbumpSet,
      &Menu::NextRbump, withBuy(&Menu::BuyNew_Rbump), withFit(&Menu::SetRbump),
-     withBuy(&Menu::CheckBuyOrNotBuy_Rbump), nullptr},
+     withBuy(&Menu::CheckBuyOrNotBuy_Rbump), nullptr,
+     kitStatus(&VehicleSetting::_RearBumpers, kRearBumperSlot)},
   };
   // clang-format on
 
@@ -215,6 +339,10 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
                [&m, axle, showAxle = wheels.enter] {
                  m.SwitchWheelMode(axle);
                  showAxle();
+                 // The close-up follows the axle.
+                 if (m.Camera)
+                   m.Camera->ChangeTarget(
+                       int(axle == 2 ? GaragePreset::RearWheel : GaragePreset::FrontWheel));
                });
   }
   auto wheelsEnter = wheels.enter;

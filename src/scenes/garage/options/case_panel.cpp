@@ -52,6 +52,9 @@ void buildCasePanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu, bool d
       ui.button("OpenCase", &p, kTopLeft, {360, 260}, {360, 110}, "OPEN", theme::kAccent, 44);
   UiBuilder::onClick(open, "Case.OpenCase(0)", [&c] { c.OpenCase(0); });
   ui.name("cases.openCase", open);
+  c.NoCasesText = &ui.text("NoCasesText", &p, kTopLeft, {360, 390}, {560, 100}, "", 28,
+                           TextAlign::UpperLeft, theme::kGold);
+  c.NoCasesText->setActive(false);
 
   // What came out, over the panel until the player closes it.
   SceneObject& wheelCase =
@@ -63,6 +66,7 @@ void buildCasePanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu, bool d
   SceneObject& ok = ui.button("WheelCase.Ok", &wheelCase, kBottom, {0, -24}, {260, 80}, "OK");
   UiBuilder::onClick(ok, "hide the wheel case", [&wheelCase] { wheelCase.setActive(false); });
   ui.name("cases.ok", ok);
+  UiBuilder::modal(wheelCase, &ok);
   wheelCase.setActive(false);
   c.WheelCaseOBJ = &wheelCase;
 

@@ -22,6 +22,7 @@ SceneObject& titledPanel(const UiBuilder& ui, SceneObject& canvas, const std::st
   UiBuilder::onClick(close, "hide " + name, [&p] { p.setActive(false); });
   ui.name(prefix + ".close", close);
   ui.name(prefix + ".panel", p);
+  UiBuilder::modal(p, &close);
   p.setActive(false);
   return p;
 }

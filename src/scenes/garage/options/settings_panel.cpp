@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "profile/stage.h"
 #include "scenes/garage/options/options_panels.h"
 
 namespace cs::scenes::garage::options {
@@ -62,9 +63,19 @@ void buildNickNameForm(const UiBuilder& ui, SceneObject& canvas, Menu& menu, Opt
   n.NickNameText = &ui.group("NickNameInput", &form, kTop, {0, 130}, {640, 84});
   auto& field = n.NickNameText->addComponent<engine::InputField>();
   field.characterLimit = 16;
-  field.placeholder = "Your nickname";
-  n.WarningText = &ui.text("WarningText", &form, kTop, {0, 226}, {640, 44}, "Type a nickname first",
-                           26, TextAlign::MiddleCenter, theme::kMuted);
+  field.placeholder = "Your nickname, up to 16 characters";
+  // The rules show once the player has typed something, not before.
+  n.WarningText = &ui.text("WarningText", &form, kTop, {0, 226}, {640, 44}, "", 26,
+                           TextAlign::MiddleCenter, theme::kMuted);
+  field.addChangeBinding("NickName rules", [&n,
+                                            limit = field.characterLimit](const std::string& t) {
+    size_t chars = 0;
+    for (unsigned char ch : t) chars += (ch & 0xC0) != 0x80;
+    stage::setTextColor(n.WarningText, t.empty() ? Color(1, 0, 0, 1) : theme::kMuted);
+    stage::setText(n.WarningText, t.empty() ? std::string(NickName::kEmptyWarning)
+                                            : "1 to " + std::to_string(limit) + " characters (" +
+                                                  std::to_string(chars) + " typed)");
+  });
   SceneObject& save =
       ui.button("NickNameSave", &form, kBottom, {0, -30}, {300, 90}, "SAVE", theme::kGood);
   UiBuilder::onClick(save, "NickName.SetNickName(Menu.NickNameText)",
