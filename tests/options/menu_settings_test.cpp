@@ -137,7 +137,8 @@ TEST_F(MenuSettingsTest, GarageStartClearsDifficultyAndLevelTimeAndKeepsTheRest)
   EXPECT_EQ(g.store.getFloat("TimeSave"), 100.0f);
   EXPECT_EQ(panel().Difficult, 0);
   // The panel opens on what is stored.
-  EXPECT_EQ(text("Menu_Settings.MapName"), "TRACK 4");
+  // The first level's fourth course.
+  EXPECT_EQ(text("Menu_Settings.MapName"), "CRANE HAIRPINS");
 }
 
 TEST_F(MenuSettingsTest, BestScoresShowOnlyForTracksWithAScore) {
@@ -193,7 +194,7 @@ TEST_F(MenuSettingsTest, PanelButtonsStoreTheRaceChoices) {
   ASSERT_TRUE(press("setup.time.minus"));
   EXPECT_EQ(g.store.getInt("LvlType"), 1);
   EXPECT_EQ(g.store.getInt("MapNum"), 2);
-  EXPECT_EQ(text("Menu_Settings.MapName"), "TRACK 3");
+  EXPECT_EQ(text("Menu_Settings.MapName"), "DOCKSIDE SWEEPERS");
   EXPECT_EQ(g.store.getInt("Sky"), 2);
   EXPECT_EQ(g.store.getInt("Difficult"), 1);
   EXPECT_EQ(g.store.getFloat("TimeSave"), 40.0f);

@@ -14,12 +14,13 @@ TEST(RaceRules, DriftIntensityIsAngleTimesSpeedOverOnePointThreeTimesAngle) {
   EXPECT_FLOAT_EQ(driftIntensity(0, 120), 0);
 }
 
-TEST(RaceRules, TimerShowsMinutesAndUnpaddedSecondsWithThreeDecimals) {
+TEST(RaceRules, TimerShowsMinutesAndTwoDigitSecondsWithThreeDecimals) {
   struct Case {
     float t;
     const char* shown;
-  } cases[] = {{75.25f, "1:15.250"}, {5.5f, "0:5.500"},  {0, "0:0.000"},
-               {60, "1:0.000"},      {62.5f, "1:2.500"}, {-0.02f, "0:0.000"}};
+  } cases[] = {{75.25f, "1:15.250"}, {5.5f, "0:05.500"},    {7.317f, "0:07.317"},
+               {0, "0:00.000"},      {60, "1:00.000"},      {62.5f, "1:02.500"},
+               {-0.02f, "0:00.000"}, {59.9996f, "1:00.000"}};
   for (const Case& c : cases) EXPECT_EQ(timerText(c.t), c.shown) << c.t;
 }
 
