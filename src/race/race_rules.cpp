@@ -43,7 +43,7 @@ Reward knockerReward(int knocked, float coinsReward, int coinsMultiply) {
 }
 
 std::string speedText(float kmh) {
-  return std::to_string(roundHalfEvenToInt(std::fabs(kmh)));
+  return std::to_string(static_cast<int>(std::fabs(kmh)));
 }
 
 std::string gearText(int gear) {
@@ -58,10 +58,8 @@ std::string angleText(float degrees) {
 
 const char* anglePopup(float degrees) {
   float a = std::fabs(degrees);
-  if (a >= 55) return "INSANE ANGLE!";
-  if (a >= 40) return "GREAT ANGLE!";
-  if (a >= 28) return "NICE ANGLE!";
-  return "";
+  // "GREAT ANGLE!" is the scorer's own badge; past it the HUD calls out the wildest angles.
+  return a >= 55 ? "INSANE ANGLE!" : "";
 }
 
 const char* driftGrade(float points) {

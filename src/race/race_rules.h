@@ -19,8 +19,8 @@ struct Reward {
 Reward timeAttackReward(float score, float coinsReward, int coinsMultiply);
 Reward knockerReward(int knocked, float coinsReward, int coinsMultiply);
 
-// The HUD's read-outs: whole km/h; the gear ("R" in reverse, "N" in neutral); a drift angle in
-// whole degrees with the degree sign.
+// The HUD's read-outs: whole km/h (cut, so a creeping car reads 0); the gear ("R" in reverse, "N"
+// in neutral); a drift angle in whole degrees with the degree sign.
 std::string speedText(float kmh);
 std::string gearText(int gear);
 std::string angleText(float degrees);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "race/race_hud.h"
 #include "race/race_rules.h"
 
 namespace cs::race {
@@ -63,6 +64,32 @@ TEST(RaceRules, KnockerBonusNeedsADriftAndLosesTheDifficulty) {
   EXPECT_FLOAT_EQ(knockerBonus(2, 3, 1), 1);  // not above 2: no drift
   EXPECT_FLOAT_EQ(knockerBonus(0, 3, 0), 1);
   EXPECT_FLOAT_EQ(knockerBonus(9, 3, 5), -2);  // a hard difficulty takes time away
+}
+
+TEST(RaceRules, HudReadOuts) {
+  EXPECT_EQ(speedText(0.7f), "0");
+  EXPECT_EQ(speedText(128.9f), "128");
+  EXPECT_EQ(speedText(-12.4f), "12");  // reversing reads as a speed too
+  EXPECT_EQ(gearText(-1), "R");
+  EXPECT_EQ(gearText(0), "N");
+  EXPECT_EQ(gearText(4), "4");
+  EXPECT_EQ(angleText(-47.4f), "47\xC2\xB0");
+  EXPECT_STREQ(anglePopup(30), "");
+  EXPECT_STREQ(anglePopup(-58), "INSANE ANGLE!");
+  struct Grade {
+    float points;
+    const char* shown;
+  } grades[] = {
+      {2000, ""}, {2500, "GOOD DRIFT!"}, {9000, "GREAT DRIFT!"}, {25000, "MONSTER DRIFT!"}};
+  for (const Grade& g : grades) EXPECT_STREQ(driftGrade(g.points), g.shown) << g.points;
+}
+
+TEST(RaceRules, StartLampsLightOneByOneThenAllGoGreen) {
+  struct Case {
+    float left;
+    int lit;
+  } cases[] = {{3, 1}, {2.01f, 1}, {2, 2}, {1.5f, 2}, {1, 3}, {0.01f, 3}, {0, 0}, {-0.5f, 0}};
+  for (const Case& c : cases) EXPECT_EQ(startLampsLit(c.left), c.lit) << c.left;
 }
 
 }  // namespace

@@ -127,7 +127,10 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
     lights.lamps.push_back(lamp.getComponent<engine::RectPanel>());
   }
   SceneObject& start = ui.panel("Start_Panel", &canvas, kTop, {0, 350}, {760, 120});
-  ui.text("CourseName", &start, kTop, {0, 14}, {740, 50}, courseName, 34, Color::white());
+  ui.name("Race.CourseName",
+          ui.text("CourseName", &start, kTop, {0, 14}, {740, 50}, courseName, 34, Color::white())
+              .object());
+  ui.name("Race.StartLights", housing);
   ui.text("StartText", &start, kBottom, {0, -12}, {740, 44}, "GET READY", 32, kGold);
   L.Start_Panel = &start;
 
@@ -196,6 +199,12 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   hudRules.popup = &ui.text("DriftPopup", &hud, kTop, {0, 405}, {1000, 70}, "", 52, kPink);
   hudRules.popup->bold = true;
   hudRules.popup->object().setActive(false);
+  ui.name("Race.Hud", hud);
+  ui.name("Race.Hud.DriftCentre", centre);
+  ui.name("Race.Hud.DriftPoints", hudRules.driftPoints->object());
+  ui.name("Race.Hud.DriftAngle", hudRules.driftAngle->object());
+  ui.name("Race.Hud.DriftMultiplier", hudRules.driftMultiplier->object());
+  ui.name("Race.Hud.Popup", hudRules.popup->object());
 
   // The speedometer, bottom middle: revolutions over the speed and the gear.
   SceneObject& gauge =
@@ -218,6 +227,8 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
       ui.panel("GearBox", &gauge, kTopRight, {-25, 50}, {92, 100}, {0.1f, 0.1f, 0.13f, 1}, 12);
   hudRules.gear = &ui.text("Gear", &gearBox, kCenter, {}, {92, 100}, "N", 72, kAccent);
   hudRules.gear->bold = true;
+  ui.name("Race.Hud.Speed", hudRules.speed->object());
+  ui.name("Race.Hud.Gear", hudRules.gear->object());
 
   // Wall-kiss popups: the distance while kissing, then the points.
   SceneObject& kiss = ui.panel("KissText", &canvas, kTop, {-520, 200}, {360, 80}, kPink, 12);
@@ -238,7 +249,10 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
 
   // Results.
   SceneObject& results = ui.panel("ResultsPanel", &canvas, kCenter, {0, 0}, {900, 760});
-  ui.text("ResultsTitle", &results, kTop, {0, 50}, {820, 70}, courseName, 46, kGold).bold = true;
+  engine::Text& title =
+      ui.text("ResultsTitle", &results, kTop, {0, 50}, {820, 70}, courseName, 46, kGold);
+  title.bold = true;
+  ui.name("Race.Results.Title", title.object());
   auto line = [&](const std::string& n, float y, float size = 40, Color c = Color::white()) {
     return &ui.text(n, &results, kTop, {0, y}, {820, 56}, "", size, c);
   };
@@ -329,6 +343,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
                                    L.PauseGame();
                                  });
   ui.name("Race.PauseButton", pause);
+  ui.name("Race.Buttons", buttons);
   hudRules.raceButtons.push_back(&buttons);
   ui.name("Race.PauseMenu", pauseMenu);
   ui.name("Race.PauseMenu.Resume", resume);
