@@ -153,8 +153,21 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 240; ++i) race.frame();
     const double ms0 = race.medianFrameMs(240);
     std::printf(
-        "game race 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time)\n",
-        race.game->engine().quality().level, profileOf(*race.fe).c_str(), ms0, race.cpuMsPerFrame);
+        "game race 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time), %d "
+        "draw calls, %ld triangles\n",
+        race.game->engine().quality().level, profileOf(*race.fe).c_str(), ms0, race.cpuMsPerFrame,
+        race.fe->renderer().lastDrawCalls(), race.fe->renderer().lastTriangles());
+  }
+  {
+    // At night the lamp posts and the headlights light the road.
+    Window race(cs::scenes::gameScenes());
+    race.store.setInt("Sky", 2);
+    race.game->engine().loadSceneNow(cs::scenes::raceScene(0));
+    cs::vehicle::setAutopilot(*race.game->engine().scene(), true);
+    for (int i = 0; i < 120; ++i) race.frame();
+    const double night = race.medianFrameMs(120);
+    std::printf("game race at night: median frame %.2f ms (%.1f ms processor time)\n", night,
+                race.cpuMsPerFrame);
   }
   {
     Window race(raceCatalog());

@@ -6,7 +6,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/smoke_emitter.h"
-#include "platform/vehicle/vehicle_controller.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/wheel_collider.h"
 
 namespace cs::frontend {
@@ -68,13 +68,14 @@ void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
   }
   for (vehicle::WheelCollider* w : scene.componentsOfType<vehicle::WheelCollider>()) {
     if (!w->isActiveAndEnabled() || !w->isGrounded || w->skid <= kSkidThreshold) continue;
-    // A slip that moves no rubber over the road (a held car settling on its locked wheels)
-    // makes no smoke: the tyre must spin or the car must slide.
+    // A slip that moves no rubber over the road (a held car settling on its locked wheels, a
+    // bounce on landing) makes no smoke: the tyre must spin or the car must slide.
     {
-      auto* car = w->object().getComponentInParent<vehicle::VehicleController>();
-      const float carSpeed = car ? std::fabs(car->speed) / 3.6f : kSmokeSlideSpeed;
+      auto* body = w->object().getComponentInParent<physics::RigidBody>();
+      Vec3 v = body ? body->pointVelocity(w->contactPoint) : Vec3{};
+      v -= w->contactNormal * dot(v, w->contactNormal);
       if (std::fabs(w->angularVelocity * w->radius) < kSmokeSlideSpeed &&
-          carSpeed < kSmokeSlideSpeed)
+          v.length() < kSmokeSlideSpeed)
         continue;
     }
     // A smoke emitter on the car (emitting or not) gives the colour of its wheels' smoke.
