@@ -6,6 +6,7 @@
 #include "online/ad_flow.h"
 #include "options_fixture.h"
 #include "platform/ads/fake_ad_service.h"
+#include "scenes/race/track_layout.h"
 
 namespace cs::test {
 namespace {
@@ -181,6 +182,21 @@ TEST_F(MenuSettingsTest, ChosenAvatarIsFramedGreenAndStored) {
   start();
   EXPECT_EQ(panel().CurrentAvatar, 0);
   EXPECT_EQ(frame(0), Color(0, 1, 0, 1));
+}
+
+// The map cards name the courses of the level chosen on level select, as the race does.
+TEST_F(MenuSettingsTest, MapCardsNameTheChosenLevelsCourses) {
+  start();
+  g.menu().menuGUI.LevelSelctPanel->setActive(true);
+  menu().SelectLevelNum(2);
+  ASSERT_TRUE(press("setup.open"));
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* card = object("setup.map." + std::to_string(i));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(GarageFixture::text(card->find("Label")), scenes::race::courseLayout(2, i).name);
+  }
+  ASSERT_TRUE(press("setup.map.1"));
+  EXPECT_EQ(text("Menu_Settings.MapName"), scenes::race::courseLayout(2, 1).name);
 }
 
 TEST_F(MenuSettingsTest, PanelButtonsStoreTheRaceChoices) {
