@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "race/race_hud.h"
 #include "race/race_rules.h"
 
@@ -19,9 +21,16 @@ TEST(RaceRules, TimerShowsMinutesAndTwoDigitSecondsWithThreeDecimals) {
   struct Case {
     float t;
     const char* shown;
-  } cases[] = {{75.25f, "1:15.250"}, {5.5f, "0:05.500"},    {7.317f, "0:07.317"},
-               {0, "0:00.000"},      {60, "1:00.000"},      {62.5f, "1:02.500"},
-               {-0.02f, "0:00.000"}, {59.9996f, "1:00.000"}};
+  } cases[] = {{75.25f, "1:15.250"},
+               {5.5f, "0:05.500"},
+               {7.317f, "0:07.317"},
+               {0, "0:00.000"},
+               {60, "1:00.000"},
+               {62.5f, "1:02.500"},
+               {-0.02f, "0:00.000"},
+               {59.9996f, "1:00.000"},
+               {1e30f, "1666666:40.000"},  // held to whole minutes an int can count
+               {std::nanf(""), "0:00.000"}};
   for (const Case& c : cases) EXPECT_EQ(timerText(c.t), c.shown) << c.t;
 }
 
