@@ -188,6 +188,10 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number(),
                                                   race::courseTitle(level, map));
   buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
+  if (SceneObject* mapCam = scene.find("MiniMapCamera")) {
+    if (auto* cam = mapCam->getComponent<engine::Camera>())
+      cam->cullingMask &= ~(1 << race::kSceneryLayer);
+  }
   // The drone's launch button makes way for the replay too.
   if (SceneObject* droneScreen = scene.find("DroneScreen")) {
     screen.hud->raceButtons.push_back(droneScreen);

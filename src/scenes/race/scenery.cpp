@@ -130,8 +130,10 @@ Mesh tiledPlane(Vec2 size, float tile, Vec3 at) {
 // Meshes gathered by material and merged at the end: one draw call each.
 class Batches {
  public:
-  void add(const engine::MaterialPtr& material, Mesh mesh) {
+  // `surface`: part of the ground the mini-map shows; the rest stands on the scenery layer.
+  void add(const engine::MaterialPtr& material, Mesh mesh, bool surface = false) {
     auto& slot = parts_[material.get()];
+    slot.surface = slot.surface || surface;
     slot.material = material;
     slot.meshes.push_back(std::move(mesh));
   }
@@ -139,6 +141,7 @@ class Batches {
     for (auto& [key, slot] : parts_) {
       if (slot.meshes.empty()) continue;
       SceneObject& o = scene.create("Scenery." + slot.material->name(), &parent);
+      if (!slot.surface) o.setLayer(kSceneryLayer);
       o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(mb::merge(slot.meshes)),
                                            slot.material);
     }
@@ -148,6 +151,7 @@ class Batches {
   struct Slot {
     engine::MaterialPtr material;
     std::vector<Mesh> meshes;
+    bool surface = false;
   };
   std::map<const engine::Material*, Slot> parts_;
 };
@@ -388,9 +392,9 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
   // The ground to the horizon; by the harbour a quay round the course and the sea beyond.
   if (kind == Scenery::Harbour) {
     Vec2 quay{c.hi.x - c.lo.x + 240, c.hi.z - c.lo.z + 240};
-    b.add(materials.ground, tiledPlane(quay, 8, centre));
+    b.add(materials.ground, tiledPlane(quay, 8, centre), true);
     auto water = flat("Water", {0.05f, 0.17f, 0.26f, 1}, 0.85f);
-    b.add(water, tiledPlane({5000, 5000}, 50, centre + Vec3{0, -1.2f, 0}));
+    b.add(water, tiledPlane({5000, 5000}, 50, centre + Vec3{0, -1.2f, 0}), true);
     // The quay's edge: a concrete lip down to the water.
     auto lip = flat("QuayEdge", {0.42f, 0.42f, 0.4f, 1});
     for (int s = 0; s < 4; ++s) {
@@ -401,7 +405,7 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
       b.add(lip, mb::transformed(mb::box(alongX ? Vec3{len, 1.2f, 1} : Vec3{1, 1.2f, len}), at));
     }
   } else {
-    b.add(materials.ground, tiledPlane({5000, 5000}, 10, centre + Vec3{0, -0.01f, 0}));
+    b.add(materials.ground, tiledPlane({5000, 5000}, 10, centre + Vec3{0, -0.01f, 0}), true);
   }
 
   // Run-off beyond both walls.
@@ -428,7 +432,7 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
         }
       }
     }
-    b.add(materials.runoff, std::move(runoff));
+    b.add(materials.runoff, std::move(runoff), true);
   }
 
   // Lamp posts along the run-off, side by side in turn, and tyre walls and cones at the bends.

@@ -21,6 +21,10 @@ namespace cs::scenes::race {
 
 enum class Scenery;
 
+// The layer of everything that stands around a course (not the ground): the mini-map leaves it
+// out, which keeps the map readable and cheap.
+inline constexpr int kSceneryLayer = 9;
+
 // The scene's shared surfaces, made once for all its courses.
 struct SceneryMaterials {
   engine::MaterialPtr asphalt, ground, runoff, barrier;
