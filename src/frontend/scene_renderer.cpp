@@ -353,8 +353,18 @@ void SceneRenderer::collect(engine::Scene& scene) {
     f.items.push_back(it);
   }
 
-  // Sun and lamps.
+  // Sun and lamps: of many lamps (a lit street) the ones nearest the eye; the lamps that must
+  // always draw (headlights) first.
   bool haveSun = false;
+  Vec3 eye;
+  float eyeDepth = -1e30f;
+  for (engine::Camera* cam : scene.componentsOfType<engine::Camera>()) {
+    if (cam->isActiveAndEnabled() && !cam->targetTexture.valid() && cam->depth > eyeDepth) {
+      eyeDepth = cam->depth;
+      eye = cam->transform().position();
+    }
+  }
+  std::vector<std::pair<float, engine::Light*>> lamps;
   for (engine::Light* l : scene.componentsOfType<engine::Light>()) {
     if (!l->isActiveAndEnabled()) continue;
     const Vec3 c = toLinear(l->color) * l->intensity;
@@ -363,11 +373,19 @@ void SceneRenderer::collect(engine::Scene& scene) {
       haveSun = true;
       f.sunDir = (-l->transform().forward()).normalized();
       f.sunColor = c * 2.0f;
-    } else if (quality_.pointLights && static_cast<int>(f.points.size()) < kMaxPoints) {
-      const Vec3 p = l->transform().position();
-      f.points.push_back({p.x, p.y, p.z, std::max(l->range, 0.1f)});
-      f.pointColors.push_back(c * 2.0f);
+    } else if (quality_.pointLights || l->alwaysDrawn) {
+      float d = distance(l->transform().position(), eye);
+      lamps.push_back({l->alwaysDrawn ? -1.0f : d, l});
     }
+  }
+  std::stable_sort(lamps.begin(), lamps.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [d, l] : lamps) {
+    if (static_cast<int>(f.points.size()) >= kMaxPoints) break;
+    if (!quality_.pointLights && !l->alwaysDrawn) continue;
+    const Vec3 p = l->transform().position();
+    f.points.push_back({p.x, p.y, p.z, std::max(l->range, 0.1f)});
+    f.pointColors.push_back(toLinear(l->color) * l->intensity * 2.0f);
   }
 
   // Sky: the sky material wins over the colours.

@@ -7,6 +7,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/smoke_emitter.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/wheel_collider.h"
 
 namespace cs::frontend {
@@ -15,6 +16,7 @@ namespace {
 
 // Wheels smoke once they slide this much.
 constexpr float kSkidThreshold = 0.35f;
+constexpr float kSmokeSlideSpeed = 2.0f;  // m/s of tyre or car speed before a slip smokes
 
 Color linear(Color c) {
   // The shaders work in a gamma of 2: squares in, square roots out.
@@ -75,6 +77,16 @@ void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
                 [&shown](const SmokeParticle& p) { return p.emitter && !shown.count(p.emitter); });
   for (vehicle::WheelCollider* w : scene.componentsOfType<vehicle::WheelCollider>()) {
     if (!w->isActiveAndEnabled() || !w->isGrounded || w->skid <= kSkidThreshold) continue;
+    // A slip that moves no rubber over the road (a held car settling on its locked wheels, a
+    // bounce on landing) makes no smoke: the tyre must spin or the car must slide.
+    {
+      auto* body = w->object().getComponentInParent<physics::RigidBody>();
+      Vec3 v = body ? body->pointVelocity(w->contactPoint) : Vec3{};
+      v -= w->contactNormal * dot(v, w->contactNormal);
+      if (std::fabs(w->angularVelocity * w->radius) < kSmokeSlideSpeed &&
+          v.length() < kSmokeSlideSpeed)
+        continue;
+    }
     // A smoke emitter on the car (emitting or not) gives the colour of its wheels' smoke.
     Color tint{1, 1, 1, 0.2f};
     if (auto* style = w->object().getComponentInParent<engine::SmokeEmitter>())

@@ -134,6 +134,8 @@ class LevelManager : public engine::Component {
   int WheelIDR = 0;
   // The run's largest drift angle in degrees while drifting, for the results.
   float DriftAngleMax = 0;
+  // The replay of the run is playing (from the results on): the race screen makes way for it.
+  bool Replaying = false;
 
   // --- scene hooks -------------------------------------------------------------------------------
   void onCreate() override;  // the scene start

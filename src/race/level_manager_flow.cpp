@@ -71,6 +71,7 @@ void LevelManager::ResumeGame() {
 }
 
 void LevelManager::Play() {
+  Replaying = true;
   auto* manager = vehicle::VehicleSceneManager::find(scene());
   if (!manager) return;
   if (auto* chase = dynamic_cast<ZVK_Camera*>(manager->activePlayerCamera())) {

@@ -127,12 +127,13 @@ void LevelManager::showResults(bool knocker) {
       show(NewIcon, true);
     }
   }
-  setText(Kissmax_Text, "Kiss the wall " + fmt::noDecimals(kissToShow) + "/12");
-  setText(Checkpoint_Text, std::to_string(triggers) + " points");
+  setText(Kissmax_Text, "KISS THE WALL: " + fmt::noDecimals(kissToShow) + "/12");
+  setText(Checkpoint_Text,
+          (knocker ? "POINTS KNOCKED: " : "CHECKPOINTS: ") + std::to_string(triggers));
   if (!knocker) {
     setText(TopSpdtxt, "TOP SPEED: " + std::to_string(roundHalfEvenToInt(TopSpeed)) + "KM/H");
   }
-  setText(DriftAngleMax_Text, "max drift angle:" + fmt::noDecimals(DriftAngleMax));
+  setText(DriftAngleMax_Text, "MAX DRIFT ANGLE: " + race::angleText(DriftAngleMax));
   show(ResultsPanel, true);
   Play();
   p = 0;

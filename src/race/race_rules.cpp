@@ -20,7 +20,13 @@ std::string timerText(float seconds) {
   if (seconds > kLongest) seconds = kLongest;
   int minutes = static_cast<int>(seconds) / 60;
   float rest = std::fmod(seconds, 60.0f);
-  return std::to_string(minutes) + ":" + fmt::threeDecimals(rest);
+  std::string s = fmt::threeDecimals(rest);
+  // Rounding can carry 59.9996 up to 60.000: that reads as the next minute.
+  if (s == "60.000") {
+    ++minutes;
+    s = "0.000";
+  }
+  return std::to_string(minutes) + ":" + (s.size() < 6 ? "0" + s : s);
 }
 
 Reward timeAttackReward(float score, float coinsReward, int coinsMultiply) {
@@ -37,6 +43,33 @@ Reward knockerReward(int knocked, float coinsReward, int coinsMultiply) {
   float exp = coinsReward / 6.0f;
   exp = exp * static_cast<float>(n);
   return {roundHalfEvenToInt(coins), roundHalfEvenToInt(exp)};
+}
+
+std::string speedText(float kmh) {
+  return std::to_string(static_cast<int>(std::fabs(kmh)));
+}
+
+std::string gearText(int gear) {
+  if (gear < 0) return "R";
+  if (gear == 0) return "N";
+  return std::to_string(gear);
+}
+
+std::string angleText(float degrees) {
+  return std::to_string(roundHalfEvenToInt(std::fabs(degrees))) + "\xC2\xB0";
+}
+
+const char* anglePopup(float degrees) {
+  float a = std::fabs(degrees);
+  // "GREAT ANGLE!" is the scorer's own badge; past it the HUD calls out the wildest angles.
+  return a >= 55 ? "INSANE ANGLE!" : "";
+}
+
+const char* driftGrade(float points) {
+  if (points >= 20000) return "MONSTER DRIFT!";
+  if (points >= 8000) return "GREAT DRIFT!";
+  if (points >= 2500) return "GOOD DRIFT!";
+  return "";
 }
 
 float kissPoints(float centimetres) {

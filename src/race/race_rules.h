@@ -8,7 +8,7 @@ namespace cs::race {
 // How hard the car drifts: angle x ((speed / 1.3) x angle), single precision in that order.
 float driftIntensity(float driftAngle, float speedKmh);
 
-// "m:s.sss": whole minutes, then the seconds left over with three decimals, not zero-filled.
+// "m:ss.sss": whole minutes, then the seconds left over with two digits and three decimals.
 std::string timerText(float seconds);
 
 struct Reward {
@@ -18,6 +18,15 @@ struct Reward {
 // Time attack divides by the scene's reward scale; the knocker multiplies by it.
 Reward timeAttackReward(float score, float coinsReward, int coinsMultiply);
 Reward knockerReward(int knocked, float coinsReward, int coinsMultiply);
+
+// The HUD's read-outs: whole km/h (cut, so a creeping car reads 0); the gear ("R" in reverse, "N"
+// in neutral); a drift angle in whole degrees with the degree sign.
+std::string speedText(float kmh);
+std::string gearText(int gear);
+std::string angleText(float degrees);
+// The popup a drift angle earns ("" below the first grade), and the one a banked drift earns.
+const char* anglePopup(float degrees);
+const char* driftGrade(float points);
 
 // Wall-kiss points of a distance in centimetres: 12 at the wall, one less per 20 cm, never
 // below 0.

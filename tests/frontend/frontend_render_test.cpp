@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frontend_harness.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/store/preference_store.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/drift_score.h"
+#include "race/level_manager.h"
 #include "race_preview.h"
 
 namespace cs::frontend::testing {
@@ -124,6 +131,85 @@ TEST(FrontendRender, TheRaceStartsFromTheGarageAndMatchesItsReference) {
   h.frames(30);
   expectMatchesReference(h.picture(), "game_race_start");
   EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// A time attack of the first level started from the garage as a player starts it, with the sky
+// the setup panel stored.
+LevelManager& startTimeAttack(GameHarness& h, int sky) {
+  h.frames(2);  // the garage's first frame clears the level time
+  h.engine().store().setInt("LvlType", 1);
+  h.engine().store().setInt("Sky", sky);
+  EXPECT_TRUE(h.click("garage.race"));
+  EXPECT_TRUE(h.click("level.start"));
+  h.frames(2);
+  EXPECT_EQ(h.scene().number(), 1);
+  return *h.scene().componentsOfType<LevelManager>().front();
+}
+
+// The lamps at the release, and the HUD of a drift in progress (the car held mid-slide by
+// stopping time, so the picture is the same on every run).
+TEST(FrontendRender, StartLightsAtGreenAndTheHudMidDrift) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  LevelManager& L = startTimeAttack(h, 0);
+  while (!L.start) h.frames(1);
+  h.frames(6);
+  expectMatchesReference(h.picture(), "race_lights_green");
+
+  h.frames(90);
+  h.engine().time().timeScale = 0;
+  vehicle::VehicleController& car = *L.carScript();
+  auto* body = car.object().getComponent<physics::RigidBody>();
+  ASSERT_NE(body, nullptr);
+  const float a = 38 * kDeg2Rad, v = 96 / 3.6f;
+  body->setVelocity(car.transform().rotation() * Vec3{std::sin(a) * v, 0, std::cos(a) * v});
+  car.engineRpm = 6300;
+  DriftScore& d = *L.driftscript;
+  d.DriftNum = 2480;
+  d.DriftMultiply = 2.6f;
+  h.frames(3);
+  ASSERT_TRUE(car.isDrifting);
+  expectMatchesReference(h.picture(), "race_hud_drift");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// The replay behind the folded results: only its own controls and the way back to the panel.
+TEST(FrontendRender, TheReplayWithTheResultsFoldedAway) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  LevelManager& L = startTimeAttack(h, 0);
+  while (!L.start) h.frames(1);
+  h.frames(60);
+  L.finishIsPeresek = true;
+  h.frames(101);
+  ASSERT_TRUE(L.ResultsPanel->activeSelf());
+  ASSERT_TRUE(h.click("Race.Results.Fold"));
+  h.frames(20);
+  ASSERT_FALSE(L.ResultsPanel->activeSelf());
+  expectMatchesReference(h.picture(), "race_replay_folded");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// A night start: the night sky, the lamp posts and the car's headlights on the road.
+TEST(FrontendRender, ANightStartLightsTheRoad) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  startTimeAttack(h, 2);
+  h.frames(60);
+  expectMatchesReference(h.picture(), "race_night_start");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
+// Held at the start lights on the handbrake with no input, the tyres make no smoke.
+TEST(FrontendRender, NoBurnoutSmokeWithoutThrottle) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  startTimeAttack(h, 0);
+  // The car drops onto its wheels and settles; not a puff all the while.
+  for (int i = 0; i < 150; ++i) {
+    h.frames(1);
+    ASSERT_TRUE(h.frontend().renderer().smoke().particles().empty()) << "frame " << i;
+  }
 }
 
 TEST(FrontendRender, RaceStartAndResultsMatchTheirReferences) {

@@ -6,6 +6,7 @@
 #include "online/ad_flow.h"
 #include "options_fixture.h"
 #include "platform/ads/fake_ad_service.h"
+#include "scenes/race/track_layout.h"
 
 namespace cs::test {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(MenuSettingsTest, GarageStartClearsDifficultyAndLevelTimeAndKeepsTheRest)
   EXPECT_EQ(g.store.getFloat("TimeSave"), 100.0f);
   EXPECT_EQ(panel().Difficult, 0);
   // The panel opens on what is stored.
-  EXPECT_EQ(text("Menu_Settings.MapName"), "TRACK 4");
+  // The first level's fourth course.
+  EXPECT_EQ(text("Menu_Settings.MapName"), "CRANE HAIRPINS");
 }
 
 TEST_F(MenuSettingsTest, BestScoresShowOnlyForTracksWithAScore) {
@@ -182,6 +184,21 @@ TEST_F(MenuSettingsTest, ChosenAvatarIsFramedGreenAndStored) {
   EXPECT_EQ(frame(0), Color(0, 1, 0, 1));
 }
 
+// The map cards name the courses of the level chosen on level select, as the race does.
+TEST_F(MenuSettingsTest, MapCardsNameTheChosenLevelsCourses) {
+  start();
+  g.menu().menuGUI.LevelSelctPanel->setActive(true);
+  menu().SelectLevelNum(2);
+  ASSERT_TRUE(press("setup.open"));
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* card = object("setup.map." + std::to_string(i));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(GarageFixture::text(card->find("Label")), scenes::race::courseLayout(2, i).name);
+  }
+  ASSERT_TRUE(press("setup.map.1"));
+  EXPECT_EQ(text("Menu_Settings.MapName"), scenes::race::courseLayout(2, 1).name);
+}
+
 TEST_F(MenuSettingsTest, PanelButtonsStoreTheRaceChoices) {
   start();
   g.menu().menuGUI.LevelSelctPanel->setActive(true);
@@ -193,7 +210,7 @@ TEST_F(MenuSettingsTest, PanelButtonsStoreTheRaceChoices) {
   ASSERT_TRUE(press("setup.time.minus"));
   EXPECT_EQ(g.store.getInt("LvlType"), 1);
   EXPECT_EQ(g.store.getInt("MapNum"), 2);
-  EXPECT_EQ(text("Menu_Settings.MapName"), "TRACK 3");
+  EXPECT_EQ(text("Menu_Settings.MapName"), "DOCKSIDE SWEEPERS");
   EXPECT_EQ(g.store.getInt("Sky"), 2);
   EXPECT_EQ(g.store.getInt("Difficult"), 1);
   EXPECT_EQ(g.store.getFloat("TimeSave"), 40.0f);

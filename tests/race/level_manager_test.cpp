@@ -174,7 +174,7 @@ TEST(TimeAttack, TimeAndFinishLineGiveTheSameResultsAfterAHundredFrameHold) {
     f.frames(98);
     EXPECT_FALSE(RaceFixture::shown(L.ResultsPanel));
     EXPECT_EQ(L.p, 99);
-    EXPECT_EQ(f.text(L.TimerText), "0:0.000");
+    EXPECT_EQ(f.text(L.TimerText), "0:00.000");
     f.frame();
     EXPECT_TRUE(RaceFixture::shown(L.ResultsPanel));
     EXPECT_FLOAT_EQ(f.engine.time().timeScale, 1);
@@ -183,7 +183,7 @@ TEST(TimeAttack, TimeAndFinishLineGiveTheSameResultsAfterAHundredFrameHold) {
     EXPECT_EQ(f.text(L.CoinsText), "+$" + std::to_string(L.CoinsPlus));
     EXPECT_EQ(f.text(L.ExpText), "+" + std::to_string(L.ExpPlus) + " exp");
     EXPECT_EQ(f.text(L.TopSpdtxt), "TOP SPEED: 50KM/H");
-    EXPECT_EQ(f.text(L.DriftAngleMax_Text), "max drift angle:573");  // 10 rad in degrees
+    EXPECT_EQ(f.text(L.DriftAngleMax_Text), "MAX DRIFT ANGLE: 573\xC2\xB0");  // 10 rad in degrees
     EXPECT_TRUE(RaceFixture::shown(L.NewIcon));
     EXPECT_EQ(f.store.getInt("0HighScore"), roundHalfEvenToInt(score));
     // The hold never starts again.
@@ -292,7 +292,7 @@ TEST(Knocker, NinePointsAreAGreatJobAndTheRewardMultipliesByTheScale) {
     f.frames(99);
     ASSERT_TRUE(RaceFixture::shown(L.ResultsPanel));
     EXPECT_EQ(f.text(L.scoretext), "FINISH");
-    EXPECT_EQ(f.text(L.Checkpoint_Text), std::to_string(n) + " points");
+    EXPECT_EQ(f.text(L.Checkpoint_Text), "POINTS KNOCKED: " + std::to_string(n));
     if (n == 10) {
       EXPECT_EQ(L.CoinsPlus, 260);
       EXPECT_EQ(L.ExpPlus, 43);

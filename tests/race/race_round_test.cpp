@@ -90,10 +90,13 @@ TEST(RaceRound, TimeAttackWithTheAIDriverPaysWhatTheResultsShow) {
   EXPECT_EQ(after.GarageSlots, 6);
 }
 
-// A long time attack on each course of the first race scene: the AI driver waits out the start
-// lights and goes round to the finish line. A course far from the origin made the car bounce
-// and stick, and the driver took the held car for stuck and backed over the line behind it.
-TEST(RaceRound, TheAIDriverGoesRoundEveryCourseToTheFinish) {
+// A long time attack on each course of a race scene: the AI driver waits out the start lights
+// and goes round to the finish line. A course far from the origin made the car bounce and stick,
+// and the driver took the held car for stuck and backed over the line behind it.
+class EveryCourse : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryCourse, TheAIDriverGoesRoundToTheFinish) {
+  const int level = GetParam();
   for (int map = 0; map < 4; ++map) {
     log::setStderr(false);
     store::MemoryStore store;
@@ -107,24 +110,28 @@ TEST(RaceRound, TheAIDriverGoesRoundEveryCourseToTheFinish) {
           "set-pref float TimeSave 140\n"
           "call Menu_Settings.SetLevelType 1\n"
           "call Menu_Settings.SetMapNumber " +
-          std::to_string(map) +
-          "\npress garage.race\npress level.0\npress level.start\n"
+          std::to_string(map) + "\npress garage.race\npress level." + std::to_string(level) +
+          "\npress level.start\n"
           "frames 2\nautopilot on\nseconds 130\n"
           "visible LevelManager.ResultsPanel\n"
           "field LevelManager.starttime\n"
-          "field LevelManager.CurrentTrackNum\n");
+          "field LevelManager.CurrentTrackNum\n"
+          "scene\n");
     }
     log::setStderr(true);
     ASSERT_EQ(status, 0) << out.str() << err.str();
     auto v = app::lastPrintedValues(out.str());
+    EXPECT_EQ(v["scene"], std::to_string(level + 1));
     EXPECT_EQ(v["LevelManager.CurrentTrackNum"], std::to_string(map));
-    EXPECT_EQ(v["LevelManager.ResultsPanel"], "true") << "map " << map;
+    EXPECT_EQ(v["LevelManager.ResultsPanel"], "true") << "level " << level << " map " << map;
     // The clock stopped at the line, with time to spare and after a real lap.
     float left = std::stof(v["LevelManager.starttime"]);
-    EXPECT_GT(left, 0) << "map " << map;
-    EXPECT_LT(left, 100) << "map " << map;
+    EXPECT_GT(left, 0) << "level " << level << " map " << map;
+    EXPECT_LT(left, 100) << "level " << level << " map " << map;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RaceRound, EveryCourse, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace cs::test

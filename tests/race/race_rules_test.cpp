@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "race/race_hud.h"
 #include "race/race_rules.h"
 
 namespace cs::race {
@@ -16,14 +17,20 @@ TEST(RaceRules, DriftIntensityIsAngleTimesSpeedOverOnePointThreeTimesAngle) {
   EXPECT_FLOAT_EQ(driftIntensity(0, 120), 0);
 }
 
-TEST(RaceRules, TimerShowsMinutesAndUnpaddedSecondsWithThreeDecimals) {
+TEST(RaceRules, TimerShowsMinutesAndTwoDigitSecondsWithThreeDecimals) {
   struct Case {
     float t;
     const char* shown;
-  } cases[] = {{75.25f, "1:15.250"},      {5.5f, "0:5.500"},  {0, "0:0.000"},
-               {60, "1:0.000"},           {62.5f, "1:2.500"}, {-0.02f, "0:0.000"},
+  } cases[] = {{75.25f, "1:15.250"},
+               {5.5f, "0:05.500"},
+               {7.317f, "0:07.317"},
+               {0, "0:00.000"},
+               {60, "1:00.000"},
+               {62.5f, "1:02.500"},
+               {-0.02f, "0:00.000"},
+               {59.9996f, "1:00.000"},
                {1e30f, "1666666:40.000"},  // held to whole minutes an int can count
-               {std::nanf(""), "0:0.000"}};
+               {std::nanf(""), "0:00.000"}};
   for (const Case& c : cases) EXPECT_EQ(timerText(c.t), c.shown) << c.t;
 }
 
@@ -66,6 +73,32 @@ TEST(RaceRules, KnockerBonusNeedsADriftAndLosesTheDifficulty) {
   EXPECT_FLOAT_EQ(knockerBonus(2, 3, 1), 1);  // not above 2: no drift
   EXPECT_FLOAT_EQ(knockerBonus(0, 3, 0), 1);
   EXPECT_FLOAT_EQ(knockerBonus(9, 3, 5), -2);  // a hard difficulty takes time away
+}
+
+TEST(RaceRules, HudReadOuts) {
+  EXPECT_EQ(speedText(0.7f), "0");
+  EXPECT_EQ(speedText(128.9f), "128");
+  EXPECT_EQ(speedText(-12.4f), "12");  // reversing reads as a speed too
+  EXPECT_EQ(gearText(-1), "R");
+  EXPECT_EQ(gearText(0), "N");
+  EXPECT_EQ(gearText(4), "4");
+  EXPECT_EQ(angleText(-47.4f), "47\xC2\xB0");
+  EXPECT_STREQ(anglePopup(30), "");
+  EXPECT_STREQ(anglePopup(-58), "INSANE ANGLE!");
+  struct Grade {
+    float points;
+    const char* shown;
+  } grades[] = {
+      {2000, ""}, {2500, "GOOD DRIFT!"}, {9000, "GREAT DRIFT!"}, {25000, "MONSTER DRIFT!"}};
+  for (const Grade& g : grades) EXPECT_STREQ(driftGrade(g.points), g.shown) << g.points;
+}
+
+TEST(RaceRules, StartLampsLightOneByOneThenAllGoGreen) {
+  struct Case {
+    float left;
+    int lit;
+  } cases[] = {{3, 1}, {2.01f, 1}, {2, 2}, {1.5f, 2}, {1, 3}, {0.01f, 3}, {0, 0}, {-0.5f, 0}};
+  for (const Case& c : cases) EXPECT_EQ(startLampsLit(c.left), c.lit) << c.left;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/mesh_renderer.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -75,6 +77,47 @@ TEST(TrackLayouts, TheKissStraightIsExactAndRunsAlongAnAxis) {
   }
 }
 
+// The sixteen courses, four a scene, are sixteen different drives: no two start in the same
+// place with the same length and the same number of bends, and every name is its own.
+TEST(TrackLayouts, SixteenCoursesEachTheirOwn) {
+  using namespace scenes::race;
+  ASSERT_EQ(trackLayouts().size(), size_t(kRaceScenes * kCoursesPerScene));
+  struct Shape {
+    std::string name;
+    Vec3 spawn;
+    float length;
+    int bends;
+  };
+  std::vector<Shape> shapes;
+  for (const TrackLayout& layout : trackLayouts()) {
+    std::vector<Vec3> line = sampleCentreLine(layout);
+    size_t n = line.size();
+    auto heading = [&](size_t i) { return line[(i + 1) % n] - line[i % n]; };
+    // A bend: the heading turns more than 12 degrees across six samples.
+    int bends = 0;
+    bool inBend = false;
+    for (size_t i = 0; i < n; ++i) {
+      bool turning = angleBetween(heading(i + n - 3), heading(i + 3)) > 12;
+      bends += turning && !inBend;
+      inBend = turning;
+    }
+    shapes.push_back({layout.name, kissStraight(layout).to, loopLength(line), bends});
+  }
+  for (size_t a = 0; a < shapes.size(); ++a) {
+    EXPECT_GE(shapes[a].bends, 3) << shapes[a].name;
+    for (size_t b = a + 1; b < shapes.size(); ++b) {
+      const Shape &x = shapes[a], &y = shapes[b];
+      EXPECT_NE(x.name, y.name);
+      bool sameStart = distance(x.spawn, y.spawn) < 5;
+      bool sameLength = std::fabs(x.length - y.length) < 10;
+      EXPECT_FALSE(sameStart && sameLength && x.bends == y.bends) << x.name << " / " << y.name;
+      EXPECT_GT(std::fabs(x.length - y.length), 1) << x.name << " / " << y.name;
+    }
+  }
+  EXPECT_EQ(courseTitle(2, 1), "CITY LOOP - " + trackLayouts()[9].name);
+  EXPECT_EQ(&courseLayout(7, -1), &courseLayout(0, 0));  // out of range: the first
+}
+
 class BuiltRace : public ::testing::Test {
  protected:
   store::MemoryStore store;
@@ -89,6 +132,91 @@ class BuiltRace : public ::testing::Test {
   }
   LevelManager& level() { return *engine.scene()->componentsOfType<LevelManager>().front(); }
 };
+
+// Each level keeps its own courses: the one chosen by "MapNum", with its name on the start
+// panel and the results.
+TEST_F(BuiltRace, EachLevelRacesItsOwnCourseUnderItsName) {
+  store.setInt("MapNum", 1);
+  std::vector<Vec3> firstPoints;
+  for (int lvl = 0; lvl < scenes::kRaceLevelCount; ++lvl) {
+    build(lvl);
+    LevelManager& L = level();
+    ASSERT_EQ(L._Track.size(), 4u);
+    const std::string title = scenes::race::courseTitle(lvl, 1);
+    auto text = [this](const char* n) {
+      return engine.scene()->registry().object(n)->getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Race.CourseName"), title);
+    EXPECT_EQ(text("Race.Results.Title"), title);
+    EXPECT_EQ(L._Track[1].CentreLine.size(),
+              scenes::race::sampleCentreLine(scenes::race::courseLayout(lvl, 1)).size());
+    Vec3 spawn = L._Track[1].Spawn->transform().position();
+    for (Vec3 earlier : firstPoints) EXPECT_GT(distance(spawn, earlier), 1) << "level " << lvl;
+    firstPoints.push_back(spawn);
+  }
+}
+
+// The screen through a run: red lamps one by one, green at the release and then gone; the HUD
+// away while the drone flies; at the results the replay with its own controls, the race's
+// buttons, map and HUD put away, and the results panel folding away and back.
+TEST_F(BuiltRace, StartLightsDroneAndReplayScreens) {
+  store.setInt("LvlType", 1);
+  store.setFloat("TimeSave", 10);
+  build(0);
+  LevelManager& L = level();
+  engine::Registry& r = engine.scene()->registry();
+  auto shown = [&r](const char* n) { return r.object(n)->activeInHierarchy(); };
+  auto frames = [this](int k) {
+    for (int i = 0; i < k; ++i) engine.runFrame(1.0f / 60);
+  };
+  auto lamp = [&r](int i) {
+    return r.object("Race.StartLights")
+        ->children()[size_t(i)]
+        ->getComponent<engine::RectPanel>()
+        ->color;
+  };
+  frames(30);
+  EXPECT_TRUE(shown("Race.StartLights"));
+  EXPECT_TRUE(shown("LevelManager.Start_Panel"));
+  EXPECT_GT(lamp(0).r, 0.8f);
+  EXPECT_LT(lamp(1).r, 0.5f);
+  frames(160);  // just past the release
+  ASSERT_TRUE(L.start);
+  EXPECT_FALSE(shown("LevelManager.Start_Panel"));
+  EXPECT_TRUE(shown("Race.StartLights"));
+  for (int i = 0; i < 3; ++i) EXPECT_GT(lamp(i).g, 0.8f) << i;
+  EXPECT_TRUE(shown("Race.Hud"));
+  EXPECT_TRUE(shown("LevelManager.DriftPanel"));
+  frames(90);
+  EXPECT_FALSE(shown("Race.StartLights"));
+
+  (*r.operation("LevelManager.DroneOn"))(engine::Args{});
+  frames(2);
+  EXPECT_FALSE(shown("Race.Hud"));
+  EXPECT_TRUE(shown("Race.Drone.Cam1"));
+  (*r.operation("LevelManager.DroneOff"))(engine::Args{});
+  frames(2);
+  EXPECT_TRUE(shown("Race.Hud"));
+
+  L.finishIsPeresek = true;
+  frames(102);
+  ASSERT_TRUE(shown("LevelManager.ResultsPanel"));
+  EXPECT_TRUE(L.Replaying);
+  for (const char* gone : {"Race.Hud", "Race.Buttons", "Race.PauseButton", "Race.MiniMap",
+                           "Race.DroneButton", "Race.Replay.Results"}) {
+    EXPECT_FALSE(shown(gone)) << gone;
+  }
+  EXPECT_TRUE(shown("Race.Replay.Play"));
+  ASSERT_TRUE(r.object("Race.Results.Fold")->getComponent<engine::Button>()->pressAsPlayer());
+  frames(1);
+  EXPECT_FALSE(shown("LevelManager.ResultsPanel"));
+  EXPECT_TRUE(shown("Race.Replay.Play"));
+  EXPECT_TRUE(shown("Race.Replay.Results"));
+  ASSERT_TRUE(r.object("Race.Replay.Results")->getComponent<engine::Button>()->pressAsPlayer());
+  frames(1);
+  EXPECT_TRUE(shown("LevelManager.ResultsPanel"));
+  EXPECT_FALSE(shown("Race.Replay.Results"));
+}
 
 TEST_F(BuiltRace, LevelsPayOnTheirOwnScale) {
   build(0);

@@ -16,6 +16,8 @@ class Light : public Component {
   float range = 10;      // point and spot
   float spotAngle = 30;  // degrees, full cone
   bool castShadows = false;
+  // Drawn even at the quality levels that leave lamps out (a car's headlights at night).
+  bool alwaysDrawn = false;
 };
 
 }  // namespace cs::engine

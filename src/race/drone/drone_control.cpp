@@ -1,5 +1,8 @@
 #include "race/drone/drone_control.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
@@ -25,11 +28,22 @@ void DroneControlC::ChangeCam2() {
   if (Cam) Cam->setLocalPosition({0, 0.6f, -1.8f});
 }
 
+void DroneControlC::SetCameraPitch(float degrees) {
+  CameraPitch = std::clamp(degrees, 0.0f, kMaxPitch);
+  if (Cam) Cam->setLocalRotation(Quat::euler(CameraPitch, 0, 0));
+}
+
 void DroneControlC::onFirstFrame() {
   ChangeCam1();
+  SetCameraPitch(CameraPitch);
 }
 
 void DroneControlC::onFrame() {
+  const engine::Input& input = scene().engine().input();
+  const float dt = scene().engine().time().unscaledDeltaTime;
+  constexpr float kPitchSpeed = 45;  // degrees per second while Q or E is held
+  if (input.getKey(engine::Key::Q)) SetCameraPitch(CameraPitch - kPitchSpeed * dt);
+  if (input.getKey(engine::Key::E)) SetCameraPitch(CameraPitch + kPitchSpeed * dt);
   if (RButton) {
     if (auto* r = RButton->getComponent<DroneCanvasC>()) {
       Rx = r->Rx;
@@ -65,6 +79,37 @@ void DroneControlC::onPhysicsStep() {
   } else {
     keyboardFlight();
   }
+  keepInBounds();
+}
+
+// Over the ceiling or beyond the leash the drone loses the speed that took it there and is put
+// back on the boundary, so it can always fly back but never away.
+void DroneControlC::keepInBounds() {
+  physics::RigidBody& body = *Drone;
+  engine::Transform& t = Drone->transform();
+  Vec3 p = t.position();
+  Vec3 v = body.velocity();
+  bool moved = false;
+  if (p.y > kCeiling) {
+    p.y = kCeiling;
+    v.y = std::min(v.y, 0.0f);
+    moved = true;
+  }
+  if (Target) {
+    Vec3 c = Target->position();
+    Vec3 off{p.x - c.x, 0, p.z - c.z};
+    float d = off.length();
+    if (d > kMaxDistance) {
+      Vec3 out = off * (1 / d);
+      p = {c.x + out.x * kMaxDistance, p.y, c.z + out.z * kMaxDistance};
+      float away = dot(v, out);
+      if (away > 0) v -= out * away;
+      moved = true;
+    }
+  }
+  if (!moved) return;
+  t.setPosition(p);
+  body.setVelocity(v);
 }
 
 void DroneControlC::keyboardFlight() {

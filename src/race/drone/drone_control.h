@@ -34,6 +34,16 @@ class DroneControlC : public engine::Component {
   float Ry = 0;
   float Lx = 0;
   float Ly = 0;
+  // The camera's tilt below the horizon (degrees, 0 to kMaxPitch): the tilt slider or Q and E.
+  float CameraPitch = 25;
+  // What the drone may not stray far from (the car), and how far and how high it may go.
+  engine::Transform* Target = nullptr;
+  static constexpr float kCeiling = 60;       // metres above the track
+  static constexpr float kMaxDistance = 120;  // metres from the car, across the ground
+  static constexpr float kMaxPitch = 85;
+
+  // Sets the camera's tilt, kept within 0 (level) and kMaxPitch (straight down).
+  void SetCameraPitch(float degrees);
 
   // The close camera position (under the drone's nose) and the chase one behind it.
   void ChangeCam1();
@@ -50,6 +60,7 @@ class DroneControlC : public engine::Component {
  private:
   void keyboardFlight();
   void stickFlight();
+  void keepInBounds();
 };
 
 }  // namespace cs

@@ -43,6 +43,7 @@ class DroneScreen : public engine::Component {
   SceneObject* launch = nullptr;
   SceneObject* flying = nullptr;
   SceneObject* sticks = nullptr;
+  engine::Slider* tilt = nullptr;
 
   void onFirstFrame() override {
     // Phones and the on-screen driving scheme fly with the sticks, the rest with the keys.
@@ -58,6 +59,8 @@ class DroneScreen : public engine::Component {
     show(launch, !on);
     show(flying, on);
     show(sticks, on && control && control->Mobile);
+    // The keys and the launch aim move the tilt too: the slider shows where it is.
+    if (tilt && control) tilt->setValue(control->CameraPitch);
     SceneObject* pedals = level->ControllerBtns;
     if (on && !wasOn_) {
       pedalsWereShown_ = pedals && pedals->activeSelf();
@@ -194,6 +197,9 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
   reg.addField("LevelManager.DroneON", [&L] { return std::string(L.DroneON ? "true" : "false"); });
   reg.addOperation("DroneControlC.ChangeCam1", [dc](const engine::Args&) { dc->ChangeCam1(); });
   reg.addOperation("DroneControlC.ChangeCam2", [dc](const engine::Args&) { dc->ChangeCam2(); });
+  reg.addOperation("DroneControlC.SetCameraPitch",
+                   [dc](const engine::Args& a) { dc->SetCameraPitch(a.floatAt(0)); });
+  reg.addField("DroneControlC.CameraPitch", [dc] { return fmt::general(dc->CameraPitch); });
   reg.addOperation("DroneControlC.Mobile",
                    [dc](const engine::Args& a) { dc->Mobile = a.boolAt(0, true); });
   auto vec = [](Vec3 v) {
@@ -207,6 +213,7 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
   reg.addField("DroneControlC.Ly", [dc] { return fmt::general(dc->Ly); });
 
   if (canvas) {
+    engine::Slider* tiltControl = nullptr;
     SceneObject& screen = widget(scene, "DroneScreen", canvas, {0.5f, 0.5f}, {}, {1920, 1080});
     screen.getComponent<engine::UiRect>()->stretch();
     rig.screen = &screen;
@@ -216,10 +223,24 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
     flying.getComponent<engine::UiRect>()->stretch();
     SceneObject& back = button(scene, "CarButton", &flying, {1, 0}, {-525, 70}, {150, 100}, "CAR",
                                "LevelManager.DroneOff", [&L, d] { DroneOff(L, d); });
-    SceneObject& cam1 = button(scene, "Cam1", &flying, {1, 0}, {-850, 70}, {140, 100}, "NOSE",
+    // The camera's buttons and its tilt sit at the top left, clear of the timer in the middle.
+    SceneObject& cam1 = button(scene, "Cam1", &flying, {0, 0}, {110, 70}, {160, 100}, "NOSE",
                                "DroneControlC.ChangeCam1", [dc] { dc->ChangeCam1(); });
-    SceneObject& cam2 = button(scene, "Cam2", &flying, {1, 0}, {-690, 70}, {140, 100}, "CHASE",
+    SceneObject& cam2 = button(scene, "Cam2", &flying, {0, 0}, {290, 70}, {160, 100}, "CHASE",
                                "DroneControlC.ChangeCam2", [dc] { dc->ChangeCam2(); });
+    SceneObject& tiltLabel = widget(scene, "TiltLabel", &flying, {0, 0}, {200, 150}, {340, 40});
+    auto& tl = tiltLabel.addComponent<engine::Text>("CAMERA TILT  (Q / E)");
+    tl.fontSize = 24;
+    SceneObject& tilt = widget(scene, "Tilt", &flying, {0, 0}, {200, 200}, {340, 56});
+    auto& track = tilt.addComponent<engine::RectPanel>();
+    track.color = {0.05f, 0.06f, 0.08f, 0.45f};
+    track.cornerRadius = 28;
+    auto& tiltSlider = tilt.addComponent<engine::Slider>();
+    tiltSlider.minValue = 0;
+    tiltSlider.maxValue = DroneControlC::kMaxPitch;
+    tiltSlider.setValue(dc->CameraPitch);
+    tiltSlider.addBinding("DroneControlC.SetCameraPitch", [dc](float v) { dc->SetCameraPitch(v); });
+    tiltControl = &tiltSlider;
     SceneObject& sticks = widget(scene, "DroneSticks", &flying, {0.5f, 0.5f}, {}, {1920, 1080});
     sticks.getComponent<engine::UiRect>()->stretch();
     DroneCanvasC& left = stick(scene, "LeftStick", &sticks, {0, 1}, {260, -240}, false, drone);
@@ -229,6 +250,7 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
     flying.setActive(false);
 
     auto& follower = screen.addComponent<DroneScreen>();
+    follower.tilt = tiltControl;
     follower.level = &L;
     follower.control = &control;
     follower.chase = chase;
@@ -240,6 +262,7 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
     reg.addObject("Race.Drone.CarButton", back);
     reg.addObject("Race.Drone.Cam1", cam1);
     reg.addObject("Race.Drone.Cam2", cam2);
+    reg.addObject("Race.Drone.Tilt", tilt);
     reg.addObject("DroneControlC.LButton", left.object());
     reg.addObject("DroneControlC.RButton", right.object());
     for (DroneCanvasC* c : {&left, &right}) {

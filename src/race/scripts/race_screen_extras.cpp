@@ -27,15 +27,16 @@ using engine::SceneObject;
 constexpr float kMapPlaneHeight = 85;  // the map camera flies 25 below: 60 m over the track
 
 // The map follows the car, so it makes way for the drone's sticks (and its camera rests) while
-// the drone flies.
+// the drone flies, and for the replay.
 class HideWhileDroneFlies : public engine::Component {
  public:
   const LevelManager* level = nullptr;
   std::vector<SceneObject*> targets;
   void onFrame() override {
     if (!level) return;
+    const bool hide = level->DroneON || level->Replaying;
     for (SceneObject* o : targets) {
-      if (o->activeSelf() == level->DroneON) o->setActive(!level->DroneON);
+      if (o->activeSelf() == hide) o->setActive(!hide);
     }
   }
 };

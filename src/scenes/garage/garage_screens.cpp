@@ -7,6 +7,7 @@
 #include "platform/engine/scene_object.h"
 #include "scenes/garage/customization/customization_screen.h"
 #include "scenes/models/car_textures.h"
+#include "scenes/race/track_layout.h"
 
 namespace cs::scenes::garage {
 namespace {
@@ -310,15 +311,13 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
           26, TextAlign::MiddleRight, theme::kMuted);
   m.PlayerLevelText[1] = &ui.text("LevelPlayerValue", g.LevelSelctPanel, kTopRight, {-40, 40},
                                   {70, 50}, "1", 34, TextAlign::MiddleRight, theme::kAccent);
-  static const char* kLevelNames[kLevelCount] = {"HARBOUR", "MOUNTAIN PASS", "CITY LOOP",
-                                                 "AIRFIELD"};
   auto cards = std::make_shared<std::vector<SceneObject*>>();
   for (int i = 0; i < kLevelCount; ++i) {
     float x = -450 + 300.0f * float(i);
     SceneObject& card = ui.button("Level" + std::to_string(i), g.LevelSelctPanel, kTop, {x, 140},
                                   {270, 320}, "", theme::kButton);
     ui.text("Number", &card, kTop, {0, 40}, {250, 120}, std::to_string(i + 1), 96);
-    ui.text("Name", &card, kBottom, {0, -40}, {250, 60}, kLevelNames[i], 28);
+    ui.text("Name", &card, kBottom, {0, -40}, {250, 60}, race::raceSceneName(i), 28);
     cards->push_back(&card);
     UiBuilder::onClick(card, "Menu.SelectLevelNum(" + std::to_string(i) + ")", [&m, cards, i] {
       m.SelectLevelNum(i);

@@ -9,12 +9,15 @@
 #include "platform/engine/render_settings.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics_world.h"
+#include "platform/store/preference_store.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/dashboard_inputs.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "profile/pref_keys.h"
 #include "race/drift_score.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
+#include "race/race_hud.h"
 #include "race/scripts/race_screen_extras.h"
 #include "scenes/race/ghost_setup.h"
 #include "scenes/race/race_cars.h"
@@ -52,23 +55,56 @@ engine::MaterialPtr skyMaterial(const char* name, const engine::SkyColors& sky,
 class SkyLight : public engine::Component {
  public:
   engine::Light* sun = nullptr;
+  LevelManager* level = nullptr;
   void onFirstFrame() override {
     engine::RenderSettings& rs = scene().renderSettings();
     if (!rs.skyMaterial || !sun) return;
     sun->color = rs.skyMaterial->getColor("_SunColor", sun->color);
     sun->intensity = rs.skyMaterial->getFloat("_SunIntensity", sun->intensity);
     rs.ambient = rs.skyMaterial->getColor("_Ambient", rs.ambient);
+    // The far ground fades into the horizon of the sky.
+    rs.fog.enabled = true;
+    rs.fog.color = rs.skyMaterial->getColor("_Horizon", rs.fog.color);
+    rs.fog.start = 180;
+    rs.fog.end = 1400;
+    if (rs.skyMaterial->getFloat("_Night", 0) > 0.5f) lightTheNight();
+  }
+
+ private:
+  // The lamp posts light their pools, and the car's headlights the road ahead.
+  void lightTheNight() {
+    for (engine::Light* l : scene().componentsOfType<engine::Light>()) {
+      if (l->type == engine::LightType::Point && l->object().name() == "Lamp") l->setEnabled(true);
+    }
+    LevelManager::Vehicle* v = level ? level->car() : nullptr;
+    if (!v || !v->Body) return;
+    struct Beam {
+      Vec3 at;
+      float range, intensity;
+    };
+    for (const Beam& b : {Beam{{0, 1.0f, 6}, 11, 1.6f}, Beam{{0, 1.4f, 15}, 16, 1.3f}}) {
+      SceneObject& o = scene().create("HeadlightBeam", v->Body);
+      o.transform().setLocalPosition(b.at);
+      auto& l = o.addComponent<engine::Light>();
+      l.type = engine::LightType::Point;
+      l.color = {1.0f, 0.95f, 0.85f, 1};
+      l.range = b.range;
+      l.intensity = b.intensity;
+      l.alwaysDrawn = true;
+    }
   }
 };
 
 }  // namespace
 
 const RaceLevelContent& raceLevelContent(int level) {
+  using race::Scenery;
+  // Each scene its own four courses and its own place.
   static const std::vector<RaceLevelContent> levels = {
-      {10, 90, {0, 1, 2, 3}, {0.32f, 0.42f, 0.24f, 1}},
-      {8, 80, {2, 3, 0, 1}, {0.62f, 0.52f, 0.36f, 1}},
-      {6, 75, {1, 0, 3, 2}, {0.42f, 0.44f, 0.47f, 1}},
-      {5, 70, {3, 2, 1, 0}, {0.85f, 0.87f, 0.9f, 1}},
+      {10, 90, {0, 1, 2, 3}, {0.3f, 0.4f, 0.24f, 1}, Scenery::Harbour},
+      {8, 80, {4, 5, 6, 7}, {0.36f, 0.42f, 0.26f, 1}, Scenery::Mountain},
+      {6, 75, {8, 9, 10, 11}, {0.3f, 0.38f, 0.25f, 1}, Scenery::City},
+      {5, 70, {12, 13, 14, 15}, {0.42f, 0.46f, 0.3f, 1}, Scenery::Airfield},
   };
   if (level < 0 || level >= static_cast<int>(levels.size())) return levels[0];
   return levels[static_cast<size_t>(level)];
@@ -87,7 +123,8 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   sun.transform().setEulerAngles({50, -30, 0});
   auto& sunLight = sun.addComponent<engine::Light>();
   sunLight.intensity = 1.1f;
-  sun.addComponent<SkyLight>().sun = &sunLight;
+  auto& skyLight = sun.addComponent<SkyLight>();
+  skyLight.sun = &sunLight;
 
   // The controller and the scorer exist first so the content can point at them.
   SceneObject& scorer = scene.create("DriftScore");
@@ -110,15 +147,20 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   L.driftscript = &drift;
   L.camera = cameraTransform;
   drift.LevelManagerScript = &L;
+  skyLight.level = &L;
 
   race::TrackContext tc{scene, &drift, &L, cameraTransform, {}};
   tc.look.ground = content.ground;
+  tc.look.scenery = content.scenery;
+  const race::SceneryMaterials surfaces = race::makeSceneryMaterials(scene, content.scenery);
+  tc.surfaces = &surfaces;
   const auto& layouts = race::trackLayouts();
   for (size_t i = 0; i < content.layouts.size(); ++i) {
     const race::TrackLayout& layout =
         layouts[static_cast<size_t>(content.layouts[i]) % layouts.size()];
     // Every course lies about the origin: far from it the car's contacts lose precision and
     // it bounces and sticks. They start switched off; the controller keeps and shows one.
+    tc.seed = static_cast<unsigned>(content.layouts[i]) * 7919u + 3u;
     L._Track.push_back(race::buildTrack(tc, layout, {}, "Track" + std::to_string(i)));
     if (SceneObject* root = L._Track.back().TrackOBJ) root->setActive(false);
   }
@@ -133,6 +175,7 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
                            {{1.0f, 0.62f, 0.4f, 1}, 0.75f, {0.34f, 0.28f, 0.32f, 1}}),
                skyMaterial("Sky.Night", engine::nightSky(),
                            {{0.55f, 0.62f, 0.85f, 1}, 0.22f, {0.1f, 0.11f, 0.16f, 1}})};
+  L._Skybox.back()->setFloat("_Night", 1);
 
   // The race music, paused and played with the game.
   SceneObject& music = scene.create("Music");
@@ -147,8 +190,19 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   SceneObject& dtext = scene.create("dtext");
   L.dtext = &dtext.transform();
 
-  race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
+  // The course the controller will keep: its name heads the start panel and the results.
+  const int map = scene.engine().store().getInt(keys::MapNum);
+  race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number(),
+                                                  race::courseTitle(level, map));
   buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
+  if (SceneObject* mapCam = scene.find("MiniMapCamera")) {
+    if (auto* cam = mapCam->getComponent<engine::Camera>())
+      cam->cullingMask &= ~(1 << race::kSceneryLayer);
+  }
+  // The drone's launch button makes way for the replay too.
+  if (SceneObject* droneScreen = scene.find("DroneScreen")) {
+    screen.hud->raceButtons.push_back(droneScreen);
+  }
   race::addGhost(scene, L, tape, screen.canvas, L._Track.size());
   race::addTandem(scene, L, screen.canvas, scene.number());
 

@@ -10,6 +10,7 @@
 #include "platform/engine/ui.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "race/race_hud.h"
 
 namespace cs::scenes::race {
 
@@ -73,22 +74,6 @@ class Ui {
 constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCenter{0.5f, 0.5f},
     kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
-// Lights the start lamps one by one over the three seconds before the release.
-class StartLights : public engine::Component {
- public:
-  LevelManager* level = nullptr;
-  std::vector<engine::RectPanel*> lamps;
-  void onFrame() override {
-    if (!level) return;
-    float left = level->starttime - level->timesvetofor;  // seconds to the release
-    int lit = left > 2 ? 1 : (left > 1 ? 2 : 3);
-    for (size_t i = 0; i < lamps.size(); ++i) {
-      lamps[i]->color =
-          static_cast<int>(i) < lit ? Color{0.95f, 0.1f, 0.08f, 1} : Color{0.2f, 0.05f, 0.05f, 1};
-    }
-  }
-};
-
 // The on-screen pedals and arrows are pressed, not held, by a click: each press holds its
 // control for a moment.
 class TouchHold : public engine::Component {
@@ -114,7 +99,7 @@ class TouchHold : public engine::Component {
 }  // namespace
 
 RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D, ZVK_Camera* chase,
-                           int sceneNumber) {
+                           int sceneNumber, const std::string& courseName) {
   Ui ui(scene);
   RaceScreen screen;
   SceneObject& canvas = scene.create("RaceCanvas");
@@ -123,61 +108,136 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   screen.canvas = &canvas;
   engine::Time& time = scene.engine().time();
 
-  // Start lights.
-  SceneObject& start = ui.panel("Start_Panel", &canvas, kTop, {0, 200}, {520, 200});
-  auto& lights = start.addComponent<StartLights>();
+  // Everything of the drive that makes way for the replay and the drone.
+  SceneObject& hud = ui.box("HudRoot", &canvas, kCenter, {}, {1920, 1080});
+  hud.getComponent<engine::UiRect>()->stretch();
+  // The race's buttons, put away for the replay.
+  SceneObject& buttons = ui.box("RaceButtons", &canvas, kCenter, {}, {1920, 1080});
+  buttons.getComponent<engine::UiRect>()->stretch();
+
+  // Start lights: the lamps in their housing, the course and "GET READY" under them.
+  SceneObject& housing = ui.panel("StartLights", &canvas, kTop, {0, 165}, {500, 170},
+                                  {0.03f, 0.03f, 0.04f, 0.92f}, 22);
+  auto& lights = canvas.addComponent<StartLights>();
   lights.level = &L;
+  lights.housing = &housing;
   for (int i = 0; i < 3; ++i) {
-    SceneObject& lamp = ui.panel("Lamp" + std::to_string(i), &start, kTop, {float(i - 1) * 150, 80},
-                                 {110, 110}, {0.2f, 0.05f, 0.05f, 1}, 55);
+    SceneObject& lamp = ui.panel("Lamp" + std::to_string(i), &housing, kCenter,
+                                 {float(i - 1) * 150, 0}, {120, 120}, {0.2f, 0.05f, 0.05f, 1}, 60);
     lights.lamps.push_back(lamp.getComponent<engine::RectPanel>());
   }
-  ui.text("StartText", &start, kBottom, {0, -25}, {500, 40}, "GET READY", 30, kGold);
+  SceneObject& start = ui.panel("Start_Panel", &canvas, kTop, {0, 350}, {760, 120});
+  ui.name("Race.CourseName",
+          ui.text("CourseName", &start, kTop, {0, 14}, {740, 50}, courseName, 34, Color::white())
+              .object());
+  ui.name("Race.StartLights", housing);
+  ui.text("StartText", &start, kBottom, {0, -12}, {740, 44}, "GET READY", 32, kGold);
   L.Start_Panel = &start;
 
   // Timer.
   SceneObject& timeBox = ui.panel("Time_Text", &canvas, kTop, {0, 60}, {360, 90});
-  L.TimerText = &ui.text("TimerText", &timeBox, kCenter, {}, {340, 80}, "0:0.000", 52);
+  L.TimerText = &ui.text("TimerText", &timeBox, kCenter, {}, {340, 80}, "0:00.000", 52);
   timeBox.setActive(false);
   L.Time_Text = &timeBox;
 
-  // Drift panel: the banked score, the bar, the pending drift and the angle badge.
-  SceneObject& drift = ui.box("DriftPanel", &canvas, kTopLeft, {40, 40}, {700, 260});
+  // Drift panel, top left: the banked score, the bar, the pending drift and the angle badge.
+  SceneObject& drift = ui.box("DriftPanel", &hud, kTopLeft, {40, 40}, {700, 260});
   drift.getComponent<engine::UiRect>()->pivot = {0, 0};
-  D.DriftScoreText = &ui.text("DriftScoreText", &drift, kTopLeft, {0, 0}, {700, 60}, "0 Score", 48,
+  ui.text("ScoreLabel", &drift, kTopLeft, {0, 0}, {300, 30}, "SCORE", 24, {0.75f, 0.78f, 0.85f, 1},
+          TextAlign::MiddleLeft)
+      .object()
+      .getComponent<engine::UiRect>()
+      ->pivot = {0, 0};
+  D.DriftScoreText = &ui.text("DriftScoreText", &drift, kTopLeft, {0, 28}, {700, 64}, "0 Score", 56,
                               Color::white(), TextAlign::MiddleLeft);
+  D.DriftScoreText->bold = true;
   D.DriftScoreText->object().getComponent<engine::UiRect>()->pivot = {0, 0};
   SceneObject& barBack =
-      ui.panel("DriftBarBack", &drift, kTopLeft, {0, 80}, {640, 26}, {0.1f, 0.1f, 0.12f, 0.7f}, 6);
+      ui.panel("DriftBarBack", &drift, kTopLeft, {0, 100}, {520, 12}, {0.1f, 0.1f, 0.12f, 0.7f}, 6);
   barBack.getComponent<engine::UiRect>()->pivot = {0, 0};
-  SceneObject& bar = ui.box("DriftBar", &barBack, kLeft, {0, 0}, {0, 26});
+  SceneObject& bar = ui.box("DriftBar", &barBack, kLeft, {0, 0}, {0, 12});
   bar.getComponent<engine::UiRect>()->pivot = {0, 0.5f};
   auto& barImage = bar.addComponent<engine::Image>();
   barImage.color = kAccent;
   D.DriftImg = &barImage;
   D.rt = bar.getComponent<engine::UiRect>();
-  SceneObject& pending = ui.box("textd", &drift, kTopLeft, {0, 120}, {700, 60});
+  SceneObject& pending = ui.box("textd", &drift, kTopLeft, {0, 122}, {700, 40});
   pending.getComponent<engine::UiRect>()->pivot = {0, 0};
   D.textmsh =
-      &ui.text("textmsh", &pending, kCenter, {}, {700, 60}, "", 40, kGold, TextAlign::MiddleLeft);
+      &ui.text("textmsh", &pending, kCenter, {}, {700, 40}, "", 28, kGold, TextAlign::MiddleLeft);
   pending.setActive(false);
   D.textd = &pending;
-  SceneObject& great = ui.panel("GreatAngl", &drift, kTopLeft, {0, 200}, {340, 50}, kPink, 10);
-  great.getComponent<engine::UiRect>()->pivot = {0, 0};
-  ui.text("GreatText", &great, kCenter, {}, {340, 50}, "GREAT ANGLE!", 32);
+  // The angle badge stands in the middle of the screen, under the drift in progress.
+  SceneObject& great = ui.panel("GreatAngl", &drift, kTopLeft, {750, 305}, {340, 54}, kPink, 10);
+  ui.text("GreatText", &great, kCenter, {}, {340, 54}, "GREAT ANGLE!", 34).bold = true;
   great.setActive(false);
   D.GreatAngl = &great;
   drift.setActive(false);
   L.DriftPanel = &drift;
 
+  // The drift in progress, in the middle: its points, angle and multiplier over the combo timer.
+  auto& hudRules = canvas.addComponent<RaceHud>();
+  hudRules.level = &L;
+  hudRules.drift = &D;
+  hudRules.root = &hud;
+  SceneObject& centre =
+      ui.panel("DriftCentre", &hud, kTop, {0, 165}, {640, 170}, {0.03f, 0.03f, 0.05f, 0.55f}, 18);
+  hudRules.driftGroup = &centre;
+  hudRules.driftPoints = &ui.text("DriftPoints", &centre, kTop, {0, 8}, {620, 90}, "0", 84, kGold);
+  hudRules.driftPoints->bold = true;
+  hudRules.driftAngle = &ui.text("DriftAngle", &centre, kTopLeft, {40, 104}, {220, 44}, "", 38,
+                                 Color::white(), TextAlign::MiddleLeft);
+  hudRules.driftMultiplier = &ui.text("DriftMultiplier", &centre, kTopRight, {-40, 104}, {220, 44},
+                                      "x1.0", 38, kAccent, TextAlign::MiddleRight);
+  SceneObject& comboBack =
+      ui.panel("ComboBack", &centre, kBottom, {0, -14}, {600, 10}, {0.1f, 0.1f, 0.12f, 0.8f}, 5);
+  SceneObject& combo = ui.panel("ComboBar", &comboBack, kLeft, {}, {600, 10}, kGold, 5);
+  combo.getComponent<engine::UiRect>()->pivot = {0, 0.5f};
+  hudRules.comboBar = combo.getComponent<engine::UiRect>();
+  hudRules.comboBarWidth = 600;
+  centre.setActive(false);
+  hudRules.popup = &ui.text("DriftPopup", &hud, kTop, {0, 405}, {1000, 70}, "", 52, kPink);
+  hudRules.popup->bold = true;
+  hudRules.popup->object().setActive(false);
+  ui.name("Race.Hud", hud);
+  ui.name("Race.Hud.DriftCentre", centre);
+  ui.name("Race.Hud.DriftPoints", hudRules.driftPoints->object());
+  ui.name("Race.Hud.DriftAngle", hudRules.driftAngle->object());
+  ui.name("Race.Hud.DriftMultiplier", hudRules.driftMultiplier->object());
+  ui.name("Race.Hud.Popup", hudRules.popup->object());
+
+  // The speedometer, bottom middle: revolutions over the speed and the gear.
+  SceneObject& gauge =
+      ui.panel("Speedometer", &hud, kBottom, {0, -30}, {470, 170}, {0.03f, 0.03f, 0.05f, 0.7f}, 18);
+  hudRules.gauge = &gauge;
+  SceneObject& revBack =
+      ui.panel("RevBack", &gauge, kTopLeft, {25, 22}, {420, 16}, {0.12f, 0.12f, 0.14f, 1}, 6);
+  revBack.getComponent<engine::UiRect>()->pivot = {0, 0};
+  SceneObject& revs = ui.panel("RevBar", &revBack, kLeft, {}, {0, 16}, kAccent, 6);
+  revs.getComponent<engine::UiRect>()->pivot = {0, 0.5f};
+  hudRules.rpmBar = revs.getComponent<engine::UiRect>();
+  hudRules.rpmFill = revs.getComponent<engine::RectPanel>();
+  hudRules.rpmBarWidth = 420;
+  hudRules.speed = &ui.text("Speed", &gauge, kTopLeft, {30, 48}, {240, 100}, "0", 88,
+                            Color::white(), TextAlign::MiddleRight);
+  hudRules.speed->bold = true;
+  ui.text("SpeedUnit", &gauge, kTopLeft, {282, 96}, {100, 40}, "KM/H", 26, {0.75f, 0.78f, 0.85f, 1},
+          TextAlign::MiddleLeft);
+  SceneObject& gearBox =
+      ui.panel("GearBox", &gauge, kTopRight, {-25, 50}, {92, 100}, {0.1f, 0.1f, 0.13f, 1}, 12);
+  hudRules.gear = &ui.text("Gear", &gearBox, kCenter, {}, {92, 100}, "N", 72, kAccent);
+  hudRules.gear->bold = true;
+  ui.name("Race.Hud.Speed", hudRules.speed->object());
+  ui.name("Race.Hud.Gear", hudRules.gear->object());
+
   // Wall-kiss popups: the distance while kissing, then the points.
-  SceneObject& kiss = ui.panel("KissText", &canvas, kCenter, {0, -160}, {360, 80}, kPink, 12);
+  SceneObject& kiss = ui.panel("KissText", &canvas, kTop, {-520, 200}, {360, 80}, kPink, 12);
   D.KissTheWallText = &ui.text("KissTheWallText", &kiss, kCenter, {}, {360, 80}, "0CM", 48);
   kiss.setActive(false);
   D.KissText = &kiss;
   SceneObject& kissScore =
-      ui.panel("KissScoreOBJ", &canvas, kCenter, {0, -260}, {620, 80}, kPanel, 12);
-  D.KissScoreText = &ui.text("KissScoreText", &kissScore, kCenter, {}, {620, 80}, "", 44, kPink);
+      ui.panel("KissScoreOBJ", &canvas, kTop, {560, 200}, {560, 80}, kPanel, 12);
+  D.KissScoreText = &ui.text("KissScoreText", &kissScore, kCenter, {}, {560, 80}, "", 40, kPink);
   kissScore.setActive(false);
   D.KissScoreOBJ = &kissScore;
 
@@ -189,7 +249,10 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
 
   // Results.
   SceneObject& results = ui.panel("ResultsPanel", &canvas, kCenter, {0, 0}, {900, 760});
-  ui.text("ResultsTitle", &results, kTop, {0, 50}, {800, 70}, "RESULTS", 56, kGold);
+  engine::Text& title =
+      ui.text("ResultsTitle", &results, kTop, {0, 50}, {820, 70}, courseName, 46, kGold);
+  title.bold = true;
+  ui.name("Race.Results.Title", title.object());
   auto line = [&](const std::string& n, float y, float size = 40, Color c = Color::white()) {
     return &ui.text(n, &results, kTop, {0, y}, {820, 56}, "", size, c);
   };
@@ -223,19 +286,36 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   ui.name("Race.Results.AdRetry", adRetry);
   ui.name("Race.Results.Garage", toGarage);
   ui.name("Race.Results.Restart", again);
-  // Replay speed: stopped, played, faster, fastest.
-  SceneObject& replay = ui.box("ReplayControls", &results, kBottom, {0, -180}, {820, 80});
+  // The replay: the results fold away for it, its own controls stay at the bottom.
+  SceneObject& replay = ui.panel("ReplayControls", &canvas, kBottom, {0, -50}, {1200, 110},
+                                 {0.03f, 0.03f, 0.05f, 0.75f}, 16);
+  ui.text("ReplayLabel", &replay, kLeft, {30, 0}, {180, 60}, "REPLAY", 30, kGold);
   const std::pair<const char*, float> speeds[] = {{"II", 0}, {">", 1}, {">>", 2}, {">>>", 6}};
   const char* names[] = {"Stop", "Play", "Fast", "Fastest"};
   for (int i = 0; i < 4; ++i) {
     float scale = speeds[i].second;
     SceneObject& b =
-        ui.button(std::string("Replay") + names[i], &replay, kCenter, {float(i) * 200 - 300, 0},
-                  {180, 76}, speeds[i].first, std::string("ReplayControls.") + names[i],
+        ui.button(std::string("Replay") + names[i], &replay, kCenter, {float(i) * 170 - 280, 0},
+                  {150, 80}, speeds[i].first, std::string("ReplayControls.") + names[i],
                   [&time, scale] { time.timeScale = scale; });
     ui.name(std::string("Race.Replay.") + names[i], b);
   }
   screen.replayControls = &replay;
+  auto& replayRules = canvas.addComponent<ReplayScreen>();
+  replayRules.level = &L;
+  replayRules.bar = &replay;
+  ReplayScreen* rr = &replayRules;
+  SceneObject& unfold = ui.button(
+      "ShowResults", &replay, kRight, {-30, 0}, {220, 80}, "RESULTS", "ReplayScreen.Unfold",
+      [rr] { rr->Unfold(); }, kGood);
+  ui.name("Race.Replay.Results", unfold);
+  replayRules.unfold = &unfold;
+  SceneObject& fold = ui.button("WatchReplay", &results, kBottom, {0, -185}, {440, 80},
+                                "WATCH REPLAY", "ReplayScreen.Fold", [rr] { rr->Fold(); });
+  ui.name("Race.Results.Fold", fold);
+  replayRules.fold = &fold;
+  replay.setActive(false);
+  unfold.setActive(false);
   results.setActive(false);
   L.ResultsPanel = &results;
 
@@ -257,22 +337,24 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
                                   "LevelManager.ToMenu", [&L] { L.ToMenu(); });
   pauseMenu.setActive(false);
   screen.pauseMenu = &pauseMenu;
-  SceneObject& pause = ui.button("PauseButton", &canvas, kTopRight, {-80, 70}, {110, 100}, "II",
+  SceneObject& pause = ui.button("PauseButton", &buttons, kTopRight, {-80, 70}, {110, 100}, "II",
                                  "LevelManager.PauseGame", [&L, pm] {
                                    pm->setActive(true);
                                    L.PauseGame();
                                  });
   ui.name("Race.PauseButton", pause);
+  ui.name("Race.Buttons", buttons);
+  hudRules.raceButtons.push_back(&buttons);
   ui.name("Race.PauseMenu", pauseMenu);
   ui.name("Race.PauseMenu.Resume", resume);
   ui.name("Race.PauseMenu.Restart", restart);
   ui.name("Race.PauseMenu.Garage", garage);
-  SceneObject& respawn = ui.button("RespawnButton", &canvas, kTopRight, {-210, 70}, {130, 100},
+  SceneObject& respawn = ui.button("RespawnButton", &buttons, kTopRight, {-210, 70}, {130, 100},
                                    "RESET", "LevelManager.Respawn", [&L] { L.Respawn(); });
   ui.name("Race.RespawnButton", respawn);
   if (chase) {
     SceneObject& cam =
-        ui.panel("ChangeCamera", &canvas, kTopRight, {-360, 70}, {150, 100}, kButton, 12);
+        ui.panel("ChangeCamera", &buttons, kTopRight, {-360, 70}, {150, 100}, kButton, 12);
     auto& b = cam.addComponent<engine::Button>();
     bindChangeCameraButton(b, *chase);
     SceneObject& l = scene.create("Label", &cam);
@@ -322,6 +404,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   ui.name("Race.Gears.Down", down);
   gears.setActive(false);
   L.Gears_Panel = &gears;
+  screen.hud = &hudRules;
   return screen;
 }
 

@@ -126,16 +126,25 @@ engine::Mesh wallMesh(const Line& line, float halfWidth) {
   return m;
 }
 
+// The asphalt with its texture laid by the metre: across the road and along the line.
 engine::Mesh roadMesh(const Line& line, float halfWidth) {
+  constexpr float kTile = 5;
   engine::Mesh m;
   m.name = "Road";
   size_t n = line.size();
   Vec3 lift{0, 0.02f, 0};
+  float across = 2 * halfWidth / kTile;
   for (size_t i = 0; i < n; ++i) {
     Vec3 r0 = cross(Vec3::up(), line.dirAt(i)), r1 = cross(Vec3::up(), line.dirAt(i + 1));
     Vec3 a = line[i] - r0 * halfWidth + lift, b = line[i + 1] - r1 * halfWidth + lift;
     Vec3 c = line[i + 1] + r1 * halfWidth + lift, d = line[i] + r0 * halfWidth + lift;
     addQuad(m, a, b, c, d);  // facing up
+    float v0 = line.along(i) / kTile, v1 = v0 + distance(line[i], line[i + 1]) / kTile;
+    size_t at = m.uvs.size() - 4;
+    m.uvs[at] = {0, v0};
+    m.uvs[at + 1] = {0, v1};
+    m.uvs[at + 2] = {across, v1};
+    m.uvs[at + 3] = {across, v0};
   }
   return m;
 }
@@ -305,8 +314,9 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   }
   Vec3 centre = (lo + hi) * 0.5f;
   Vec2 size{hi.x - lo.x + 160, hi.z - lo.z + 160};
-  SceneObject& ground = meshObject(scene, "Ground", &root, mb::plane(size, 8),
-                                   colour("Ground", c.look.ground), centre);
+  // Drawn by the scenery (to the horizon, textured); here only what the wheels stand on.
+  SceneObject& ground = scene.create("Ground", &root);
+  ground.transform().setLocalPosition(centre);
   ground.setTag("Ground");
   // The wheels cast onto the ground: flat triangles answer exactly, where a slab this
   // size answered centimetres off and kept the standing car bouncing.
@@ -314,8 +324,15 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   auto& groundCollider = ground.addComponent<physics::MeshCollider>();
   groundCollider.setMesh(slab.positions, slab.indices);
   groundCollider.setFriction(1.0f);
-  meshObject(scene, "Road", &root, roadMesh(line, hw), colour("Asphalt", c.look.asphalt));
+  meshObject(scene, "Road", &root, roadMesh(line, hw),
+             c.surfaces ? c.surfaces->asphalt : colour("Asphalt", c.look.asphalt));
   buildMarkings(c, root, line, hw);
+  if (c.surfaces) {
+    buildScenery(scene, root, pts, hw, c.look.scenery, *c.surfaces, c.seed);
+  } else {
+    meshObject(scene, "GroundSurface", &root, mb::plane(size, 8), colour("Ground", c.look.ground),
+               centre);
+  }
 
   // The walls: drawn and collided as one mesh.
   engine::Mesh walls = wallMesh(line, hw);
@@ -324,8 +341,9 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   auto& wallCollider = wallObject.addComponent<physics::MeshCollider>();
   wallCollider.setMesh(walls.positions, walls.indices);
   wallCollider.setFriction(0.3f);
-  wallObject.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(std::move(walls)),
-                                                colour("Wall", c.look.wall));
+  wallObject.addComponent<engine::MeshRenderer>(
+      scene.engine().meshes().add(std::move(walls)),
+      c.surfaces ? c.surfaces->barrier : colour("Wall", c.look.wall));
 
   // The kiss straight: its marked wall, the zone beside it, then the finish and the spawn.
   KissStraight k = kissStraight(layout);

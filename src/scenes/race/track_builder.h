@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/engine/material.h"
 #include "race/level_manager.h"
+#include "scenes/race/scenery.h"
 #include "scenes/race/track_layout.h"
 
 namespace cs {
@@ -16,10 +17,14 @@ class DriftScore;
 
 namespace cs::scenes::race {
 
+// The place a course lies in: what stands around it.
+enum class Scenery { Harbour, Mountain, City, Airfield };
+
 struct TrackLook {
   Color ground{0.32f, 0.42f, 0.24f, 1};
   Color asphalt{0.17f, 0.17f, 0.19f, 1};
   Color wall{0.85f, 0.85f, 0.88f, 1};
+  Scenery scenery = Scenery::Harbour;
 };
 
 struct TrackContext {
@@ -28,6 +33,8 @@ struct TrackContext {
   LevelManager* level = nullptr;
   engine::Transform* camera = nullptr;  // what checkpoints turn to
   TrackLook look;
+  const SceneryMaterials* surfaces = nullptr;  // the scene's textured asphalt, ground, run-off
+  unsigned seed = 1;                           // varies the scenery from course to course
 };
 
 inline constexpr int kCheckpointCount = 10;

@@ -17,8 +17,19 @@ struct TrackLayout {
   float halfWidth = 10;      // from the centre line to each wall
 };
 
-// The courses of the game, by number.
+// The courses of the game: four for each race scene, scene by scene (a technical one, a fast one,
+// a long sweeper and hairpins).
+inline constexpr int kRaceScenes = 4;
+inline constexpr int kCoursesPerScene = 4;
 const std::vector<TrackLayout>& trackLayouts();
+
+// The race scene's name on level select ("HARBOUR"); an unknown level gives the first.
+const char* raceSceneName(int level);
+// A course by level and map number (out of range: the first of each), its place in
+// trackLayouts(), and its full title for the race screen ("HARBOUR - CONTAINER MAZE").
+int courseIndex(int level, int map);
+const TrackLayout& courseLayout(int level, int map);
+std::string courseTitle(int level, int map);
 
 // The centre line through the control points (a closed Catmull-Rom curve), about `step` metres
 // between samples.

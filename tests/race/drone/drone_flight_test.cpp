@@ -77,6 +77,51 @@ TEST(DroneFlight, LiftHoldsTheDroneAndTheKeysFlyIt) {
   EXPECT_GT(turned, 10);
 }
 
+// Climbing stops at the ceiling and flying away stops at the leash; both ways back stay open.
+TEST(DroneFlight, TheDroneStaysUnderTheCeilingAndNearTheCar) {
+  DroneRace r(0);
+  DroneOn(*r.level, r.drone.drone);
+  r.engine.input().setKey(engine::Key::Up, true);
+  r.seconds(12);
+  EXPECT_LE(r.drone.drone->transform().position().y, DroneControlC::kCeiling + 0.1f);
+  EXPECT_GT(r.drone.drone->transform().position().y, DroneControlC::kCeiling - 1);
+  r.engine.input().setKey(engine::Key::Up, false);
+  r.engine.input().setKey(engine::Key::Down, true);
+  r.seconds(1);
+  r.engine.input().setKey(engine::Key::Down, false);
+  EXPECT_LT(r.drone.drone->transform().position().y, DroneControlC::kCeiling - 2);
+
+  r.engine.input().setKey(engine::Key::W, true);
+  r.seconds(20);
+  r.engine.input().setKey(engine::Key::W, false);
+  Vec3 p = r.drone.drone->transform().position();
+  float across = std::hypot(p.x - 10, p.z - 20);
+  EXPECT_LE(across, DroneControlC::kMaxDistance + 0.1f);
+  EXPECT_GT(across, DroneControlC::kMaxDistance - 5);
+  r.engine.input().setKey(engine::Key::S, true);
+  r.seconds(2);
+  p = r.drone.drone->transform().position();
+  EXPECT_LT(std::hypot(p.x - 10, p.z - 20), DroneControlC::kMaxDistance - 5);
+}
+
+// The camera tilts with Q and E (and the slider) and stops at level and at straight down.
+TEST(DroneFlight, TheCameraTiltsWithinItsRange) {
+  DroneRace r(0);
+  DroneOn(*r.level, r.drone.drone);
+  float start = r.drone.control->CameraPitch;
+  r.engine.input().setKey(engine::Key::E, true);
+  r.seconds(0.5f);
+  EXPECT_GT(r.drone.control->CameraPitch, start + 10);
+  r.seconds(5);
+  EXPECT_FLOAT_EQ(r.drone.control->CameraPitch, DroneControlC::kMaxPitch);
+  r.engine.input().setKey(engine::Key::E, false);
+  r.engine.input().setKey(engine::Key::Q, true);
+  r.seconds(5);
+  EXPECT_FLOAT_EQ(r.drone.control->CameraPitch, 0);
+  // Level, the camera looks along the drone's nose.
+  EXPECT_GT(dot(r.drone.control->Cam->forward(), r.drone.drone->transform().forward()), 0.999f);
+}
+
 TEST(DroneFlight, CameraPositions) {
   DroneRace r(0);
   DroneOn(*r.level, r.drone.drone);

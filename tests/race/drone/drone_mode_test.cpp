@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drone_fixture.h"
 
 namespace cs::test {
@@ -18,10 +20,14 @@ TEST(DroneMode, LaunchPutsTheDroneOverTheCarAndTakesTheCarAway) {
   EXPECT_TRUE(r.level->DroneON);
   EXPECT_FALSE(r.car->canControl);
   EXPECT_FLOAT_EQ(r.engine.time().timeScale, 1);
+  // Behind the car (which faces +z from (10, 0, 20)) and above it, its camera on the car.
   Vec3 p = r.drone.drone->transform().position();
   EXPECT_FLOAT_EQ(p.x, 10);
-  EXPECT_FLOAT_EQ(p.y, 1);
-  EXPECT_FLOAT_EQ(p.z, 25);
+  EXPECT_GT(p.y, 3);
+  EXPECT_LT(p.z, 20 - 5);
+  const engine::Transform& cam = *r.drone.control->Cam;
+  Vec3 toCar = (Vec3{10, 0.8f, 20} - cam.position()).normalized();
+  EXPECT_GT(dot(cam.forward(), toCar), std::cos(5 * kDeg2Rad));
 
   DroneOff(*r.level, r.drone.drone);
   EXPECT_FALSE(r.drone.drone->activeSelf());

@@ -16,6 +16,7 @@
 #include "scenes/garage/options/options_panels.h"
 #include "scenes/models/car_textures.h"
 #include "scenes/race/ghost_setup.h"
+#include "scenes/race/track_layout.h"
 
 namespace cs::scenes::garage::options {
 namespace {
@@ -31,6 +32,24 @@ constexpr const char* kSkies[] = {"DAY", "EVENING", "NIGHT"};
 constexpr int kMaps = 4;
 constexpr int kAvatars = 4;
 constexpr int kExchange[] = {1, 5, 10};
+
+// The map cards carry the names of the chosen level's courses, read each time the panel opens.
+class CourseNames : public engine::Component {
+ public:
+  Menu_Settings* settings = nullptr;
+  std::vector<SceneObject*> cards;
+  void onEnable() override {
+    int level = scene().engine().store().getInt(keys::CurrentLevelNum);
+    int stored = scene().engine().store().getInt(keys::MapNum);
+    for (size_t i = 0; i < cards.size(); ++i) {
+      SceneObject* label = cards[i]->find("Label");
+      auto* t = label ? label->getComponent<engine::Text>() : nullptr;
+      if (!t) continue;
+      t->text = race::courseLayout(level, static_cast<int>(i)).name;
+      if (static_cast<int>(i) == stored && settings) settings->ShowMapName(label);
+    }
+  }
+};
 
 // A round face with a body, in the avatar's colour.
 engine::TextureHandle avatarTexture(engine::TextureRegistry& t, int i) {
@@ -159,7 +178,7 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
   for (int i = 0; i < kMaps; ++i) {
     float x = 800 + float(i) * 180;
     SceneObject& card = ui.button("Map" + std::to_string(i), &p, kTopLeft, {x, 160}, {170, 140},
-                                  "TRACK " + std::to_string(i + 1), theme::kButton, 30);
+                                  race::courseLayout(0, i).name, theme::kButton, 26);
     maps->push_back(&card);
     ui.name("setup.map." + std::to_string(i), card);
     ms.HighScore.push_back(&ui.text("HighScore" + std::to_string(i), &p, kTopLeft, {x, 305},
@@ -176,6 +195,9 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
                        });
   }
   markChoice(*maps, storedMap);
+  auto& names = p.addComponent<CourseNames>();
+  names.settings = &ms;
+  names.cards = *maps;
   if (SceneObject* label = (*maps)[size_t(storedMap)]->find("Label")) {
     ms.MapName->getComponent<engine::Text>()->text = label->getComponent<engine::Text>()->text;
   }
