@@ -18,6 +18,7 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
   if (softwareRenderer) level -= kSoftwareLevelOffset;
   QualityProfile q;
   q.msaaSamples = level <= 0 ? 0 : 4;
+  q.vertexSky = level <= 2;
   if (level <= 0) {
     q.shadowMapSize = 0;
     q.maxSmoke = 200;
