@@ -39,7 +39,8 @@ stats() {  # side
     sort -t $'\t' -k1,1 -k2,2n |
     awk -F '\t' '{ v[$1] = v[$1] " " $2; u[$1] = $3 }
       END { for (k in v) { n = split(substr(v[k], 2), x, " ");
-        printf "%s\t%s\t%s\t%s\t%s\n", k, x[int((n + 1) / 2)], x[1], x[n], u[k] } }' | sort
+        m = n % 2 ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2;
+        printf "%s\t%s\t%s\t%s\t%s\n", k, m, x[1], x[n], u[k] } }' | sort
 }
 echo "$rounds paired rounds (A B A B ...), cores: $cpus; median (min-max)"
 join -t $'\t' <(stats a) <(stats b) |

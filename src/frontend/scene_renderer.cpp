@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kMaxBlobs = 8;
 constexpr int kMaxPoints = 4;
+// Below this smoothness a surface's sky reflection may be worked out per vertex.
+constexpr float kVertexSkyBelow = 0.6f;
 // Items this wide (metres, bounding radius) are drawn after the rest.
 constexpr float kLargeItem = 6;
 
@@ -102,7 +104,7 @@ float smoothnessOf(const engine::Material& m) {
 
 // Shader features, one bit each, in the order of definesOf's names.
 constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
-                   kPoints = 64, kBlobs = 128, kFog = 256;
+                   kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16;
 // The lamp and patch counts are compiled in too, above the feature bits: a loop of a fixed
 // count unrolls and reads its uniforms directly, where a counted one gathers them per pixel.
 constexpr unsigned kPointShift = 9, kBlobShift = 12;
@@ -116,6 +118,7 @@ std::string definesOf(unsigned f) {
   }
   out += "#define POINT_COUNT " + std::to_string((f >> kPointShift) & 7u) + "\n";
   out += "#define BLOB_COUNT " + std::to_string((f >> kBlobShift) & 15u) + "\n";
+  if (f & kVertexSky) out += "#define VERTEX_SKY\n";
   return out;
 }
 
@@ -607,6 +610,10 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     unsigned features = materialFeatures(*it->material, textured);
     if (!(features & kUnlit)) {
       features |= frameFeatures;
+      // A rough surface's reflection is a soft gradient: per corner where pixels are dear.
+      if (quality_.vertexSky && !(features & (kGlass | kClearCoat)) &&
+          smoothnessOf(*it->material) < kVertexSkyBelow)
+        features |= kVertexSky;
       if (blobFeatures && underACar(*it)) features |= blobFeatures;
       if (withShadow && it->receiveShadows)
         features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);

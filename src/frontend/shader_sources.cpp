@@ -24,7 +24,7 @@ namespace cs::frontend::shaders {
   "  return c;\n"                                                                      \
   "}\n"
 
-const char* const kMeshVertex = R"(
+const char* const kMeshVertex = CS_SKY_FUNCTIONS R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,21 +32,28 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
 out vec3 vHemi;
+#ifdef VERTEX_SKY
+uniform vec3 uCamPos;
+uniform float uSmoothness;
+out vec3 vEnv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   // The sky's light on the surface changes slowly across it: worked out per corner.
-  float up = normalize(vNormal).y;
-  vHemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), up * 0.5 + 0.5);
+  vec3 n = normalize(vNormal);
+  vHemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5);
+#ifdef VERTEX_SKY
+  // A rough surface's blurred reflection, per corner too.
+  vEnv = skyColor(reflect(normalize(world.xyz - uCamPos), n),
+                  max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04));
+#endif
   vUv = aUv;
   vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
@@ -54,13 +61,17 @@ void main() {
 )";
 
 // The software renderer runs both sides of every branch, so each feature is compiled in or out
-// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG) instead of tested.
+// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY) instead of
+// tested.
 const char* const kLitFragment =
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
     "in vec2 vUv;\n"
     "in vec4 vLight;\n"
     "in vec3 vHemi;\n"
+    "#ifdef VERTEX_SKY\n"
+    "in vec3 vEnv;\n"
+    "#endif\n"
     "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
 uniform vec4 uColor;          // linear, alpha
 uniform vec3 uEmission;
@@ -208,7 +219,11 @@ void main() {
 
   // Sky: hemisphere light and blurred reflections.
   vec3 ambient = diffuseColor * (uAmbient * 0.8 + vHemi * 0.35) * occ;
+#ifdef VERTEX_SKY
+  vec3 env = vEnv * uReflectTint;
+#else
   vec3 env = skyColor(r, roughness) * uReflectTint;
+#endif
   color = sun + points * diffuseColor + ambient + env * envBrdf(f0, roughness, nv) * envOcc +
           uEmission;
 #endif

@@ -45,6 +45,10 @@ class Component {
 
  protected:
   Component() = default;
+  // For a class that marks onFirstFrame, onFrame, onAfterFrame and onPhysicsStep final and
+  // empty (colliders, mesh renderers): the scene's per-frame loops pass its hundreds of
+  // instances by.
+  void skipFrameHooks() { frameHooks_ = false; }
 
  private:
   friend class SceneObject;
@@ -53,6 +57,7 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool firstFrameDone_ = false;
+  bool frameHooks_ = true;
   bool enableNotified_ = false;  // onEnable delivered and not yet matched by onDisable
 };
 

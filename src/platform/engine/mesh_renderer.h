@@ -11,10 +11,16 @@ namespace cs::engine {
 
 class MeshRenderer : public Component {
  public:
-  MeshRenderer() = default;
+  MeshRenderer() { skipFrameHooks(); }
   MeshRenderer(MeshHandle mesh, MaterialPtr material) : mesh_(mesh) {
+    skipFrameHooks();
     materials_.push_back(std::move(material));
   }
+  // Drawing state only: no per-frame calls.
+  void onFirstFrame() final {}
+  void onFrame() final {}
+  void onAfterFrame() final {}
+  void onPhysicsStep() final {}
 
   MeshHandle mesh() const { return mesh_; }
   void setMesh(MeshHandle m) { mesh_ = m; }

@@ -93,15 +93,24 @@ void Scene::forEachActive(Fn&& fn) {
   }
 }
 
+template <typename Fn>
+void Scene::forEachWithFrameHooks(Fn&& fn) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->frameHooks_ && c->created_ && c->isActiveAndEnabled()) fn(*c);
+  }
+}
+
 void Scene::physicsStep(float dt) {
-  forEachActive([](Component& c) {
+  forEachWithFrameHooks([](Component& c) {
     if (c.firstFrameDone_) c.onPhysicsStep();
   });
   for (SceneSystem* s : systemOrder_) s->physicsStep(dt);
 }
 
 void Scene::firstFrames() {
-  forEachActive([](Component& c) {
+  forEachWithFrameHooks([](Component& c) {
     if (!c.firstFrameDone_) {
       c.firstFrameDone_ = true;
       c.onFirstFrame();
@@ -110,13 +119,13 @@ void Scene::firstFrames() {
 }
 
 void Scene::frame() {
-  forEachActive([](Component& c) {
+  forEachWithFrameHooks([](Component& c) {
     if (c.firstFrameDone_) c.onFrame();
   });
 }
 
 void Scene::afterFrame() {
-  forEachActive([](Component& c) {
+  forEachWithFrameHooks([](Component& c) {
     if (c.firstFrameDone_) c.onAfterFrame();
   });
 }

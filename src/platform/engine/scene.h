@@ -88,6 +88,9 @@ class Scene {
   void deactivate(Component& c);  // onDisable when it stops being active
   template <typename Fn>
   void forEachActive(Fn&& fn);
+  // The same, without the components that have no per-frame hooks.
+  template <typename Fn>
+  void forEachWithFrameHooks(Fn&& fn);
 
   Engine& engine_;
   int number_;

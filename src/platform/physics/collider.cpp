@@ -7,7 +7,9 @@
 
 namespace cs::physics {
 
-Collider::Collider() = default;
+Collider::Collider() {
+  skipFrameHooks();
+}
 Collider::~Collider() = default;
 
 void Collider::setTrigger(bool on) {

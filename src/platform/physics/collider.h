@@ -42,6 +42,11 @@ class Collider : public engine::Component {
 
   void onEnable() override;
   void onDisable() override;
+  // The world does a collider's work: no per-frame calls.
+  void onFirstFrame() final {}
+  void onFrame() final {}
+  void onAfterFrame() final {}
+  void onPhysicsStep() final {}
 
  protected:
   Collider();
