@@ -16,32 +16,6 @@
 namespace cs {
 namespace {
 
-// How many options the family of a CurrentTunNum slot offers.
-int familySize(const VehicleSetting& car, int slot) {
-  switch (slot) {
-    case kSpoilerSlot:
-      return int(car.Spoiler.size());
-    case kHeadLightSlot:
-      return int(car._HeadLights.size());
-    case kSteerWheelSlot:
-      return int(car.SteerWheels.size());
-    case kBrakeSlot:
-      return int(car.Brake_Sets.size());
-    case kSuspSlot:
-      return int(car.Susp_Sets.size());
-    case kDatchikSlot:
-      return int(car._Datchiks.size());
-    case kVinylSlot:
-      return int(car.Vinils_Sets.size());
-    case kRoofSlot:
-      return int(car._Roof.size());
-    case kRearBumperSlot:
-      return int(car._RearBumpers.size());
-    default:
-      return 0;
-  }
-}
-
 // The chosen option of a family, or null for an empty family.
 template <class Option>
 Option* chosen(std::vector<Option>& options, int index) {

@@ -121,7 +121,6 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   void findParts();
   void processInput(float dt);
   void updateReadouts();
-  void updateWheel(WheelCollider& w, float h, float driveTorque, int grounded);
   void placeWheelModel(WheelCollider& w);
 
   physics::RigidBody* body_ = nullptr;
