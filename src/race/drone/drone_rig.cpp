@@ -47,9 +47,9 @@ class DroneScreen : public engine::Component {
   void onFirstFrame() override {
     // Phones and the on-screen driving scheme fly with the sticks, the rest with the keys.
     if (control) {
-      control->Mobile =
-          scene().engine().app().isMobile() ||
-          vehicle::VehicleSettings::instance().controllerType == vehicle::ControllerType::Mobile;
+      control->Mobile = scene().engine().app().isMobile() ||
+                        vehicle::VehicleSettings::of(scene().engine()).controllerType ==
+                            vehicle::ControllerType::Mobile;
     }
   }
   void onFrame() override {
