@@ -394,40 +394,17 @@ void Menu::TuningLoad() {
   showSliders(s);
 }
 
-void Menu::ToCustomization() {
-  if (vehicleSetting.empty()) return;
-  VehicleSetting& E = vehicleSetting[size_t(
-      checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
+namespace {
 
-  // 1: statistics.
-  stage::setText(menuGUI.speed, keys::join("max speed:", fmt::general(E.speed)));
-  stage::setText(menuGUI.rpm, keys::join("rpm:", fmt::general(E.rpm)));
-  stage::setText(menuGUI.torque, keys::join("brake torque:", fmt::general(E.torque)));
-  stage::setText(menuGUI.weight, keys::join("weight:", fmt::general(E.weight)));
-
-  // 2: whatever the player fitted off, every family.
-  hideAllOptions(E);
-
-  // 3: stock paint.
+// The shop's look of catalog car E: option 0 of every family, the stock wheel sets `front` and
+// `rear` on its anchors, no camber, left-hand drive, narrowest flanges. Nothing is stored.
+void showStockParts(Menu& m, VehicleSetting& E) {
   engine::Material* paint = E.Car_Material.get();
-  stage::setMainColor(paint, Color::white());
-  stage::setFloat(paint, "_LightThreshold", 0);
-  stage::setFloat(paint, "_Metallic", 0);
-  stage::setColor(WindowMaterial.get(), "_ReflectColor", Color::white());
-
-  // 4: stock wheels.
-  hideAllWheelSets();
-  WheelSetsFront* front = Wheel_Sets.empty() ? nullptr : &Wheel_Sets[0];
-  WheelSetsRear* rear = Wheel_Sets1.empty() ? nullptr : &Wheel_Sets1[0];
-  if (front) stage::show(front->FrontWheelSet, true);
-  if (rear) stage::show(rear->RearWheelSet, true);
-
-  // 5-7: stock parts (option 0 of every family).
   if (!E._RearBumpers.empty()) stage::show(E._RearBumpers[0].Obj, true);
   if (!E.Spoiler.empty()) stage::show(E.Spoiler[0]._Spoiler, true);
   if (!E.SteerWheels.empty()) stage::show(E.SteerWheels[0]._SteerWheel, true);
   if (!E.Brake_Sets.empty()) {
-    stage::setMainTexture(Brake_Material.get(), E.Brake_Sets[0]._Brake_Texture);
+    stage::setMainTexture(m.Brake_Material.get(), E.Brake_Sets[0]._Brake_Texture);
   }
   if (!E._HeadLights.empty()) stage::show(E._HeadLights[0].Headlight_Object, true);
   if (!E._Roof.empty()) stage::show(E._Roof[0].Roof_Object, true);
@@ -435,8 +412,9 @@ void Menu::ToCustomization() {
   if (!E.Susp_Sets.empty()) stage::show(E.Susp_Sets[0].SuspSet, true);
   stage::setLocalPosition(E.BodyTransform, Vec3(0, 0.03f, 0));
   if (!E.Vinils_Sets.empty()) stage::setMainTexture(paint, E.Vinils_Sets[0].Vinil_Texture);
+}
 
-  // 8: stock wheels onto the car.
+void placeStockWheels(Menu& m, VehicleSetting& E, WheelSetsFront* front, WheelSetsRear* rear) {
   if (front) {
     stage::setWorldPosition(front->FLwheel, stage::worldPosition(E.FLtarget));
     stage::setWorldPosition(front->FRwheel, stage::worldPosition(E.FRtarget));
@@ -445,22 +423,19 @@ void Menu::ToCustomization() {
     stage::setWorldPosition(rear->RLwheel, stage::worldPosition(E.RLtarget));
     stage::setWorldPosition(rear->RRwheel, stage::worldPosition(E.RRtarget));
   }
-
-  // 9: no camber on the sets the car last had fitted.
-  if (!Wheel_Sets.empty()) {
-    const WheelSetsFront& fitted = Wheel_Sets[size_t(
-        checkedIndex(E.FrontCurrentWH, int(Wheel_Sets.size()), "front wheel set"))];
+  // No camber on the sets the car last had fitted.
+  if (!m.Wheel_Sets.empty()) {
+    const WheelSetsFront& fitted = m.Wheel_Sets[size_t(
+        checkedIndex(E.FrontCurrentWH, int(m.Wheel_Sets.size()), "front wheel set"))];
     stage::setEulerAngles(fitted.FRwheel, Vec3(0, -120, 0));
     stage::setEulerAngles(fitted.FLwheel, Vec3(0, -120, 0));
   }
-  if (!Wheel_Sets1.empty()) {
-    const WheelSetsRear& fitted = Wheel_Sets1[size_t(
-        checkedIndex(E.RearCurrentWH, int(Wheel_Sets1.size()), "rear wheel set"))];
+  if (!m.Wheel_Sets1.empty()) {
+    const WheelSetsRear& fitted = m.Wheel_Sets1[size_t(
+        checkedIndex(E.RearCurrentWH, int(m.Wheel_Sets1.size()), "rear wheel set"))];
     stage::setEulerAngles(fitted.RLwheel, Vec3(0, -120, 0));
     stage::setEulerAngles(fitted.RRwheel, Vec3(0, -120, 0));
   }
-
-  // 10-11: left-hand drive, narrowest flanges; nothing is stored.
   stage::setLocalScale(E.Interior, Vec3(1, 1, 1));
   E.FrontFlange = E.MinFlange;
   if (front) {
@@ -472,8 +447,6 @@ void Menu::ToCustomization() {
     stage::setLocalX(rear->RRwheel, E.RearFlange);
     stage::setLocalX(rear->RLwheel, -E.RearFlange);
   }
-
-  // 12-13: calipers on the stock wheels.
   if (front) {
     placeCaliper(E.FLbrake, front->FLwheel, front->BrakePos);
     placeCaliper(E.FRbrake, front->FRwheel, front->BrakePos);
@@ -485,6 +458,34 @@ void Menu::ToCustomization() {
   for (SceneObject* caliper : {E.FLbrake, E.FRbrake, E.RLbrake, E.RRbrake}) {
     stage::setEulerAngles(caliper, Vec3(180, -120, 0));
   }
+}
+
+}  // namespace
+
+void Menu::ToCustomization() {
+  if (vehicleSetting.empty()) return;
+  VehicleSetting& E = vehicleSetting[size_t(
+      checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
+
+  stage::setText(menuGUI.speed, keys::join("max speed:", fmt::general(E.speed)));
+  stage::setText(menuGUI.rpm, keys::join("rpm:", fmt::general(E.rpm)));
+  stage::setText(menuGUI.torque, keys::join("brake torque:", fmt::general(E.torque)));
+  stage::setText(menuGUI.weight, keys::join("weight:", fmt::general(E.weight)));
+
+  hideAllOptions(E);  // whatever the player fitted off, every family
+  engine::Material* paint = E.Car_Material.get();
+  stage::setMainColor(paint, Color::white());
+  stage::setFloat(paint, "_LightThreshold", 0);
+  stage::setFloat(paint, "_Metallic", 0);
+  stage::setColor(WindowMaterial.get(), "_ReflectColor", Color::white());
+
+  hideAllWheelSets();
+  WheelSetsFront* front = Wheel_Sets.empty() ? nullptr : &Wheel_Sets[0];
+  WheelSetsRear* rear = Wheel_Sets1.empty() ? nullptr : &Wheel_Sets1[0];
+  if (front) stage::show(front->FrontWheelSet, true);
+  if (rear) stage::show(rear->RearWheelSet, true);
+  showStockParts(*this, E);
+  placeStockWheels(*this, E, front, rear);
 }
 
 }  // namespace cs
