@@ -158,28 +158,9 @@ SceneObject& buildBody(engine::Scene& scene) {
   return drone;
 }
 
-}  // namespace
-
-DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
-  physics::PhysicsWorld::of(scene);
-  DroneRig rig;
-  SceneObject& drone = buildBody(scene);
-  rig.drone = &drone;
-
-  SceneObject& camObject = scene.create("DroneCamera", &drone);
-  auto& cam = camObject.addComponent<engine::Camera>();
-  cam.fieldOfView = 70;
-  cam.nearClip = 0.2f;
-  cam.depth = 5;  // over the chase camera while the drone flies
-  camObject.addComponent<engine::DepthOfField>().focusDistance = 6;
-  camObject.addComponent<AutoDOF>();
-
-  auto& control = drone.addComponent<DroneControlC>();
-  control.Drone = drone.getComponent<physics::RigidBody>();
-  control.Cam = &camObject.transform();
-  rig.control = &control;
-
-  engine::Registry& reg = scene.registry();
+// The drone's automation names: its operations and read-outs.
+void addDroneAutomation(engine::Registry& reg, LevelManager& L, SceneObject& drone,
+                        DroneControlC& control) {
   SceneObject* d = &drone;
   DroneControlC* dc = &control;
   reg.addObject("Drone", drone);
@@ -205,6 +186,33 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
   reg.addField("DroneControlC.Ry", [dc] { return fmt::general(dc->Ry); });
   reg.addField("DroneControlC.Lx", [dc] { return fmt::general(dc->Lx); });
   reg.addField("DroneControlC.Ly", [dc] { return fmt::general(dc->Ly); });
+}
+
+}  // namespace
+
+DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
+  physics::PhysicsWorld::of(scene);
+  DroneRig rig;
+  SceneObject& drone = buildBody(scene);
+  rig.drone = &drone;
+
+  SceneObject& camObject = scene.create("DroneCamera", &drone);
+  auto& cam = camObject.addComponent<engine::Camera>();
+  cam.fieldOfView = 70;
+  cam.nearClip = 0.2f;
+  cam.depth = 5;  // over the chase camera while the drone flies
+  camObject.addComponent<engine::DepthOfField>().focusDistance = 6;
+  camObject.addComponent<AutoDOF>();
+
+  auto& control = drone.addComponent<DroneControlC>();
+  control.Drone = drone.getComponent<physics::RigidBody>();
+  control.Cam = &camObject.transform();
+  rig.control = &control;
+
+  engine::Registry& reg = scene.registry();
+  SceneObject* d = &drone;
+  DroneControlC* dc = &control;
+  addDroneAutomation(reg, L, drone, control);
 
   if (canvas) {
     SceneObject& screen = widget(scene, "DroneScreen", canvas, {0.5f, 0.5f}, {}, {1920, 1080});
