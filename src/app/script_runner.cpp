@@ -68,12 +68,6 @@ std::string boolText(bool b) {
   return b ? "true" : "false";
 }
 
-template <typename T>
-T* widgetOf(engine::SceneObject& obj) {
-  if (auto* t = obj.getComponent<T>()) return t;
-  return obj.getComponentInChildren<T>(true);
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err)

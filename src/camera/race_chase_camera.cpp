@@ -24,12 +24,12 @@ class ChaseCameraLink : public engine::Component {
   engine::SceneObject* initialCar = nullptr;
 
   void onEnable() override {
-    spawnToken_ = ZVK_Camera::subscribeOnTLWCameraSpawned([](engine::SceneObject& rig) {
+    manager_ = &vehicle::VehicleSceneManager::of(scene());
+    spawnToken_ = manager_->subscribeCameraSpawned([](engine::SceneObject& rig) {
       if (auto* chase = rig.getComponent<ZVK_Camera>()) {
         vehicle::VehicleSceneManager::of(rig.scene()).setActivePlayerCamera(chase);
       }
     });
-    manager_ = &vehicle::VehicleSceneManager::of(scene());
     ZVK_Camera* chase = object().getComponent<ZVK_Camera>();
     vehicleToken_ = manager_->subscribePlayerVehicleChanged([chase](vehicle::VehicleController* c) {
       if (!chase) return;
@@ -50,8 +50,10 @@ class ChaseCameraLink : public engine::Component {
     }
   }
   void onDisable() override {
-    ZVK_Camera::unsubscribeOnTLWCameraSpawned(spawnToken_);
-    if (manager_) manager_->unsubscribePlayerVehicleChanged(vehicleToken_);
+    if (manager_) {
+      manager_->unsubscribeCameraSpawned(spawnToken_);
+      manager_->unsubscribePlayerVehicleChanged(vehicleToken_);
+    }
     manager_ = nullptr;
   }
 

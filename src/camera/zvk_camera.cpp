@@ -14,17 +14,13 @@
 #include "platform/vehicle/camera_helpers.h"
 #include "platform/vehicle/camera_mounts.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
 
 namespace cs {
 
 namespace {
-
-std::map<int, ZVK_Camera::onTLWCameraSpawned>& spawnHandlers() {
-  static std::map<int, ZVK_Camera::onTLWCameraSpawned> handlers;
-  return handlers;
-}
 
 const std::string& settingCamKey() {
   static const std::string key = keys::settingCam(2);
@@ -42,23 +38,10 @@ bool isPartOf(const engine::SceneObject* hit, const engine::SceneObject& car) {
 
 ZVK_Camera::ZVK_Camera() = default;
 
-ZVK_Camera::~ZVK_Camera() {
-  if (collisionToken_) vehicle::VehicleController::unsubscribePlayerCollision(collisionToken_);
-}
-
-int ZVK_Camera::subscribeOnTLWCameraSpawned(onTLWCameraSpawned handler) {
-  static int next = 1;
-  int token = next++;
-  spawnHandlers()[token] = std::move(handler);
-  return token;
-}
-
-void ZVK_Camera::unsubscribeOnTLWCameraSpawned(int token) {
-  spawnHandlers().erase(token);
-}
+ZVK_Camera::~ZVK_Camera() = default;
 
 vehicle::VehicleSettings& ZVK_Camera::settings() {
-  if (!settings_) settings_ = &vehicle::VehicleSettings::instance();
+  if (!settings_) settings_ = &vehicle::VehicleSettings::of(scene().engine());
   return *settings_;
 }
 
@@ -100,12 +83,10 @@ void ZVK_Camera::onCreate() {
 }
 
 void ZVK_Camera::onEnable() {
-  auto handlers = spawnHandlers();
-  for (auto& [token, handler] : handlers) {
-    if (spawnHandlers().count(token)) handler(object());
-  }
+  vehicle::VehicleSceneManager& manager = vehicle::VehicleSceneManager::of(scene());
+  manager.cameraSpawned(object());
   if (!collisionToken_) {
-    collisionToken_ = vehicle::VehicleController::subscribePlayerCollision(
+    collisionToken_ = manager.subscribePlayerCollision(
         [this](vehicle::VehicleController&, const engine::Collision& c) { Collision(c); });
   }
   lastFollowerPosition = transform().position();
@@ -113,7 +94,11 @@ void ZVK_Camera::onEnable() {
 }
 
 void ZVK_Camera::onDisable() {
-  if (collisionToken_) vehicle::VehicleController::unsubscribePlayerCollision(collisionToken_);
+  if (collisionToken_) {
+    if (auto* manager = vehicle::VehicleSceneManager::find(scene())) {
+      manager->unsubscribePlayerCollision(collisionToken_);
+    }
+  }
   collisionToken_ = 0;
 }
 

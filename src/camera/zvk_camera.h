@@ -114,8 +114,6 @@ class ZVK_Camera : public engine::Component {
   // Raised with the rig's object each time a camera is enabled; the scene's vehicle manager
   // takes the raiser as the active player camera.
   using onTLWCameraSpawned = std::function<void(engine::SceneObject& TLWCamera)>;
-  static int subscribeOnTLWCameraSpawned(onTLWCameraSpawned handler);
-  static void unsubscribeOnTLWCameraSpawned(int token);
 
   // Operations.
   void SetTarget(engine::SceneObject& player);

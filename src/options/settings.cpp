@@ -47,7 +47,7 @@ void Settings::applyQuality(int quality) {
 
 bool Settings::applyControls(int type) {
   using vehicle::MobileController;
-  vehicle::VehicleSettings& v = vehicle::VehicleSettings::instance();
+  vehicle::VehicleSettings& v = vehicle::VehicleSettings::of(scene().engine());
   switch (type) {
     case 0:
       v.mobileController = MobileController::TouchScreen;
@@ -69,7 +69,7 @@ bool Settings::applyControls(int type) {
 
 void Settings::onFirstFrame() {
   store::PreferenceStore& store = scene().engine().store();
-  vehicle::VehicleSettings& v = vehicle::VehicleSettings::instance();
+  vehicle::VehicleSettings& v = vehicle::VehicleSettings::of(scene().engine());
 
   LoadSetingsSaves();
   applyQuality(slot(0));
@@ -98,13 +98,13 @@ void Settings::ControllerType(int TypeNum) {
 void Settings::SetGearType() {
   engine::Toggle* t = toggleOf(Gear_Toggle);
   if (!t) return;
-  vehicle::VehicleSettings::instance().useAutomaticGear = t->isOn();
+  vehicle::VehicleSettings::of(scene().engine()).useAutomaticGear = t->isOn();
   slot(3) = t->isOn() ? 1 : 0;
   scene().engine().store().setInt(keys::settings(3), slot(3));
 }
 
 void Settings::SetGearPanel(SceneObject* Panel) {
-  stage::show(Panel, !vehicle::VehicleSettings::instance().useAutomaticGear);
+  stage::show(Panel, !vehicle::VehicleSettings::of(scene().engine()).useAutomaticGear);
 }
 
 void Settings::Music_Regul(SceneObject* slider) {
@@ -118,7 +118,7 @@ void Settings::Music_Regul(SceneObject* slider) {
 void Settings::Burnout(SceneObject* dnotuse) {
   engine::Toggle* t = toggleOf(dnotuse);
   if (!t) return;
-  vehicle::VehicleSettings::instance().dontUseAnyParticleEffects = !t->isOn();
+  vehicle::VehicleSettings::of(scene().engine()).dontUseAnyParticleEffects = !t->isOn();
   scene().engine().store().setInt(keys::settings(1), t->isOn() ? 1 : 0);
 }
 

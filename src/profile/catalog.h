@@ -268,4 +268,30 @@ struct CarsSV {
   std::string BoughtCars;
 };
 
+// How many options the family of a CurrentTunNum slot offers.
+inline int familySize(const VehicleSetting& car, int slot) {
+  switch (slot) {
+    case kSpoilerSlot:
+      return int(car.Spoiler.size());
+    case kHeadLightSlot:
+      return int(car._HeadLights.size());
+    case kSteerWheelSlot:
+      return int(car.SteerWheels.size());
+    case kBrakeSlot:
+      return int(car.Brake_Sets.size());
+    case kSuspSlot:
+      return int(car.Susp_Sets.size());
+    case kDatchikSlot:
+      return int(car._Datchiks.size());
+    case kVinylSlot:
+      return int(car.Vinils_Sets.size());
+    case kRoofSlot:
+      return int(car._Roof.size());
+    case kRearBumperSlot:
+      return int(car._RearBumpers.size());
+    default:
+      return 0;
+  }
+}
+
 }  // namespace cs

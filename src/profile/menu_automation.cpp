@@ -13,11 +13,33 @@ void addObject(engine::Registry& registry, const std::string& name, SceneObject*
   if (object) registry.addObject(name, *object);
 }
 
+// The buy and fit buttons of the customization pages.
+void addCustomizationWidgets(const Customization_GUI& c, engine::Registry& r) {
+  const std::string cust = "Menu.menuGUI.CustomizationMenu.";
+  addObject(r, cust + "WheelBuyButton", c.WheelBuyButton);
+  addObject(r, cust + "WheelSelectButton", c.WheelSelectButton);
+  addObject(r, cust + "SpoilerBuyButton", c.SpoilerBuyButton);
+  addObject(r, cust + "SpoilerSelectButton", c.SpoilerSelectButton);
+  addObject(r, cust + "SteerBuyButton", c.SteerBuyButton);
+  addObject(r, cust + "SteerSelectButton", c.SteerSelectButton);
+  addObject(r, cust + "BrakeBuyButton", c.BrakeBuyButton);
+  addObject(r, cust + "BrakeSelectButton", c.BrakeSelectButton);
+  addObject(r, cust + "SuspBuyButton", c.SuspBuyButton);
+  addObject(r, cust + "SuspSelectButton", c.SuspSelectButton);
+  addObject(r, cust + "DatchikBuyButton", c.DatchikBuyButton);
+  addObject(r, cust + "DatchikSelectButton", c.DatchikSelectButton);
+  addObject(r, cust + "HLbuy", c.HLbuy);
+  addObject(r, cust + "HLset", c.HLset);
+  addObject(r, cust + "RFbuy", c.RFbuy);
+  addObject(r, cust + "RFset", c.RFset);
+  addObject(r, cust + "RbumpSet", c.RbumpSet);
+  addObject(r, cust + "RbumpBuy", c.RbumpBuy);
+  addObject(r, cust + "Hdicon", c.Hdicon);
+}
+
 void addWidgets(Menu& m, engine::Registry& r) {
   const std::string gui = "Menu.menuGUI.";
-  const std::string cust = "Menu.menuGUI.CustomizationMenu.";
   const MenuGUI& g = m.menuGUI;
-  const Customization_GUI& c = g.CustomizationMenu;
   addObject(r, gui + "VehicleName", g.VehicleName);
   addObject(r, gui + "PlayerCarName", g.PlayerCarName);
   addObject(r, gui + "WheelName", g.WheelName);
@@ -65,25 +87,7 @@ void addWidgets(Menu& m, engine::Registry& r) {
   addObject(r, gui + "MetallicSlider", g.MetallicSlider);
   addObject(r, gui + "RearFlange", g.RearFlange);
   addObject(r, gui + "FrontFlange", g.FrontFlange);
-  addObject(r, cust + "WheelBuyButton", c.WheelBuyButton);
-  addObject(r, cust + "WheelSelectButton", c.WheelSelectButton);
-  addObject(r, cust + "SpoilerBuyButton", c.SpoilerBuyButton);
-  addObject(r, cust + "SpoilerSelectButton", c.SpoilerSelectButton);
-  addObject(r, cust + "SteerBuyButton", c.SteerBuyButton);
-  addObject(r, cust + "SteerSelectButton", c.SteerSelectButton);
-  addObject(r, cust + "BrakeBuyButton", c.BrakeBuyButton);
-  addObject(r, cust + "BrakeSelectButton", c.BrakeSelectButton);
-  addObject(r, cust + "SuspBuyButton", c.SuspBuyButton);
-  addObject(r, cust + "SuspSelectButton", c.SuspSelectButton);
-  addObject(r, cust + "DatchikBuyButton", c.DatchikBuyButton);
-  addObject(r, cust + "DatchikSelectButton", c.DatchikSelectButton);
-  addObject(r, cust + "HLbuy", c.HLbuy);
-  addObject(r, cust + "HLset", c.HLset);
-  addObject(r, cust + "RFbuy", c.RFbuy);
-  addObject(r, cust + "RFset", c.RFset);
-  addObject(r, cust + "RbumpSet", c.RbumpSet);
-  addObject(r, cust + "RbumpBuy", c.RbumpBuy);
-  addObject(r, cust + "Hdicon", c.Hdicon);
+  addCustomizationWidgets(g.CustomizationMenu, r);
   for (size_t i = 0; i < m.PlayerLevelText.size(); ++i) {
     addObject(r, "Menu.PlayerLevelText[" + std::to_string(i) + "]", m.PlayerLevelText[i]);
   }

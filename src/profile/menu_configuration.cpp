@@ -16,32 +16,6 @@
 namespace cs {
 namespace {
 
-// How many options the family of a CurrentTunNum slot offers.
-int familySize(const VehicleSetting& car, int slot) {
-  switch (slot) {
-    case kSpoilerSlot:
-      return int(car.Spoiler.size());
-    case kHeadLightSlot:
-      return int(car._HeadLights.size());
-    case kSteerWheelSlot:
-      return int(car.SteerWheels.size());
-    case kBrakeSlot:
-      return int(car.Brake_Sets.size());
-    case kSuspSlot:
-      return int(car.Susp_Sets.size());
-    case kDatchikSlot:
-      return int(car._Datchiks.size());
-    case kVinylSlot:
-      return int(car.Vinils_Sets.size());
-    case kRoofSlot:
-      return int(car._Roof.size());
-    case kRearBumperSlot:
-      return int(car._RearBumpers.size());
-    default:
-      return 0;
-  }
-}
-
 // The chosen option of a family, or null for an empty family.
 template <class Option>
 Option* chosen(std::vector<Option>& options, int index) {
@@ -107,69 +81,75 @@ void Menu::hideAllWheelSets() {
   for (auto& set : Wheel_Sets1) stage::show(set.RearWheelSet, false);
 }
 
-void Menu::TuningLoad() {
-  if (PlayerCars.empty()) return;
-  store::PreferenceStore& store = prefs();
-  const int N = selectedSlot();
-  VehicleSetting& C = *PlayerCars[size_t(N)];
-  const size_t catalogPosition = size_t(&C - vehicleSetting.data());
-  static const StockBought kNoStock;
-  const StockBought& stock =
-      catalogPosition < stockBought_.size() ? stockBought_[catalogPosition] : kNoStock;
+namespace {
 
-  // 1-2: title and sell button.
-  stage::setText(menuGUI.PlayerCarName, keys::join(C.name, "(", N + 1, "/", slotCount(), ")"));
-  if (N != 0) {
-    stage::setText(menuGUI.SellPrice, keys::join("$", C.price / 4));
-    stage::show(menuGUI.SELLbtn, true);
+// What each step of putting the selected car on stage works on: slot N's car and its fitted
+// wheel sets (null without a catalog of them).
+struct Staging {
+  Menu& menu;
+  store::PreferenceStore& store;
+  VehicleSetting& C;
+  int N;
+  WheelSetsFront* front = nullptr;
+  WheelSetsRear* rear = nullptr;
+};
+
+void showTitleAndSellButton(Staging& s) {
+  MenuGUI& gui = s.menu.menuGUI;
+  stage::setText(gui.PlayerCarName,
+                 keys::join(s.C.name, "(", s.N + 1, "/", s.menu.slotCount(), ")"));
+  if (s.N != 0) {
+    stage::setText(gui.SellPrice, keys::join("$", s.C.price / 4));
+    stage::show(gui.SELLbtn, true);
   } else {
-    stage::show(menuGUI.SELLbtn, false);
+    stage::show(gui.SELLbtn, false);
   }
+}
 
-  // 3: the earlier look off, every family.
-  hideAllOptions(C);
-
-  // 4: fuel.
-  std::string oilKey = keys::carOil(N);
-  C.FuelFloat = store.hasKey(oilKey) ? store.getFloat(oilKey) : 100.0f;
-
-  // 5: the choices, each written back (corrected when out of range).
-  for (int s = 0; s < kTunSlotCount; ++s) {
-    std::string key = keys::currentsTunInts(s, N);
-    int value = store.getInt(key);
-    int size = familySize(C, s);
+// Fuel, then the choices, each written back (corrected when out of range).
+void readFuelAndChoices(Staging& s) {
+  VehicleSetting& C = s.C;
+  std::string oilKey = keys::carOil(s.N);
+  C.FuelFloat = s.store.hasKey(oilKey) ? s.store.getFloat(oilKey) : 100.0f;
+  for (int slot = 0; slot < kTunSlotCount; ++slot) {
+    std::string key = keys::currentsTunInts(slot, s.N);
+    int value = s.store.getInt(key);
+    int size = familySize(C, slot);
     if (size == 0) {
-      if (value != 0) log::warn("Garage: option slot ", s, " of a car with no such options");
+      if (value != 0) log::warn("Garage: option slot ", slot, " of a car with no such options");
       value = 0;
     } else {
-      value = checkedIndex(value, size, keys::join("option ", s, " of slot ", N));
+      value = checkedIndex(value, size, keys::join("option ", slot, " of slot ", s.N));
     }
-    C.CurrentTunNum[size_t(s)] = value;
-    store.setInt(key, value);
+    C.CurrentTunNum[size_t(slot)] = value;
+    s.store.setInt(key, value);
   }
-  const auto& tun = C.CurrentTunNum;
+}
 
-  // 6: paint values and vinyl.
+// Paint values and vinyl, window tint, burnout smoke, body colour.
+void applyPaint(Staging& s) {
+  VehicleSetting& C = s.C;
+  store::PreferenceStore& store = s.store;
+  const int N = s.N;
   C.Smoothness = store.getFloat(keys::smoothn(N));
   C.Metallic = store.getFloat(keys::met(N));
   engine::Material* paint = C.Car_Material.get();
   stage::setFloat(paint, "_LightThreshold", C.Smoothness);
   stage::setFloat(paint, "_Metallic", C.Metallic);
-  if (auto* vinyl = chosen(C.Vinils_Sets, tun[kVinylSlot])) {
+  if (auto* vinyl = chosen(C.Vinils_Sets, C.CurrentTunNum[kVinylSlot])) {
     stage::setMainTexture(paint, vinyl->Vinil_Texture);
   }
 
-  // 7-8: window tint and burnout smoke.
   std::string reflectKey = keys::reflectColor(N);
-  stage::setColor(WindowMaterial.get(), "_ReflectColor",
+  stage::setColor(s.menu.WindowMaterial.get(), "_ReflectColor",
                   store.hasKey(reflectKey) ? store::getColor(store, reflectKey) : Color::white());
   std::string smokeKey = keys::colorBurnout(N);
   C.Burnout_Color = store.hasKey(smokeKey) ? store::getColor(store, smokeKey) : Color::white();
-  stage::setColor(Burnout_Material.get(), "_TintColor",
+  stage::setColor(s.menu.Burnout_Material.get(), "_TintColor",
                   Color(C.Burnout_Color.r, C.Burnout_Color.g, C.Burnout_Color.b, 0.2f));
 
-  // 9: body colour. The colour counted as bought is taken after a car without a stored colour
-  // was painted white, so white is what it owns.
+  // The colour counted as bought is taken after a car without a stored colour was painted
+  // white, so white is what it owns.
   std::string colorKey = keys::color(N);
   bool hasColor = store.hasKey(colorKey);
   Color body = hasColor ? store::getColor(store, colorKey) : stage::mainColor(paint);
@@ -182,21 +162,33 @@ void Menu::TuningLoad() {
   if (paint) body = paint->color();
   C.Buyed_Color = body;
   store::setColor(store, colorKey, body);
+}
 
-  // 10: wheel sets.
-  hideAllWheelSets();
-  C.FrontCurrentWH = Wheel_Sets.empty() ? 0
-                                        : checkedIndex(store.getInt(keys::currentWheels(1, N)),
-                                                       int(Wheel_Sets.size()), "front wheel set");
-  C.RearCurrentWH = Wheel_Sets1.empty() ? 0
-                                        : checkedIndex(store.getInt(keys::currentWheels(2, N)),
-                                                       int(Wheel_Sets1.size()), "rear wheel set");
-  WheelSetsFront* front = Wheel_Sets.empty() ? nullptr : &Wheel_Sets[size_t(C.FrontCurrentWH)];
-  WheelSetsRear* rear = Wheel_Sets1.empty() ? nullptr : &Wheel_Sets1[size_t(C.RearCurrentWH)];
-  if (front) stage::show(front->FrontWheelSet, true);
-  if (rear) stage::show(rear->RearWheelSet, true);
+// The stored wheel sets on (the caller hid every set first).
+void showWheelSets(Staging& s) {
+  Menu& m = s.menu;
+  VehicleSetting& C = s.C;
+  C.FrontCurrentWH = m.Wheel_Sets.empty()
+                         ? 0
+                         : checkedIndex(s.store.getInt(keys::currentWheels(1, s.N)),
+                                        int(m.Wheel_Sets.size()), "front wheel set");
+  C.RearCurrentWH = m.Wheel_Sets1.empty()
+                        ? 0
+                        : checkedIndex(s.store.getInt(keys::currentWheels(2, s.N)),
+                                       int(m.Wheel_Sets1.size()), "rear wheel set");
+  s.front = m.Wheel_Sets.empty() ? nullptr : &m.Wheel_Sets[size_t(C.FrontCurrentWH)];
+  s.rear = m.Wheel_Sets1.empty() ? nullptr : &m.Wheel_Sets1[size_t(C.RearCurrentWH)];
+  if (s.front) stage::show(s.front->FrontWheelSet, true);
+  if (s.rear) stage::show(s.rear->RearWheelSet, true);
+}
 
-  // 11: the part families: bought flags, then the chosen part on.
+// The part families: bought flags, then the chosen part on.
+template <class Stock>
+void showParts(Staging& s, const Stock& stock) {
+  VehicleSetting& C = s.C;
+  store::PreferenceStore& store = s.store;
+  const int N = s.N;
+  const auto& tun = C.CurrentTunNum;
   loadBought(store, C.Spoiler, stock.spoiler,
              [N](const auto& o) { return keys::boughtSpoiler(N, o.SpoilerID); });
   if (auto* o = chosen(C.Spoiler, tun[kSpoilerSlot])) stage::show(o->_Spoiler, true);
@@ -214,7 +206,7 @@ void Menu::TuningLoad() {
   if (auto* o = chosen(C.SteerWheels, tun[kSteerWheelSlot])) stage::show(o->_SteerWheel, true);
 
   if (auto* o = chosen(C.Brake_Sets, tun[kBrakeSlot])) {
-    stage::setMainTexture(Brake_Material.get(), o->_Brake_Texture);
+    stage::setMainTexture(s.menu.Brake_Material.get(), o->_Brake_Texture);
   }
   loadBought(store, C.Brake_Sets, stock.brake,
              [N](const auto& o) { return keys::boughtBrake(N, o.BrakeID); });
@@ -240,21 +232,31 @@ void Menu::TuningLoad() {
   loadBought(store, C._Datchiks, stock.datchik,
              [N](const auto& o) { return keys::datchik(N, o.DatchikID); });
   if (auto* o = chosen(C._Datchiks, tun[kDatchikSlot])) stage::show(o->Datchik_Object, true);
+}
 
-  // 12-14: names and steering side.
+// The fitted parts' names and the steering side.
+void showNamesAndSteering(Staging& s) {
+  VehicleSetting& C = s.C;
+  MenuGUI& gui = s.menu.menuGUI;
+  const auto& tun = C.CurrentTunNum;
   auto* spoiler = chosen(C.Spoiler, tun[kSpoilerSlot]);
-  if (front) stage::setText(menuGUI.WheelName, front->name);
-  if (spoiler) stage::setText(menuGUI.SpoilerName, spoiler->name);
-  C.IsRightSteer = store.getInt(keys::rightSteer(N)) != 0;
+  if (s.front) stage::setText(gui.WheelName, s.front->name);
+  if (spoiler) stage::setText(gui.SpoilerName, spoiler->name);
+  C.IsRightSteer = s.store.getInt(keys::rightSteer(s.N)) != 0;
   stage::setLocalScale(C.Interior, C.IsRightSteer ? Vec3(-1, 1, 1) : Vec3(1, 1, 1));
-  if (auto* o = chosen(C.Brake_Sets, tun[kBrakeSlot])) stage::setText(menuGUI.BrakeName, o->name);
+  if (auto* o = chosen(C.Brake_Sets, tun[kBrakeSlot])) stage::setText(gui.BrakeName, o->name);
   if (auto* o = chosen(C.SteerWheels, tun[kSteerWheelSlot])) {
-    stage::setText(menuGUI.SteerName, o->name);
+    stage::setText(gui.SteerName, o->name);
   }
-  if (auto* o = chosen(C.Susp_Sets, tun[kSuspSlot])) stage::setText(menuGUI.SuspName, o->name);
-  if (spoiler) stage::setText(menuGUI.SpoilerName, spoiler->name);
+  if (auto* o = chosen(C.Susp_Sets, tun[kSuspSlot])) stage::setText(gui.SuspName, o->name);
+  if (spoiler) stage::setText(gui.SpoilerName, spoiler->name);
+}
 
-  // 15-16: engine values, then the ones other screens need written back.
+// Engine values, the ones other screens need written back, and the stat bars.
+void readEngine(Staging& s) {
+  VehicleSetting& C = s.C;
+  store::PreferenceStore& store = s.store;
+  const int N = s.N;
   C.rpm = store.getFloat(keys::rpm(N), C.rpm);
   C.RPMlevel = store.getFloat(keys::rpmLevel(N), C.RPMlevel);
   C.enginetorque = store.getFloat(keys::engineTorque(N), C.enginetorque);
@@ -268,12 +270,18 @@ void Menu::TuningLoad() {
   store.setFloat(keys::torqueLevel(N), C.TorqueLevel);
   store.setFloat(keys::weightLevel(N), C.WeightLevel);
 
-  // 17: stat bars.
-  stage::setRectSize(OneStat, Vec2(C.RPMlevel * 75, 100));
-  stage::setRectSize(TwoStat, Vec2(C.TorqueLevel * 75, 100));
-  stage::setRectSize(ThreeStat, Vec2(C.ManualLevel * 75, 100));
+  stage::setRectSize(s.menu.OneStat, Vec2(C.RPMlevel * 75, 100));
+  stage::setRectSize(s.menu.TwoStat, Vec2(C.TorqueLevel * 75, 100));
+  stage::setRectSize(s.menu.ThreeStat, Vec2(C.ManualLevel * 75, 100));
+}
 
-  // 18-20: wheels onto the car, camber when stored.
+// Wheels onto the car's anchors, camber when stored.
+void placeWheels(Staging& s) {
+  VehicleSetting& C = s.C;
+  store::PreferenceStore& store = s.store;
+  const int N = s.N;
+  WheelSetsFront* front = s.front;
+  WheelSetsRear* rear = s.rear;
   if (front) {
     stage::setWorldPosition(front->FLwheel, stage::worldPosition(C.FLtarget));
     stage::setWorldPosition(front->FRwheel, stage::worldPosition(C.FRtarget));
@@ -298,8 +306,16 @@ void Menu::TuningLoad() {
       stage::setEulerAngles(rear->RRwheel, Vec3(0, -120, C.RearCamber));
     }
   }
+}
 
-  // 21-23: flanges.
+// Flange offsets (the smallest when none is stored) and the calipers that follow the wheels.
+void placeFlangesAndCalipers(Staging& s) {
+  VehicleSetting& C = s.C;
+  store::PreferenceStore& store = s.store;
+  MenuGUI& menuGUI = s.menu.menuGUI;
+  const int N = s.N;
+  WheelSetsFront* front = s.front;
+  WheelSetsRear* rear = s.rear;
   stage::setSliderRange(menuGUI.FrontFlange, C.MinFlange, C.MaxFlange);
   stage::setSliderRange(menuGUI.RearFlange, C.MinFlange, C.MaxFlange);
   std::string frontFlangeKey = keys::frontFlange(N);
@@ -325,7 +341,6 @@ void Menu::TuningLoad() {
     stage::setLocalX(rear->RLwheel, -C.RearFlange);
   }
 
-  // 24-25: calipers follow the wheels.
   if (front) {
     placeCaliper(C.FLbrake, front->FLwheel, front->BrakePos);
     placeCaliper(C.FRbrake, front->FRwheel, front->BrakePos);
@@ -338,8 +353,13 @@ void Menu::TuningLoad() {
   stage::setEulerAngles(C.FRbrake, Vec3(180, -120, -C.FrontCamber));
   stage::setEulerAngles(C.RLbrake, Vec3(180, -120, C.RearCamber));
   stage::setEulerAngles(C.RRbrake, Vec3(180, -120, -C.RearCamber));
+}
 
-  // 26: the tuning sliders show what is fitted.
+// The tuning sliders show what is fitted.
+void showSliders(Staging& s) {
+  MenuGUI& menuGUI = s.menu.menuGUI;
+  VehicleSetting& C = s.C;
+  engine::Material* paint = C.Car_Material.get();
   stage::setSliderValue(menuGUI.FrontFlange, C.FrontFlange);
   stage::setSliderValue(menuGUI.RearFlange, C.RearFlange);
   stage::setSliderValue(menuGUI.frontCamber, C.FrontCamber);
@@ -348,40 +368,43 @@ void Menu::TuningLoad() {
   stage::setSliderValue(menuGUI.MetallicSlider, stage::getFloat(paint, "_Metallic"));
 }
 
-void Menu::ToCustomization() {
-  if (vehicleSetting.empty()) return;
-  VehicleSetting& E = vehicleSetting[size_t(
-      checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
+}  // namespace
 
-  // 1: statistics.
-  stage::setText(menuGUI.speed, keys::join("max speed:", fmt::general(E.speed)));
-  stage::setText(menuGUI.rpm, keys::join("rpm:", fmt::general(E.rpm)));
-  stage::setText(menuGUI.torque, keys::join("brake torque:", fmt::general(E.torque)));
-  stage::setText(menuGUI.weight, keys::join("weight:", fmt::general(E.weight)));
+void Menu::TuningLoad() {
+  if (PlayerCars.empty()) return;
+  const int N = selectedSlot();
+  VehicleSetting& C = *PlayerCars[size_t(N)];
+  const size_t catalogPosition = size_t(&C - vehicleSetting.data());
+  static const StockBought kNoStock;
+  const StockBought& stock =
+      catalogPosition < stockBought_.size() ? stockBought_[catalogPosition] : kNoStock;
+  Staging s{*this, prefs(), C, N};
 
-  // 2: whatever the player fitted off, every family.
-  hideAllOptions(E);
-
-  // 3: stock paint.
-  engine::Material* paint = E.Car_Material.get();
-  stage::setMainColor(paint, Color::white());
-  stage::setFloat(paint, "_LightThreshold", 0);
-  stage::setFloat(paint, "_Metallic", 0);
-  stage::setColor(WindowMaterial.get(), "_ReflectColor", Color::white());
-
-  // 4: stock wheels.
+  showTitleAndSellButton(s);
+  hideAllOptions(C);  // the earlier look off, every family
+  readFuelAndChoices(s);
+  applyPaint(s);
   hideAllWheelSets();
-  WheelSetsFront* front = Wheel_Sets.empty() ? nullptr : &Wheel_Sets[0];
-  WheelSetsRear* rear = Wheel_Sets1.empty() ? nullptr : &Wheel_Sets1[0];
-  if (front) stage::show(front->FrontWheelSet, true);
-  if (rear) stage::show(rear->RearWheelSet, true);
+  showWheelSets(s);
+  showParts(s, stock);
+  showNamesAndSteering(s);
+  readEngine(s);
+  placeWheels(s);
+  placeFlangesAndCalipers(s);
+  showSliders(s);
+}
 
-  // 5-7: stock parts (option 0 of every family).
+namespace {
+
+// The shop's look of catalog car E: option 0 of every family, the stock wheel sets `front` and
+// `rear` on its anchors, no camber, left-hand drive, narrowest flanges. Nothing is stored.
+void showStockParts(Menu& m, VehicleSetting& E) {
+  engine::Material* paint = E.Car_Material.get();
   if (!E._RearBumpers.empty()) stage::show(E._RearBumpers[0].Obj, true);
   if (!E.Spoiler.empty()) stage::show(E.Spoiler[0]._Spoiler, true);
   if (!E.SteerWheels.empty()) stage::show(E.SteerWheels[0]._SteerWheel, true);
   if (!E.Brake_Sets.empty()) {
-    stage::setMainTexture(Brake_Material.get(), E.Brake_Sets[0]._Brake_Texture);
+    stage::setMainTexture(m.Brake_Material.get(), E.Brake_Sets[0]._Brake_Texture);
   }
   if (!E._HeadLights.empty()) stage::show(E._HeadLights[0].Headlight_Object, true);
   if (!E._Roof.empty()) stage::show(E._Roof[0].Roof_Object, true);
@@ -389,8 +412,9 @@ void Menu::ToCustomization() {
   if (!E.Susp_Sets.empty()) stage::show(E.Susp_Sets[0].SuspSet, true);
   stage::setLocalPosition(E.BodyTransform, Vec3(0, 0.03f, 0));
   if (!E.Vinils_Sets.empty()) stage::setMainTexture(paint, E.Vinils_Sets[0].Vinil_Texture);
+}
 
-  // 8: stock wheels onto the car.
+void placeStockWheels(Menu& m, VehicleSetting& E, WheelSetsFront* front, WheelSetsRear* rear) {
   if (front) {
     stage::setWorldPosition(front->FLwheel, stage::worldPosition(E.FLtarget));
     stage::setWorldPosition(front->FRwheel, stage::worldPosition(E.FRtarget));
@@ -399,22 +423,19 @@ void Menu::ToCustomization() {
     stage::setWorldPosition(rear->RLwheel, stage::worldPosition(E.RLtarget));
     stage::setWorldPosition(rear->RRwheel, stage::worldPosition(E.RRtarget));
   }
-
-  // 9: no camber on the sets the car last had fitted.
-  if (!Wheel_Sets.empty()) {
-    const WheelSetsFront& fitted = Wheel_Sets[size_t(
-        checkedIndex(E.FrontCurrentWH, int(Wheel_Sets.size()), "front wheel set"))];
+  // No camber on the sets the car last had fitted.
+  if (!m.Wheel_Sets.empty()) {
+    const WheelSetsFront& fitted = m.Wheel_Sets[size_t(
+        checkedIndex(E.FrontCurrentWH, int(m.Wheel_Sets.size()), "front wheel set"))];
     stage::setEulerAngles(fitted.FRwheel, Vec3(0, -120, 0));
     stage::setEulerAngles(fitted.FLwheel, Vec3(0, -120, 0));
   }
-  if (!Wheel_Sets1.empty()) {
-    const WheelSetsRear& fitted = Wheel_Sets1[size_t(
-        checkedIndex(E.RearCurrentWH, int(Wheel_Sets1.size()), "rear wheel set"))];
+  if (!m.Wheel_Sets1.empty()) {
+    const WheelSetsRear& fitted = m.Wheel_Sets1[size_t(
+        checkedIndex(E.RearCurrentWH, int(m.Wheel_Sets1.size()), "rear wheel set"))];
     stage::setEulerAngles(fitted.RLwheel, Vec3(0, -120, 0));
     stage::setEulerAngles(fitted.RRwheel, Vec3(0, -120, 0));
   }
-
-  // 10-11: left-hand drive, narrowest flanges; nothing is stored.
   stage::setLocalScale(E.Interior, Vec3(1, 1, 1));
   E.FrontFlange = E.MinFlange;
   if (front) {
@@ -426,8 +447,6 @@ void Menu::ToCustomization() {
     stage::setLocalX(rear->RRwheel, E.RearFlange);
     stage::setLocalX(rear->RLwheel, -E.RearFlange);
   }
-
-  // 12-13: calipers on the stock wheels.
   if (front) {
     placeCaliper(E.FLbrake, front->FLwheel, front->BrakePos);
     placeCaliper(E.FRbrake, front->FRwheel, front->BrakePos);
@@ -439,6 +458,34 @@ void Menu::ToCustomization() {
   for (SceneObject* caliper : {E.FLbrake, E.FRbrake, E.RLbrake, E.RRbrake}) {
     stage::setEulerAngles(caliper, Vec3(180, -120, 0));
   }
+}
+
+}  // namespace
+
+void Menu::ToCustomization() {
+  if (vehicleSetting.empty()) return;
+  VehicleSetting& E = vehicleSetting[size_t(
+      checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position"))];
+
+  stage::setText(menuGUI.speed, keys::join("max speed:", fmt::general(E.speed)));
+  stage::setText(menuGUI.rpm, keys::join("rpm:", fmt::general(E.rpm)));
+  stage::setText(menuGUI.torque, keys::join("brake torque:", fmt::general(E.torque)));
+  stage::setText(menuGUI.weight, keys::join("weight:", fmt::general(E.weight)));
+
+  hideAllOptions(E);  // whatever the player fitted off, every family
+  engine::Material* paint = E.Car_Material.get();
+  stage::setMainColor(paint, Color::white());
+  stage::setFloat(paint, "_LightThreshold", 0);
+  stage::setFloat(paint, "_Metallic", 0);
+  stage::setColor(WindowMaterial.get(), "_ReflectColor", Color::white());
+
+  hideAllWheelSets();
+  WheelSetsFront* front = Wheel_Sets.empty() ? nullptr : &Wheel_Sets[0];
+  WheelSetsRear* rear = Wheel_Sets1.empty() ? nullptr : &Wheel_Sets1[0];
+  if (front) stage::show(front->FrontWheelSet, true);
+  if (rear) stage::show(rear->RearWheelSet, true);
+  showStockParts(*this, E);
+  placeStockWheels(*this, E, front, rear);
 }
 
 }  // namespace cs

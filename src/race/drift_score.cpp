@@ -39,7 +39,7 @@ void DriftScore::onCreate() {
 }
 
 void DriftScore::onEnable() {
-  collisionToken_ = vehicle::VehicleController::subscribePlayerCollision(
+  collisionToken_ = vehicle::VehicleSceneManager::of(scene()).subscribePlayerCollision(
       [this](vehicle::VehicleController& c, const engine::Collision& hit) {
         if (&c.scene() != &scene()) return;
         float into = std::fabs(dot(hit.relativeVelocity, hit.contactNormal));
@@ -48,7 +48,9 @@ void DriftScore::onEnable() {
 }
 
 void DriftScore::onDisable() {
-  vehicle::VehicleController::unsubscribePlayerCollision(collisionToken_);
+  if (auto* manager = vehicle::VehicleSceneManager::find(scene())) {
+    manager->unsubscribePlayerCollision(collisionToken_);
+  }
   collisionToken_ = 0;
 }
 

@@ -112,7 +112,7 @@ void LevelManager::onCreate() {
   if (dtext && v && v->Body) dtext->object().setParent(v->Body);
 
   // 10. Manual gears get their buttons.
-  vehicle::VehicleSettings& package = vehicle::VehicleSettings::instance();
+  vehicle::VehicleSettings& package = vehicle::VehicleSettings::of(scene().engine());
   show(Gears_Panel, !package.useAutomaticGear);
 
   // 11. The car waits on its handbrake for the start.

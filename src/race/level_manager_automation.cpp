@@ -23,10 +23,55 @@ void addWidget(engine::Registry& r, const std::string& name, Widget* w) {
   if (w) r.addObject(name, w->object());
 }
 
+// The operations the race's buttons run, and its widgets.
+void addOperationsAndWidgets(LevelManager& m, engine::Registry& r) {
+  using engine::Args;
+  const std::string L = "LevelManager.";
+  r.addOperation(L + "Respawn", [&m](const Args&) { m.Respawn(); });
+  r.addOperation(L + "PauseGame", [&m](const Args&) { m.PauseGame(); });
+  r.addOperation(L + "ResumeGame", [&m](const Args&) { m.ResumeGame(); });
+  r.addOperation(L + "Play", [&m](const Args&) { m.Play(); });
+  r.addOperation(L + "SaveData", [&m](const Args&) { m.SaveData(); });
+  r.addOperation(L + "ShowAd", [&m](const Args& a) { m.ShowAd(a.textAt(0)); });
+  r.addOperation(L + "FinishToMenu", [&m](const Args&) { m.FinishToMenu(); });
+  r.addOperation(L + "RestartLevel", [&m](const Args& a) { m.RestartLevel(a.intAt(0)); });
+  r.addOperation(L + "ToMenu", [&m](const Args&) { m.ToMenu(); });
+  r.addOperation(L + "Training", [&m](const Args&) { m.Training(); });
+  r.addOperation(L + "LoadCurrentTrack", [&m](const Args&) { m.LoadCurrentTrack(); });
+  r.addOperation(L + "VehicleTuningLoad", [&m](const Args&) { m.VehicleTuningLoad(); });
+
+  addWidget(r, L + "TimerText", m.TimerText);
+  addWidget(r, L + "CoinsText", m.CoinsText);
+  addWidget(r, L + "ExpText", m.ExpText);
+  addWidget(r, L + "scoretext", m.scoretext);
+  addWidget(r, L + "KissText_text", m.KissText_text);
+  addWidget(r, L + "Checkpoint_Text", m.Checkpoint_Text);
+  addWidget(r, L + "DriftAngleMax_Text", m.DriftAngleMax_Text);
+  addWidget(r, L + "Kissmax_Text", m.Kissmax_Text);
+  addWidget(r, L + "TopSpdtxt", m.TopSpdtxt);
+  addWidget(r, L + "FinishText", m.FinishText);
+  addObject(r, L + "ResultsPanel", m.ResultsPanel);
+  addObject(r, L + "Start_Panel", m.Start_Panel);
+  addObject(r, L + "Time_Text", m.Time_Text);
+  addObject(r, L + "DriftPanel", m.DriftPanel);
+  addObject(r, L + "ControllerBtns", m.ControllerBtns);
+  addObject(r, L + "Gears_Panel", m.Gears_Panel);
+  addObject(r, L + "NewIcon", m.NewIcon);
+  if (DriftScore* d = m.driftscript) {
+    addWidget(r, "DriftScore.DriftScoreText", d->DriftScoreText);
+    addWidget(r, "DriftScore.textmsh", d->textmsh);
+    addWidget(r, "DriftScore.KissTheWallText", d->KissTheWallText);
+    addWidget(r, "DriftScore.KissScoreText", d->KissScoreText);
+    addObject(r, "DriftScore.textd", d->textd);
+    addObject(r, "DriftScore.KissText", d->KissText);
+    addObject(r, "DriftScore.KissScoreOBJ", d->KissScoreOBJ);
+    addObject(r, "DriftScore.GreatAngl", d->GreatAngl);
+  }
+}
+
 }  // namespace
 
 void registerLevelManagerAutomation(LevelManager& m, engine::Registry& r) {
-  using engine::Args;
   const std::string L = "LevelManager.";
 
   auto integer = [&r, &L](const char* name, const int& v) {
@@ -82,47 +127,7 @@ void registerLevelManagerAutomation(LevelManager& m, engine::Registry& r) {
     r.addField("DriftScore.TriggerNum", [d] { return std::to_string(d->TriggerNum); });
     r.addField("DriftScore.kissscore", [d] { return fmt::general(d->kissscore); });
   }
-
-  r.addOperation(L + "Respawn", [&m](const Args&) { m.Respawn(); });
-  r.addOperation(L + "PauseGame", [&m](const Args&) { m.PauseGame(); });
-  r.addOperation(L + "ResumeGame", [&m](const Args&) { m.ResumeGame(); });
-  r.addOperation(L + "Play", [&m](const Args&) { m.Play(); });
-  r.addOperation(L + "SaveData", [&m](const Args&) { m.SaveData(); });
-  r.addOperation(L + "ShowAd", [&m](const Args& a) { m.ShowAd(a.textAt(0)); });
-  r.addOperation(L + "FinishToMenu", [&m](const Args&) { m.FinishToMenu(); });
-  r.addOperation(L + "RestartLevel", [&m](const Args& a) { m.RestartLevel(a.intAt(0)); });
-  r.addOperation(L + "ToMenu", [&m](const Args&) { m.ToMenu(); });
-  r.addOperation(L + "Training", [&m](const Args&) { m.Training(); });
-  r.addOperation(L + "LoadCurrentTrack", [&m](const Args&) { m.LoadCurrentTrack(); });
-  r.addOperation(L + "VehicleTuningLoad", [&m](const Args&) { m.VehicleTuningLoad(); });
-
-  addWidget(r, L + "TimerText", m.TimerText);
-  addWidget(r, L + "CoinsText", m.CoinsText);
-  addWidget(r, L + "ExpText", m.ExpText);
-  addWidget(r, L + "scoretext", m.scoretext);
-  addWidget(r, L + "KissText_text", m.KissText_text);
-  addWidget(r, L + "Checkpoint_Text", m.Checkpoint_Text);
-  addWidget(r, L + "DriftAngleMax_Text", m.DriftAngleMax_Text);
-  addWidget(r, L + "Kissmax_Text", m.Kissmax_Text);
-  addWidget(r, L + "TopSpdtxt", m.TopSpdtxt);
-  addWidget(r, L + "FinishText", m.FinishText);
-  addObject(r, L + "ResultsPanel", m.ResultsPanel);
-  addObject(r, L + "Start_Panel", m.Start_Panel);
-  addObject(r, L + "Time_Text", m.Time_Text);
-  addObject(r, L + "DriftPanel", m.DriftPanel);
-  addObject(r, L + "ControllerBtns", m.ControllerBtns);
-  addObject(r, L + "Gears_Panel", m.Gears_Panel);
-  addObject(r, L + "NewIcon", m.NewIcon);
-  if (DriftScore* d = m.driftscript) {
-    addWidget(r, "DriftScore.DriftScoreText", d->DriftScoreText);
-    addWidget(r, "DriftScore.textmsh", d->textmsh);
-    addWidget(r, "DriftScore.KissTheWallText", d->KissTheWallText);
-    addWidget(r, "DriftScore.KissScoreText", d->KissScoreText);
-    addObject(r, "DriftScore.textd", d->textd);
-    addObject(r, "DriftScore.KissText", d->KissText);
-    addObject(r, "DriftScore.KissScoreOBJ", d->KissScoreOBJ);
-    addObject(r, "DriftScore.GreatAngl", d->GreatAngl);
-  }
+  addOperationsAndWidgets(m, r);
 }
 
 }  // namespace cs

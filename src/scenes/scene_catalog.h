@@ -33,7 +33,4 @@ constexpr int raceScene(int level) {
   return level + 1;
 }
 
-// Builders of the table.
-void buildPlaceholderGarage(engine::Scene& scene);
-
 }  // namespace cs::scenes

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/script_runner.h"
+#include "placeholder_garage.h"
 #include "platform/engine/ui.h"
 #include "platform/store/memory_store.h"
 

@@ -42,7 +42,6 @@ class ChaseFixture : public ::testing::Test {
 
   // Builds the scene; `configure` may touch the camera before its object is created.
   void build() {
-    vehicle::VehicleSettings::reset();
     scene = std::make_unique<engine::Scene>(engine, 1);
     physics::PhysicsWorld::of(*scene).setGravity(Vec3::zero());
     controller = &vehicle::buildCar(*scene, "Car", Vec3::zero());

@@ -191,10 +191,10 @@ TEST_F(ZvkCamera, ToggleSwitchesTheCameraObjectAtTheNextFrame) {
 
 TEST_F(ZvkCamera, KeyButtonAndTimerStepTheCycle) {
   start();
-  engine.input().setKey(vehicle::VehicleSettings::instance().changeCameraKey, true);
+  engine.input().setKey(vehicle::VehicleSettings::of(engine).changeCameraKey, true);
   frame();
   EXPECT_EQ(cam().cameraSwitchCount, 1);
-  engine.input().setKey(vehicle::VehicleSettings::instance().changeCameraKey, false);
+  engine.input().setKey(vehicle::VehicleSettings::of(engine).changeCameraKey, false);
 
   auto& button = scene->create("ChangeCameraButton").addComponent<engine::Button>();
   bindChangeCameraButton(button, cam());

@@ -28,7 +28,6 @@ class OptionsTest : public ::testing::Test {
   std::function<void(scenes::garage::OptionsScreens&)> configureScreens;
 
   OptionsTest() {
-    vehicle::VehicleSettings::reset();
     g.configure = [this](Menu& m) {
       engine::Scene& s = m.object().scene();
       if (!m.NickNameText) {
@@ -45,7 +44,6 @@ class OptionsTest : public ::testing::Test {
       if (configureScreens) configureScreens(screens);
     };
   }
-  ~OptionsTest() override { vehicle::VehicleSettings::reset(); }
 
   // A garage start: the objects are created and the first frame runs.
   Menu& start() { return g.start(); }

@@ -19,14 +19,14 @@ bool toggleOn(SceneObject* o) {
 
 TEST_F(SettingsTest, FirstStartWithQualitySlotOneSelectsTheLowestLevel) {
   configureScreens = [](scenes::garage::OptionsScreens& s) { s.settings->SetInt = {1, 0, 0, 0}; };
-  VehicleSettings::instance().dontUseAnyParticleEffects = true;
-  VehicleSettings::instance().useAutomaticGear = false;
+  VehicleSettings::of(g.engine).dontUseAnyParticleEffects = true;
+  VehicleSettings::of(g.engine).useAutomaticGear = false;
   start();
   EXPECT_EQ(g.engine.quality().level, 0);
   EXPECT_EQ(settings().SetInt, (std::vector<int>{1, 1, 0, 1}));
-  EXPECT_FALSE(VehicleSettings::instance().dontUseAnyParticleEffects);
+  EXPECT_FALSE(VehicleSettings::of(g.engine).dontUseAnyParticleEffects);
   EXPECT_TRUE(toggleOn(object("Settings.Burnout_Toggle")));
-  EXPECT_TRUE(VehicleSettings::instance().useAutomaticGear);
+  EXPECT_TRUE(VehicleSettings::of(g.engine).useAutomaticGear);
   EXPECT_TRUE(toggleOn(object("Settings.Gear_Toggle")));
   EXPECT_EQ(settings().MusicVolume, 0.2f);
   EXPECT_EQ(settings().Music->volume, 0.2f);
@@ -51,19 +51,20 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
              ->setIsOnAsPlayer(false);
        },
        [](OptionsTest& t) {
-         EXPECT_TRUE(VehicleSettings::instance().dontUseAnyParticleEffects);
+         EXPECT_TRUE(VehicleSettings::of(t.g.engine).dontUseAnyParticleEffects);
          EXPECT_FALSE(toggleOn(t.object("Settings.Burnout_Toggle")));
        }},
       {"gyro", [](OptionsTest& t) { t.settings().ControllerType(1); },
        [](OptionsTest& t) {
-         EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
+         EXPECT_EQ(VehicleSettings::of(t.g.engine).mobileController, MobileController::Gyro);
          EXPECT_FALSE(t.shown("Settings.Steers"));
          EXPECT_TRUE(t.shown("Settings.Gyro"));
          EXPECT_FALSE(t.shown("Settings.Wheel"));
        }},
       {"steering wheel", [](OptionsTest& t) { t.settings().ControllerType(2); },
        [](OptionsTest& t) {
-         EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::SteeringWheel);
+         EXPECT_EQ(VehicleSettings::of(t.g.engine).mobileController,
+                   MobileController::SteeringWheel);
          EXPECT_FALSE(t.shown("Settings.Steers"));
          EXPECT_FALSE(t.shown("Settings.Gyro"));
          EXPECT_TRUE(t.shown("Settings.Wheel"));
@@ -73,7 +74,7 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
          t.object("Settings.Gear_Toggle")->getComponent<engine::Toggle>()->setIsOnAsPlayer(false);
        },
        [](OptionsTest& t) {
-         EXPECT_FALSE(VehicleSettings::instance().useAutomaticGear);
+         EXPECT_FALSE(VehicleSettings::of(t.g.engine).useAutomaticGear);
          EXPECT_FALSE(toggleOn(t.object("Settings.Gear_Toggle")));
          EXPECT_EQ(t.settings().SetInt[3], 0);
        }},
@@ -90,12 +91,12 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     g.store.deleteAll();
-    VehicleSettings::reset();
+    VehicleSettings::of(g.engine) = VehicleSettings{};
     start();
     // The options screen is open, so its widgets can be used as a player would.
     screens.settingsPanel->setActive(true);
     c.choose(*this);
-    VehicleSettings::reset();  // a new run of the program
+    VehicleSettings::of(g.engine) = VehicleSettings{};  // a new run of the program
     start();
     c.check(*this);
   }
@@ -107,13 +108,13 @@ TEST_F(SettingsTest, UnknownControllerTypeIsStoredAndChangesNoControls) {
   settings().ControllerType(5);
   EXPECT_EQ(g.store.getInt("2Settings"), 5);
   EXPECT_EQ(settings().SetInt[2], 5);
-  EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
+  EXPECT_EQ(VehicleSettings::of(g.engine).mobileController, MobileController::Gyro);
   EXPECT_TRUE(shown("Settings.Gyro"));
   EXPECT_FALSE(shown("Settings.Steers"));
 
   // The next start leaves the three as the scene built them.
   start();
-  EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
+  EXPECT_EQ(VehicleSettings::of(g.engine).mobileController, MobileController::Gyro);
   EXPECT_TRUE(shown("Settings.Steers"));
   EXPECT_FALSE(shown("Settings.Gyro"));
   EXPECT_FALSE(shown("Settings.Wheel"));
@@ -142,7 +143,7 @@ TEST_F(SettingsTest, GearNoteShowsOnlyWithManualGears) {
   ASSERT_TRUE(press("options.open"));
   EXPECT_FALSE(visible("options.gearPanel"));
   ASSERT_TRUE(press("Settings.Gear_Toggle"));
-  EXPECT_FALSE(VehicleSettings::instance().useAutomaticGear);
+  EXPECT_FALSE(VehicleSettings::of(g.engine).useAutomaticGear);
   EXPECT_EQ(g.store.getInt("3Settings", -1), 0);
   EXPECT_TRUE(visible("options.gearPanel"));
   ASSERT_TRUE(press("Settings.Gear_Toggle"));

@@ -103,14 +103,6 @@ TEST(GarageVisit, BalancesCarsAndSelectionComeBackFromTheStore) {
 
 TEST(GarageVisit, TheGamesOwnGarage) {
   scenes::SceneCatalog scenes = scenes::gameScenes();
-  {
-    store::MemoryStore probe;
-    app::Game game(probe, scenes);
-    ASSERT_TRUE(game.start());
-    if (game.engine().scene()->componentsOfType<Menu>().empty()) {
-      GTEST_SKIP() << "the game's garage scene has no garage controller yet";
-    }
-  }
   visitAndReturn(scenes);
 }
 

@@ -36,7 +36,6 @@ class RaceFixture {
   vehicle::VehicleController* car1 = nullptr;  // model 1
 
   RaceFixture() {
-    vehicle::VehicleSettings::reset();
     engine.setSceneExists([](int n) { return n >= 0 && n <= 2; });
     engine.setSceneBuilder([this](int n, engine::Scene& s) {
       if (n == 1) build(s);

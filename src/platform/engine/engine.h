@@ -103,6 +103,16 @@ class Engine {
   void setService(T* s) {
     services_[std::type_index(typeid(T))] = s;
   }
+  // A service this engine makes with its defaults on first use and owns (a package's settings
+  // for this run); one set with setService wins.
+  template <typename T>
+  T& ownedService() {
+    if (T* s = service<T>()) return *s;
+    auto made = std::make_shared<T>();
+    owned_.push_back(made);
+    setService<T>(made.get());
+    return *made;
+  }
 
  private:
   void runQuitPath();
@@ -129,6 +139,7 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::shared_ptr<void>> owned_;
 };
 
 }  // namespace cs::engine

@@ -71,6 +71,10 @@ Rect UiRect::canvasRect() const {
       break;
     }
   }
+  return placeIn(parent);
+}
+
+Rect UiRect::placeIn(const Rect& parent) const {
   float ax0 = parent.x + parent.width * anchorMin.x;
   float ay0 = parent.y + parent.height * anchorMin.y;
   float ax1 = parent.x + parent.width * anchorMax.x;

@@ -49,6 +49,8 @@ class UiRect : public Component {
 
   // The rectangle on the canvas after walking up the parents.
   Rect canvasRect() const;
+  // This rectangle placed in `parent` by its anchors, pivot, position and size.
+  Rect placeIn(const Rect& parent) const;
 };
 
 // The root of a UI tree; lower sort orders draw first.

@@ -15,7 +15,7 @@ VehicleController& buildCar(engine::Scene& scene, const std::string& name, Vec3 
                             Quat rotation, const CarSpec& spec) {
   engine::SceneObject& root = scene.create(name);
   root.setTag("Car");
-  root.setLayer(VehicleSettings::instance().vehicleLayerIndex);
+  root.setLayer(VehicleSettings::of(scene.engine()).vehicleLayerIndex);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   auto& body = root.addComponent<physics::RigidBody>();

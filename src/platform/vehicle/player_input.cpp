@@ -25,7 +25,7 @@ void PlayerInput::onDisable() {
 
 void PlayerInput::updateInput(VehicleController& /*car*/, VehicleInput& in) {
   const engine::Input& keys = scene().engine().input();
-  const VehicleSettings& settings = VehicleSettings::instance();
+  const VehicleSettings& settings = VehicleSettings::of(scene().engine());
   float vertical = keys.getAxis(engine::kAxisVertical);
   float horizontal = keys.getAxis(engine::kAxisHorizontal);
   if (keys.getKey(Key::Up) || keys.getKey(Key::W)) vertical = 1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -20,11 +19,6 @@ constexpr int kTyreIterations = 6;      // wheel spin against tyre force is stif
 constexpr float kMinSlipSpeed = 2.0f;   // m/s: slip below this is measured against it
 constexpr float kTyreForceLift = 0.4f;  // tyre forces act this far up toward the centre of mass
 
-std::map<int, VehicleController::CollisionHandler>& collisionHandlers() {
-  static std::map<int, VehicleController::CollisionHandler> handlers;
-  return handlers;
-}
-
 float signOf(float v) {
   return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
 }
@@ -34,17 +28,6 @@ float signOf(float v) {
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() {
   if (world_) world_->removeSubstepListener(this);
-}
-
-int VehicleController::subscribePlayerCollision(CollisionHandler handler) {
-  static int next = 1;
-  int token = next++;
-  collisionHandlers()[token] = std::move(handler);
-  return token;
-}
-
-void VehicleController::unsubscribePlayerCollision(int token) {
-  collisionHandlers().erase(token);
 }
 
 bool VehicleController::isPlayerVehicle() const {
@@ -121,7 +104,7 @@ void VehicleController::onPhysicsStep() {
 }
 
 void VehicleController::processInput(float dt) {
-  const VehicleSettings& settings = VehicleSettings::instance();
+  const VehicleSettings& settings = VehicleSettings::of(scene().engine());
   VehicleInput in = input;
   input.gearUp = input.gearDown = false;
   if (!canControl || replaying) {
@@ -416,11 +399,7 @@ void VehicleController::placeWheelModel(WheelCollider& w) {
 
 void VehicleController::onCollision(const engine::Collision& collision) {
   if (!isPlayerVehicle()) return;
-  // Handlers may unsubscribe while we call them.
-  auto handlers = collisionHandlers();
-  for (auto& [token, handler] : handlers) {
-    if (collisionHandlers().count(token)) handler(*this, collision);
-  }
+  if (auto* manager = VehicleSceneManager::find(scene())) manager->playerCollided(*this, collision);
 }
 
 }  // namespace cs::vehicle

@@ -104,10 +104,7 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   // Looks the wheels up again (after the wheel-change helper replaced them).
   void refreshWheels();
 
-  // The player car's collisions: (car, collision).
-  using CollisionHandler = std::function<void(VehicleController&, const engine::Collision&)>;
-  static int subscribePlayerCollision(CollisionHandler handler);
-  static void unsubscribePlayerCollision(int token);
+  // Its collisions reach the scene's VehicleSceneManager listeners.
   bool isPlayerVehicle() const;
 
   void onCreate() override;
@@ -123,7 +120,6 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   void findParts();
   void processInput(float dt);
   void updateReadouts();
-  void updateWheel(WheelCollider& w, float h, float driveTorque, int grounded);
   void placeWheelModel(WheelCollider& w);
 
   physics::RigidBody* body_ = nullptr;

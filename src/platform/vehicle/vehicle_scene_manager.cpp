@@ -64,6 +64,48 @@ void VehicleSceneManager::unsubscribePlayerVehicleChanged(int token) {
   handlers_.erase(token);
 }
 
+namespace {
+
+// Handlers may unsubscribe (themselves or others) while they are called.
+template <class Map, class... Args>
+void callEach(Map& handlers, Args&... args) {
+  auto copy = handlers;
+  for (auto& [token, h] : copy) {
+    if (handlers.count(token)) h(args...);
+  }
+}
+
+}  // namespace
+
+int VehicleSceneManager::subscribePlayerCollision(CollisionHandler handler) {
+  int token = nextToken_++;
+  collisionHandlers_[token] = std::move(handler);
+  return token;
+}
+
+void VehicleSceneManager::unsubscribePlayerCollision(int token) {
+  collisionHandlers_.erase(token);
+}
+
+void VehicleSceneManager::playerCollided(VehicleController& car,
+                                         const engine::Collision& collision) {
+  callEach(collisionHandlers_, car, collision);
+}
+
+int VehicleSceneManager::subscribeCameraSpawned(CameraSpawnedHandler handler) {
+  int token = nextToken_++;
+  spawnHandlers_[token] = std::move(handler);
+  return token;
+}
+
+void VehicleSceneManager::unsubscribeCameraSpawned(int token) {
+  spawnHandlers_.erase(token);
+}
+
+void VehicleSceneManager::cameraSpawned(engine::SceneObject& rig) {
+  callEach(spawnHandlers_, rig);
+}
+
 void VehicleSceneManager::onPhysicsStep() {
   recorder_.step();
 }

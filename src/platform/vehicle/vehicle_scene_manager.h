@@ -11,7 +11,9 @@
 
 namespace cs::engine {
 class Scene;
-}
+class SceneObject;
+struct Collision;
+}  // namespace cs::engine
 
 namespace cs::vehicle {
 
@@ -38,6 +40,17 @@ class VehicleSceneManager : public engine::Component {
 
   Recorder& recorder() { return recorder_; }
 
+  // The player car's collisions: (car, collision). Per scene, so no listener outlives it.
+  using CollisionHandler = std::function<void(VehicleController&, const engine::Collision&)>;
+  int subscribePlayerCollision(CollisionHandler handler);
+  void unsubscribePlayerCollision(int token);
+  void playerCollided(VehicleController& car, const engine::Collision& collision);
+  // A chase camera's rig was enabled (the race's link makes it the active player camera).
+  using CameraSpawnedHandler = std::function<void(engine::SceneObject& rig)>;
+  int subscribeCameraSpawned(CameraSpawnedHandler handler);
+  void unsubscribeCameraSpawned(int token);
+  void cameraSpawned(engine::SceneObject& rig);
+
   // Centre line of the current track, in driving order (closed loop), for the AI driver.
   std::vector<Vec3> trackCentreLine;
 
@@ -52,6 +65,8 @@ class VehicleSceneManager : public engine::Component {
   engine::Component* camera_ = nullptr;
   Recorder recorder_;
   std::map<int, VehicleHandler> handlers_;
+  std::map<int, CollisionHandler> collisionHandlers_;
+  std::map<int, CameraSpawnedHandler> spawnHandlers_;
   int nextToken_ = 1;
 };
 

@@ -1,9 +1,13 @@
 #pragma once
-// The vehicle package's global settings, shared by every car of every scene.
+// The vehicle package's settings, shared by every car of every scene of one engine.
 
 #include <string>
 
 #include "platform/engine/input.h"
+
+namespace cs::engine {
+class Engine;
+}
 
 namespace cs::vehicle {
 
@@ -20,9 +24,8 @@ struct VehicleSettings {
   std::string vehicleLayer = "Vehicle";
   int vehicleLayerIndex = 9;
 
-  static VehicleSettings& instance();
-  // Back to the defaults (tests).
-  static void reset();
+  // The engine's settings: an engine service, made with the defaults on first use.
+  static VehicleSettings& of(engine::Engine& engine);
 };
 
 }  // namespace cs::vehicle

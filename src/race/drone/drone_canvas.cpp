@@ -77,15 +77,7 @@ engine::Rect placed(const engine::UiRect& r, Vec2 canvas) {
       break;
     }
   }
-  const float ax0 = parent.x + parent.width * r.anchorMin.x;
-  const float ay0 = parent.y + parent.height * r.anchorMin.y;
-  const float ax1 = parent.x + parent.width * r.anchorMax.x;
-  const float ay1 = parent.y + parent.height * r.anchorMax.y;
-  const float w = (ax1 - ax0) + r.size.x;
-  const float h = (ay1 - ay0) + r.size.y;
-  const float px = ax0 + (ax1 - ax0) * r.pivot.x + r.position.x;
-  const float py = ay0 + (ay1 - ay0) * r.pivot.y + r.position.y;
-  return {px - w * r.pivot.x, py - h * r.pivot.y, w, h};
+  return r.placeIn(parent);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ class DroneScreen : public engine::Component {
   void onFirstFrame() override {
     // Phones and the on-screen driving scheme fly with the sticks, the rest with the keys.
     if (control) {
-      control->Mobile =
-          scene().engine().app().isMobile() ||
-          vehicle::VehicleSettings::instance().controllerType == vehicle::ControllerType::Mobile;
+      control->Mobile = scene().engine().app().isMobile() ||
+                        vehicle::VehicleSettings::of(scene().engine()).controllerType ==
+                            vehicle::ControllerType::Mobile;
     }
   }
   void onFrame() override {
@@ -161,28 +161,9 @@ SceneObject& buildBody(engine::Scene& scene) {
   return drone;
 }
 
-}  // namespace
-
-DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
-  physics::PhysicsWorld::of(scene);
-  DroneRig rig;
-  SceneObject& drone = buildBody(scene);
-  rig.drone = &drone;
-
-  SceneObject& camObject = scene.create("DroneCamera", &drone);
-  auto& cam = camObject.addComponent<engine::Camera>();
-  cam.fieldOfView = 70;
-  cam.nearClip = 0.2f;
-  cam.depth = 5;  // over the chase camera while the drone flies
-  camObject.addComponent<engine::DepthOfField>().focusDistance = 6;
-  camObject.addComponent<AutoDOF>();
-
-  auto& control = drone.addComponent<DroneControlC>();
-  control.Drone = drone.getComponent<physics::RigidBody>();
-  control.Cam = &camObject.transform();
-  rig.control = &control;
-
-  engine::Registry& reg = scene.registry();
+// The drone's automation names: its operations and read-outs.
+void addDroneAutomation(engine::Registry& reg, LevelManager& L, SceneObject& drone,
+                        DroneControlC& control) {
   SceneObject* d = &drone;
   DroneControlC* dc = &control;
   reg.addObject("Drone", drone);
@@ -211,6 +192,33 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
   reg.addField("DroneControlC.Ry", [dc] { return fmt::general(dc->Ry); });
   reg.addField("DroneControlC.Lx", [dc] { return fmt::general(dc->Lx); });
   reg.addField("DroneControlC.Ly", [dc] { return fmt::general(dc->Ly); });
+}
+
+}  // namespace
+
+DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
+  physics::PhysicsWorld::of(scene);
+  DroneRig rig;
+  SceneObject& drone = buildBody(scene);
+  rig.drone = &drone;
+
+  SceneObject& camObject = scene.create("DroneCamera", &drone);
+  auto& cam = camObject.addComponent<engine::Camera>();
+  cam.fieldOfView = 70;
+  cam.nearClip = 0.2f;
+  cam.depth = 5;  // over the chase camera while the drone flies
+  camObject.addComponent<engine::DepthOfField>().focusDistance = 6;
+  camObject.addComponent<AutoDOF>();
+
+  auto& control = drone.addComponent<DroneControlC>();
+  control.Drone = drone.getComponent<physics::RigidBody>();
+  control.Cam = &camObject.transform();
+  rig.control = &control;
+
+  engine::Registry& reg = scene.registry();
+  SceneObject* d = &drone;
+  DroneControlC* dc = &control;
+  addDroneAutomation(reg, L, drone, control);
 
   if (canvas) {
     engine::Slider* tiltControl = nullptr;

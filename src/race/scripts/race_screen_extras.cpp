@@ -142,7 +142,7 @@ void buildMiniMap(engine::Scene& scene, const LevelManager& level, SceneObject* 
   cam.clear = engine::CameraClear::SolidColor;
   cam.clearColor = {0.08f, 0.1f, 0.12f, 1};
   // The cars are the markers' business: a baked car would stay where it was.
-  cam.cullingMask = ~(1 << vehicle::VehicleSettings::instance().vehicleLayerIndex);
+  cam.cullingMask = ~(1 << vehicle::VehicleSettings::of(engine).vehicleLayerIndex);
   cam.drawOnDemand = true;
   cam.targetTexture = engine.textures().createRenderTarget(kBakePixels, kBakePixels, "MiniMap");
   auto& hide = plane.addComponent<HideWhileDroneFlies>();

@@ -6,8 +6,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
-#include "tuning/tuning_automation.h"
-#include "race/fuel.h"
 #include "scenes/garage/account/account_screens.h"
 #include "scenes/garage/customization/garage_decoration.h"
 #include "scenes/garage/garage_catalog.h"
@@ -15,6 +13,8 @@
 #include "scenes/garage/garage_screens.h"
 #include "scenes/garage/options/options_screens.h"
 #include "scenes/garage/ui_builder.h"
+#include "tuning/fuel.h"
+#include "tuning/tuning_automation.h"
 
 namespace cs::scenes {
 

@@ -41,10 +41,10 @@ TEST_P(AIDriverLaps, TwoCleanLapsBetweenTheWalls) {
   t.start();
   t.seconds(0.5f);
   int wallHits = 0;
-  int token = VehicleController::subscribePlayerCollision(
-      [&](VehicleController&, const engine::Collision& hit) {
-        if (hit.other && hit.other->tag() == "Wall") ++wallHits;
-      });
+  int token = VehicleSceneManager::of(t.car->scene())
+                  .subscribePlayerCollision([&](VehicleController&, const engine::Collision& hit) {
+                    if (hit.other && hit.other->tag() == "Wall") ++wallHits;
+                  });
   ASSERT_TRUE(setAutopilot(t.scene, true));
   auto* ai = t.car->object().getComponent<AIDriver>();
   float lap = testing::loopLength(line);
@@ -57,7 +57,7 @@ TEST_P(AIDriverLaps, TwoCleanLapsBetweenTheWalls) {
     farthest = std::max(farthest, testing::offLine(line, t.position()));
     minUp = std::min(minUp, (t.car->rotation() * Vec3::up()).y);
   }
-  VehicleController::unsubscribePlayerCollision(token);
+  VehicleSceneManager::of(t.car->scene()).unsubscribePlayerCollision(token);
   EXPECT_GE(ai->progress(), 2 * lap);
   EXPECT_EQ(wallHits, 0);
   EXPECT_LT(farthest, 4.0f) << "metres off the line at worst";

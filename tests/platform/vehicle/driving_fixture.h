@@ -16,7 +16,6 @@ struct DrivingScene : TestScene {
   vehicle::VehicleController* car = nullptr;
 
   explicit DrivingScene(bool start = true, const vehicle::CarSpec& spec = {}) {
-    vehicle::VehicleSettings::reset();
     create("Ground").addComponent<physics::PlaneCollider>();
     car = &vehicle::buildCar(scene, "Car", {0, 0.2f, 0}, {}, spec);
     vehicle::VehicleSceneManager::of(scene).registerPlayerVehicle(car);

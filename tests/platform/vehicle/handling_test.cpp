@@ -86,8 +86,11 @@ TEST(Handling, WallsAndKerbsDoNotRollTheCar) {
     block.transform().setRotation(Quat::euler(0, c.yaw, 0));
     block.addComponent<physics::BoxCollider>(c.size);
     int hits = 0;
-    int token = VehicleController::subscribePlayerCollision(
-        [&](VehicleController&, const engine::Collision& hit) { hits += hit.other == &block; });
+    int token =
+        VehicleSceneManager::of(t.car->scene())
+            .subscribePlayerCollision([&](VehicleController&, const engine::Collision& hit) {
+              hits += hit.other == &block;
+            });
     float lowest = 1;
     for (int i = 0; i < 60 * 4; ++i) {
       // Handbrake into a slide toward the obstacle, then hold the slide into it.
@@ -96,7 +99,7 @@ TEST(Handling, WallsAndKerbsDoNotRollTheCar) {
       t.step();
       lowest = std::min(lowest, (t.car->rotation() * Vec3::up()).y);
     }
-    VehicleController::unsubscribePlayerCollision(token);
+    VehicleSceneManager::of(t.car->scene()).unsubscribePlayerCollision(token);
     if (c.yaw == 0) {
       EXPECT_GT(hits, 0) << c.name << " was reached";
     }

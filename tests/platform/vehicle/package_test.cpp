@@ -161,14 +161,14 @@ TEST(PlayerInput, KeysAndTouchControlsBecomeDrivingInput) {
   EXPECT_EQ(t.car->input.handbrake, 1.0f);
   in.reset();
 
-  VehicleSettings::instance().controllerType = ControllerType::Mobile;
+  VehicleSettings::of(t.scene.engine()).controllerType = ControllerType::Mobile;
   auto& touch = t.create("Touch").addComponent<MobileControls>();
   touch.gas = true;
   touch.left = true;
   t.step();
   EXPECT_EQ(t.car->input.throttle, 1.0f);
   EXPECT_EQ(t.car->input.steer, -1.0f);
-  VehicleSettings::instance().mobileController = MobileController::SteeringWheel;
+  VehicleSettings::of(t.scene.engine()).mobileController = MobileController::SteeringWheel;
   touch.steeringWheel = 0.25f;
   t.seconds(2);
   EXPECT_EQ(t.car->input.steer, 0.25f);

@@ -129,7 +129,7 @@ TEST(VehicleController, AutomaticGearboxShiftsUpEarlierWithALowerThreshold) {
 
 TEST(VehicleController, ManualGearboxShiftsOnlyWhenAsked) {
   DrivingScene t;
-  VehicleSettings::instance().useAutomaticGear = false;
+  VehicleSettings::of(t.scene.engine()).useAutomaticGear = false;
   t.drive(1);
   t.seconds(8);
   EXPECT_EQ(t.car->currentGear(), 1);
@@ -195,15 +195,16 @@ TEST(VehicleController, PlayerCollisionEventCarriesTheHit) {
   wall.setTag("Block");
   std::vector<float> hits;
   VehicleController* who = nullptr;
-  int token = VehicleController::subscribePlayerCollision(
-      [&](VehicleController& car, const engine::Collision& c) {
-        who = &car;
-        hits.push_back(c.relativeVelocity.length());
-        EXPECT_EQ(c.other, &wall);
-      });
+  int token =
+      VehicleSceneManager::of(t.car->scene())
+          .subscribePlayerCollision([&](VehicleController& car, const engine::Collision& c) {
+            who = &car;
+            hits.push_back(c.relativeVelocity.length());
+            EXPECT_EQ(c.other, &wall);
+          });
   t.drive(1);
   t.seconds(5);
-  VehicleController::unsubscribePlayerCollision(token);
+  VehicleSceneManager::of(t.car->scene()).unsubscribePlayerCollision(token);
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(who, t.car);
   EXPECT_GT(hits.front(), 5.0f);

@@ -27,7 +27,6 @@ class DroneRace {
   DroneRig drone;
 
   explicit DroneRace(int lvlType) {
-    vehicle::VehicleSettings::reset();
     store.setInt("LvlType", lvlType);
     store.setFloat("TimeSave", 10);  // a 12.5 s run, released at 9.5 s
     engine.setSceneBuilder([this](int, engine::Scene& s) {

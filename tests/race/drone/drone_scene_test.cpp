@@ -22,7 +22,6 @@ struct BuiltRace {
   store::MemoryStore store;
   engine::Engine engine{store};
   explicit BuiltRace(bool phone) {
-    vehicle::VehicleSettings::reset();
     engine.app().setMobile(phone);
     store.setString("SVbytes", svBytesOf(GarageSave{6000, 1, 0, 1, 4, {0}}));
     store.setInt("LvlType", 0);
@@ -166,7 +165,7 @@ TEST(RaceExtras, MiniMapShowsTheBakedViewRoundTheCarAndBakesAgainOnlyFarAway) {
   auto* bake = bakeObject->getComponent<engine::Camera>();
   ASSERT_NE(bake, nullptr);
   EXPECT_TRUE(bake->drawOnDemand);
-  const int vehicleBit = 1 << vehicle::VehicleSettings::instance().vehicleLayerIndex;
+  const int vehicleBit = 1 << vehicle::VehicleSettings::of(r.engine).vehicleLayerIndex;
   EXPECT_EQ(bake->cullingMask & vehicleBit, 0) << "a baked car would stay behind";
   auto* image = r.engine.scene()->find("MiniMapView")->getComponent<engine::RawImage>();
   ASSERT_EQ(image->texture, bake->targetTexture);

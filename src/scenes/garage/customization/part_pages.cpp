@@ -114,27 +114,6 @@ struct Family {
   StatusFn status;
 };
 
-int familySize(const VehicleSetting& car, int slot) {
-  switch (slot) {
-    case kSpoilerSlot:
-      return int(car.Spoiler.size());
-    case kHeadLightSlot:
-      return int(car._HeadLights.size());
-    case kSteerWheelSlot:
-      return int(car.SteerWheels.size());
-    case kSuspSlot:
-      return int(car.Susp_Sets.size());
-    case kDatchikSlot:
-      return int(car._Datchiks.size());
-    case kRoofSlot:
-      return int(car._Roof.size());
-    case kRearBumperSlot:
-      return int(car._RearBumpers.size());
-    default:
-      return 0;
-  }
-}
-
 // "2 / 4": which option of the family is on the car now.
 std::function<void()> counterUpdate(Menu& m, int slot, SceneObject* counter) {
   return [&m, slot, counter] {

@@ -188,7 +188,7 @@ std::function<void()> buildSettingsPanel(const UiBuilder& ui, SceneObject& canva
     markChoice(*qualityRow, quality.level);
     int type = s.SetInt.size() > 2 ? s.SetInt[2] : -1;
     markChoice(*controlRow, type >= 0 && type <= 2 ? type : -1);
-    gearPanel.setActive(!vehicle::VehicleSettings::instance().useAutomaticGear);
+    gearPanel.setActive(!vehicle::VehicleSettings::of(s.scene().engine()).useAutomaticGear);
   };
 }
 

@@ -6,7 +6,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
-#include "race/fuel.h"
+#include "tuning/fuel.h"
 
 namespace cs::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "race/fuel.h"
+#include "tuning/fuel.h"
 
 #include <algorithm>
 #include <string>

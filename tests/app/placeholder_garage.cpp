@@ -1,9 +1,9 @@
-// A stand-in garage until the real one is built: one title text and one button, reachable by
-// the automation mode, enough to run the program end to end.
+// The runner's test garage: one title text and one button, reachable by the automation mode.
 
 #include <memory>
 #include <string>
 
+#include "placeholder_garage.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "scenes/scene_catalog.h"
