@@ -138,6 +138,8 @@ class LevelManager : public engine::Component {
   void onCreate() override;  // the scene start
   void onFirstFrame() override;
   void onFrame() override;  // the per-frame work
+  // Coins, level or experience changed by anything this frame reach "SVbytes" before it commits.
+  void onAfterFrame() override;
   void onApplicationPause(bool paused) override;
 
   // --- start-up ----------------------------------------------------------------------------------
@@ -177,6 +179,7 @@ class LevelManager : public engine::Component {
   void showResults(bool knocker);
   void storeFuel();
 
+  void storeResults();
   std::string loadedSvBytes_;
   bool profileReadable_ = false;
   bool saved_ = false;

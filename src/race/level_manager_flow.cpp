@@ -87,6 +87,14 @@ void LevelManager::SaveData() {
     Exp += ExpPlus;
     saved_ = true;
   }
+  storeResults();
+}
+
+void LevelManager::onAfterFrame() {
+  if (Coins != sv.Coins || PlayerLevel != sv.PlayerLevel || Exp != sv.Exp) storeResults();
+}
+
+void LevelManager::storeResults() {
   sv.Coins = Coins;
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
