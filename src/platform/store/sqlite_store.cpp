@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -61,7 +62,8 @@ bool quickCheck(sqlite3* db, std::string* why, bool* damaged) {
   std::string result;
   if (!execFirst(db, "PRAGMA quick_check", &result, why, damaged)) return false;
   if (result == "ok") return true;
-  *why = "the file is damaged (" + result + ")";
+  std::replace(result.begin(), result.end(), '\n', ' ');
+  *why = "the file is damaged (" + result.substr(0, 160) + ")";
   *damaged = true;
   return false;
 }
