@@ -180,6 +180,7 @@ class LevelManager : public engine::Component {
   void storeFuel();
 
   void storeResults();
+  bool trackChosen_ = false;  // LoadCurrentTrack removed the other tracks
   std::string loadedSvBytes_;
   bool profileReadable_ = false;
   bool saved_ = false;
