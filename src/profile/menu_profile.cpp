@@ -18,6 +18,9 @@
 namespace cs {
 namespace {
 
+// More slots than any garage could be sold.
+constexpr int kMostGarageSlots = 100;
+
 int saturate(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                               std::numeric_limits<int32_t>::max()));
@@ -67,6 +70,13 @@ void Menu::onCreate() {
   if (PlayerCarsNum < 1) {
     log::warn("Garage: stored car count ", PlayerCarsNum, " is below 1; reading 1");
     PlayerCarsNum = 1;
+  }
+  // No garage holds more cars than its slots; a huge stored count would size every list by it.
+  const int mostCars = std::clamp(GarageSlots, 4, kMostGarageSlots);
+  if (PlayerCarsNum > mostCars) {
+    log::warn("Garage: stored car count ", PlayerCarsNum, " is above the ", mostCars,
+              " slots; reading ", mostCars);
+    PlayerCarsNum = mostCars;
   }
   if (vehicleSetting.empty()) {
     log::error("Garage: the catalog has no cars; nothing to show");
