@@ -106,16 +106,22 @@ OpenedSave openSave(const std::string& storePath) {
   bool haveGood = fs::exists(good, ec);
   bool damaged = false;
   std::string why;
+  bool empty = fs::exists(storePath, ec) && fs::file_size(storePath, ec) == 0 && !ec &&
+               !fs::exists(storePath + "-wal", ec);
   // An empty file is what a start cut short before its first write leaves; with a good copy
   // beside it, it is a save that lost its contents.
-  if (fs::exists(storePath, ec) && fs::file_size(storePath, ec) == 0 && !ec && haveGood &&
-      !fs::exists(storePath + "-wal", ec)) {
+  if (empty && haveGood) {
     damaged = true;
     why = "cannot open the preference store " + storePath + ": the file is empty";
   } else {
     out.store = SqliteStore::open(storePath, &why, &damaged);
   }
   if (out.store) {
+    if (empty) {
+      // Said, not silent: nothing was there to keep.
+      log::warn("The save ", storePath, " was an empty file with no good copy; a new game starts");
+      out.notice = "Your save was an empty file and there was no copy of it: a new game starts.";
+    }
     if (!haveGood) {
       std::string copyWhy;
       if (!out.store->writeCopy(good, &copyWhy)) log::warn("Preference store: ", copyWhy);

@@ -171,6 +171,7 @@ TEST(SaveGuard, FirstStartsAndSoundSaves) {
   writeBytes(other.file("preferences.sqlite"), "");
   OpenedSave opened = openSave(other.file("preferences.sqlite"));
   EXPECT_NE(opened.store, nullptr) << opened.error;
+  EXPECT_NE(opened.notice.find("new game"), std::string::npos) << "said, not silent";
 }
 
 TEST(SaveGuard, OnlyTheNewestDamagedFilesAreKept) {
