@@ -1,8 +1,13 @@
-// The window frontend on this machine's renderer at 1280 x 720: start-up to the first drawn
-// garage frame, the median frame time of the garage and of the game's first race (the AI driving
-// the player car, with shadows, the mini-map and the race screen), of the drift preview (smoke
-// from sliding wheels), and the peak memory of the run. Without a display it uses SDL's
-// offscreen driver.
+// The window frontend on this machine's renderer at 1280 x 720, as the game runs: start-up to the
+// first drawn garage frame, then the garage and the game's first race (the AI driving the player
+// car, with shadows, the mini-map, smoke and the race screen) in the same window, and the peak
+// memory of the run. Each screen is timed two ways:
+//   - the draw alone: the frontend's drawing of a frame, finished (glFinish) and shown, without
+//     the game's own frame;
+//   - the game loop: frames run as the played game runs them (events pumped, the clock's frame
+//     time, drawn and swapped with no glFinish, so the renderer overlaps the next frame).
+// Without a display it uses SDL's offscreen driver. `bench/frontend_frames_ab.sh` runs two builds
+// alternately, on every core or pinned to two (the X server too), and prints medians.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,12 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "../tests/frontend/race_preview.h"
 #include "app/game.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_options.h"
 #include "frontend/gl_window.h"
+#include "frontend/input_pump.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/autopilot.h"
 #include "scenes/scene_catalog.h"
@@ -30,9 +36,22 @@ namespace {
 
 using namespace cs;
 using Clock = std::chrono::steady_clock;
+const Clock::time_point gStart = Clock::now();
 
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+          double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // What the level buys on this renderer (a software one draws two levels lower).
@@ -44,139 +63,145 @@ std::string profileOf(frontend::Frontend& fe) {
   return out;
 }
 
-struct Window {
+// The played game's window: the engine pumps the window's events and presents through it.
+struct Window : engine::Presenter {
   store::MemoryStore store;
   std::unique_ptr<app::Game> game;
   std::unique_ptr<frontend::GlWindow> window;
   std::unique_ptr<frontend::Frontend> fe;
+  std::unique_ptr<frontend::InputPump> pump;
+  bool finish = false;  // finish each drawing before the swap (the draw-alone figure)
+  std::vector<double> drawMs;
 
-  explicit Window(scenes::SceneCatalog catalog) {
-    game = std::make_unique<app::Game>(store, std::move(catalog));
+  // Start-up stages, milliseconds since the program started.
+  double builtMs = 0, windowMs = 0, frontendMs = 0;
+
+  Window() {
+    // In the order the program starts: the store, the garage built, then the window.
+    game = std::make_unique<app::Game>(store, scenes::gameScenes());
+    game->start();
+    builtMs = ms(Clock::now() - gStart);
     frontend::FrontendOptions o;
     o.vsync = false;
     o.resizable = false;
+    o.audio = false;
     std::string why;
     window = frontend::GlWindow::open(o, &why);
     if (!window) {
       std::fprintf(stderr, "no window: %s\n", why.c_str());
       std::exit(1);
     }
+    windowMs = ms(Clock::now() - gStart);
     fe = std::make_unique<frontend::Frontend>(game->engine(), *window);
     if (!fe->init(false, &why)) {
       std::fprintf(stderr, "frontend: %s\n", why.c_str());
       std::exit(1);
     }
-    game->engine().setPresenter(fe.get());
-    game->start();
+    frontendMs = ms(Clock::now() - gStart);
+    pump = std::make_unique<frontend::InputPump>(*window);
+    game->engine().setInputPump([this](engine::Input& in) { pump->pump(in); });
+    game->engine().setPresenter(this);
   }
-  ~Window() { game->engine().setPresenter(nullptr); }
-  // One frame as the window loop runs it, finished by the renderer.
-  void frame() {
-    game->engine().runFrame(1.0f / 60.0f);
-    glFinish();
+  ~Window() override {
+    game->engine().setPresenter(nullptr);
+    game->engine().setInputPump(nullptr);
+  }
+  void present(engine::Scene& scene) override {
+    const auto a = Clock::now();
+    fe->present(scene);
+    if (finish) glFinish();
     window->swap();
+    drawMs.push_back(ms(Clock::now() - a));
   }
-  // Processor time of the whole process (the renderer's threads too) per frame, over the last
-  // medianFrameMs call: a figure that a busy machine disturbs less than the wall clock.
-  double cpuMsPerFrame = 0;
-  static double cpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
-  }
-  double medianFrameMs(int frames) {
-    const double cpu0 = cpuMs();
-    std::vector<double> t;
+
+  struct Figures {
+    double drawMs = 0, drawCpuMs = 0;  // the draw alone: median; processor time of whole frames
+    double loopMs = 0, loopCpuMs = 0;  // the game loop: mean frame, processor time per frame
+  };
+
+  // The draw alone over `frames` frames, then the game loop over as many.
+  Figures measure(int frames) {
+    Figures f;
+    engine::Engine& e = game->engine();
+    finish = true;
+    drawMs.clear();
+    double cpu0 = cpuMs();
+    // The game's frame moves the scene; only its drawing is timed.
+    for (int i = 0; i < frames; ++i) e.runFrame(1.0f / 60.0f);
+    f.drawCpuMs = (cpuMs() - cpu0) / frames;
+    f.drawMs = median(drawMs);
+    finish = false;
+    cpu0 = cpuMs();
+    const auto t0 = Clock::now();
+    auto last = t0;
     for (int i = 0; i < frames; ++i) {
-      auto a = Clock::now();
-      frame();
-      t.push_back(ms(Clock::now() - a));
+      const auto now = Clock::now();
+      e.runFrame(std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f));
+      last = now;
     }
-    cpuMsPerFrame = (cpuMs() - cpu0) / frames;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    glFinish();
+    f.loopMs = ms(Clock::now() - t0) / frames;
+    f.loopCpuMs = (cpuMs() - cpu0) / frames;
+    return f;
   }
 };
 
-scenes::SceneCatalog raceCatalog() {
-  scenes::SceneCatalog c;
-  c.add(0, [](engine::Scene& s) { frontend::preview::buildRacePreview(s); });
-  return c;
+void printFigures(const char* what, Window& w, const Window::Figures& f) {
+  std::printf("%s 1280x720, quality %d (%s), %d draw calls, %ld triangles\n", what,
+              w.game->engine().quality().level, profileOf(*w.fe).c_str(),
+              w.fe->renderer().lastDrawCalls(), w.fe->renderer().lastTriangles());
+  std::printf("%s frame, draw alone: %.2f ms\n", what, f.drawMs);
+  std::printf("%s frame, finished, processor time: %.2f ms\n", what, f.drawCpuMs);
+  std::printf("%s frame, game loop: %.2f ms\n", what, f.loopMs);
+  std::printf("%s frame, game loop, processor time: %.2f ms\n", what, f.loopCpuMs);
 }
 
 void BM_GarageFrame(benchmark::State& state) {
-  Window w(scenes::gameScenes());
-  for (int i = 0; i < 10; ++i) w.frame();
-  for (auto _ : state) w.frame();
+  Window w;
+  for (int i = 0; i < 10; ++i) w.game->engine().runFrame(1.0f / 60.0f);
+  w.finish = true;
+  for (auto _ : state) w.game->engine().runFrame(1.0f / 60.0f);
 }
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RaceFrame(benchmark::State& state) {
-  Window w(raceCatalog());
-  frontend::preview::startRacePreview(*w.game->engine().scene());
-  for (int i = 0; i < 120; ++i) w.frame();
-  for (auto _ : state) w.frame();
+  Window w;
+  w.game->engine().loadSceneNow(scenes::raceScene(0));
+  vehicle::setAutopilot(*w.game->engine().scene(), true);
+  for (int i = 0; i < 240; ++i) w.game->engine().runFrame(1.0f / 60.0f);
+  w.finish = true;
+  for (auto _ : state) w.game->engine().runFrame(1.0f / 60.0f);
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto start = Clock::now();
   cs::log::setStderr(false);
   if (!cs::frontend::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   {
-    Window garage(cs::scenes::gameScenes());
-    garage.frame();
-    const double startup = ms(Clock::now() - start);
-    for (int i = 0; i < 10; ++i) garage.frame();
-    const double garageMs = garage.medianFrameMs(120);
-    std::printf("renderer: %s\n", garage.window->rendererName().c_str());
+    Window w;
+    w.game->engine().runFrame(1.0f / 60.0f);
+    glFinish();
+    const double startup = ms(Clock::now() - gStart);
+    std::printf("renderer: %s\n", w.window->rendererName().c_str());
     std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
     std::printf(
-        "garage 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time), %d "
-        "draw calls, %ld triangles\n",
-        garage.game->engine().quality().level, profileOf(*garage.fe).c_str(), garageMs,
-        garage.cpuMsPerFrame, garage.fe->renderer().lastDrawCalls(),
-        garage.fe->renderer().lastTriangles());
-    garage.game->engine().quality().setLevel(0);
-    for (int i = 0; i < 5; ++i) garage.frame();
-    const double low = garage.medianFrameMs(60);
-    std::printf("garage 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n", low,
-                garage.cpuMsPerFrame);
-  }
-  {
-    Window race(cs::scenes::gameScenes());
-    race.game->engine().loadSceneNow(cs::scenes::raceScene(0));
-    cs::vehicle::setAutopilot(*race.game->engine().scene(), true);
-    for (int i = 0; i < 240; ++i) race.frame();
-    const double ms0 = race.medianFrameMs(240);
-    std::printf(
-        "game race 1280x720, quality %d (%s): median frame %.2f ms (%.1f ms processor time)\n",
-        race.game->engine().quality().level, profileOf(*race.fe).c_str(), ms0, race.cpuMsPerFrame);
-  }
-  {
-    Window race(raceCatalog());
-    cs::frontend::preview::startRacePreview(*race.game->engine().scene());
-    for (int i = 0; i < 180; ++i) race.frame();
-    const double raceMs = race.medianFrameMs(240);
-    std::printf(
-        "drift preview 1280x720, quality %d: median frame %.2f ms (%.1f ms processor time), %zu "
-        "smoke "
-        "particles\n",
-        race.game->engine().quality().level, raceMs, race.cpuMsPerFrame,
-        race.fe->renderer().smoke().particles().size());
-    race.game->engine().quality().setLevel(0);
-    for (int i = 0; i < 5; ++i) race.frame();
-    const double lowRace = race.medianFrameMs(120);
-    std::printf(
-        "drift preview 1280x720, quality 0: median frame %.2f ms (%.1f ms processor time)\n",
-        lowRace, race.cpuMsPerFrame);
+        "start-up stages (since the start): garage built %.1f, window %.1f, frontend %.1f\n",
+        w.builtMs, w.windowMs, w.frontendMs);
+    for (int i = 0; i < 30; ++i) w.game->engine().runFrame(1.0f / 60.0f);
+    printFigures("garage", w, w.measure(150));
+
+    w.game->engine().loadSceneNow(cs::scenes::raceScene(0));
+    cs::vehicle::setAutopilot(*w.game->engine().scene(), true);
+    // Released from the start and drifting through the first bends.
+    for (int i = 0; i < 300; ++i) w.game->engine().runFrame(1.0f / 60.0f);
+    printFigures("race", w, w.measure(240));
+    std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
   }
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
+  std::printf("peak memory: %.1f MiB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

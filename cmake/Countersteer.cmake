@@ -36,6 +36,26 @@ endfunction()
 # cs_test_dir(NAME DIR [LIBS ...]): one GoogleTest binary of every .cpp below DIR.
 function(cs_test_dir name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cs_test_binary(${name} "${srcs}" ${ARGN})
+endfunction()
+
+# cs_rules_test_dir(NAME DIR LIBS <libs...> WHOLE_GAME <files...>): the tests of a rules folder
+# link only the rules libraries given, so the build proves that layer stands without the scenes
+# and the app; the files named WHOLE_GAME (relative to DIR: they build real scenes or run
+# scripts) go into NAME_game, linked with the app.
+function(cs_rules_test_dir name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS;WHOLE_GAME")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(game_srcs)
+  foreach(f ${arg_WHOLE_GAME})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${f})
+    list(APPEND game_srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${f})
+  endforeach()
+  cs_test_binary(${name} "${srcs}" ${arg_LIBS})
+  cs_test_binary(${name}_game "${game_srcs}" cs_app)
+endfunction()
+
+function(cs_test_binary name srcs)
   if(NOT srcs)
     return()
   endif()

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "log_field.h"
 #include "platform/core/log.h"
 #include "secret.h"
 #include "validation.h"
@@ -15,23 +16,56 @@ const std::string* fieldOf(const Form& form, const char* name) {
   return it == form.end() ? nullptr : &it->second;
 }
 
+// 9 units of UTF-16 take at most 36 bytes of UTF-8.
+constexpr size_t kMaxNameBytes = 64;
+
 std::string missing(const char* name) {
   return std::string("Missing field: ") + name;
 }
 
-// Names in log lines come from the network: no control characters, bounded length.
+// Names in log lines come from the network.
 std::string shown(const std::string& name) {
-  std::string out = name.substr(0, 40);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return logField(name, 20);
+}
+
+// Addresses of one IPv6 /64 are one client to the limits: anyone holding one holds them all.
+std::string clientOf(const std::string& address) {
+  if (address.find(':') == std::string::npos) return address;
+  std::string out;
+  int groups = 0;
+  for (size_t i = 0; i < address.size() && groups < 4; ++i) {
+    if (address[i] == ':') {
+      ++groups;
+      if (i + 1 < address.size() && address[i + 1] == ':') break;  // "::" fills with zeros
+    }
+    out += address[i];
   }
-  return out;
+  return out + "/64";
 }
 
 }  // namespace
 
-AccountService::AccountService(AccountDb& db, AccountOptions options) : db_(db), options_(options) {
+AccountService::AccountService(AccountDb& db, AccountOptions options)
+    : db_(db), options_(std::move(options)), pool_(options_.hashThreads, options_.hashQueue) {
   dummyHash_ = hashPassword("not-a-password", options_.hashCost).value_or("");
+}
+
+int64_t AccountService::now() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(options_.clock().time_since_epoch())
+      .count();
+}
+
+bool AccountService::withinLimit(const char* kind, const std::string& address, int limit) {
+  if (address.empty()) return true;
+  int64_t t = now();
+  // Every name guessed and address seen leaves a counter: the old ones go now and then.
+  if (++hits_ % 4096 == 0)
+    db_.pruneLimits(t - std::max<int64_t>(3600, options_.limits.forgetSeconds), t);
+  int hits = db_.hit(std::string(kind) + ":" + clientOf(address), t, t - 59);
+  if (hits <= limit) return true;
+  if (hits == limit + 1)
+    log::warn("limit: ", kind, " from ", logField(address), " past ", limit, " a minute");
+  return false;
 }
 
 void AccountService::setPublicUrl(std::string url) {
@@ -40,20 +74,53 @@ void AccountService::setPublicUrl(std::string url) {
 }
 
 AccountService::Check AccountService::authenticate(const std::string& name,
-                                                   const std::string& password, Account* out) {
+                                                   const std::string& password,
+                                                   const std::string& address, Account* out) {
+  if (!withinLimit("auth", address, options_.limits.authPerMinute)) return Check::TryLater;
+  // No account has a name that long or that is not UTF-8: nothing to check or count.
+  if (name.size() > kMaxNameBytes) return Check::WrongPassword;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return Check::WrongPassword;
+  }
+  std::optional<std::string> key = nameKey(name);
+  if (!key) return Check::WrongPassword;
+  const std::string lockKey = "acct:" + *key;
+  const Limits& lim = options_.limits;
+  int64_t t = now();
+  FailureState state = db_.failures(lockKey);
+  // A locked account is refused before any hash is checked, whatever the password.
+  if (state.lockedUntil > t) return Check::TryLater;
+
   std::optional<Account> account = db_.find(name);
+  bool ok = false;
   if (!account) {
-    if (!dummyHash_.empty()) verifyPassword(dummyHash_, password);
+    if (!dummyHash_.empty()) pool_.verify(dummyHash_, password);
+  } else if (verified_.contains(account->id, account->passHash, password, t)) {
+    ok = true;
+  } else {
+    ok = pool_.verify(account->passHash, password);
+    if (ok) verified_.add(account->id, account->passHash, password, t);
+  }
+  if (!ok) {
+    int failures = db_.addFailure(lockKey, t, t - lim.forgetSeconds);
+    if (failures >= lim.freeFailures) {
+      int shift = std::min(failures - lim.freeFailures, 20);
+      int64_t lock = std::min(lim.lockSeconds << shift, lim.maxLockSeconds);
+      db_.lockUntil(lockKey, t + lock);
+      if (failures == lim.freeFailures)
+        log::warn("login ", shown(name), ": ", failures, " wrong passwords, locked for ", lock,
+                  " s");
+    }
     return Check::WrongPassword;
   }
-  if (!verifyPassword(account->passHash, password)) return Check::WrongPassword;
+  if (state.failures > 0) db_.clearFailures(lockKey);
   if (out) *out = *account;
   if (account->banned) return Check::Barred;
   if (!account->confirmed) return Check::Unconfirmed;
   return Check::Accepted;
 }
 
-std::string AccountService::registerAccount(const Form& form) {
+std::string AccountService::registerAccount(const Form& form, const std::string& address) {
   const std::string* name = fieldOf(form, "Name");
   const std::string* pass = fieldOf(form, "Pass");
   const std::string* json = fieldOf(form, "Json");
@@ -66,13 +133,15 @@ std::string AccountService::registerAccount(const Form& form) {
        {checkName(*name), checkPassword(*pass), checkMail(*mail), checkProfile(*json)}) {
     if (!why.empty()) return why;
   }
+  if (!withinLimit("register", address, options_.limits.registrationsPerMinute))
+    return reply::kTryLater;
 
   Account a;
   a.name = *name;
   a.mail = *mail;
   a.profile = *json;
   a.confirmed = options_.autoConfirm;
-  std::optional<std::string> hash = hashPassword(*pass, options_.hashCost);
+  std::optional<std::string> hash = pool_.hash(*pass, options_.hashCost);
   if (!hash) return reply::kServerError;
   a.passHash = std::move(*hash);
   std::string token = a.confirmed ? std::string() : randomToken();
@@ -86,26 +155,30 @@ std::string AccountService::registerAccount(const Form& form) {
       break;
   }
   if (a.confirmed) {
-    log::info("registered ", a.name, " (confirmed at once)");
-  } else {
+    log::info("registered ", shown(a.name), " (confirmed at once)");
+  } else if (options_.logConfirmLinks) {
     std::string base;
     {
       std::lock_guard lock(urlMutex_);
       base = publicUrl_;
     }
     // The stand-in for the confirmation mail: the link the mail would carry.
-    log::info("registered ", a.name, "; confirmation mail to ", a.mail, ": ", base,
-              "/account/confirm.php?token=", token, "  (or type: confirm ", a.name, ")");
+    log::info("registered ", shown(a.name), "; confirmation mail to ", logField(a.mail, 254), ": ",
+              base, "/account/confirm.php?token=", token, "  (or type: confirm ", shown(a.name),
+              ")");
+  } else {
+    log::info("registered ", shown(a.name), "; awaiting mail confirmation (type: confirm ",
+              shown(a.name), ")");
   }
   return reply::kCreated;
 }
 
-std::string AccountService::login(const Form& form) {
+std::string AccountService::login(const Form& form, const std::string& address) {
   const std::string* name = fieldOf(form, "Name");
   const std::string* pass = fieldOf(form, "Pass");
   if (!name) return missing("Name");
   if (!pass) return missing("Pass");
-  switch (authenticate(*name, *pass, nullptr)) {
+  switch (authenticate(*name, *pass, address, nullptr)) {
     case Check::Accepted:
       log::info("login ", shown(*name), ": accepted");
       return reply::kAccepted;
@@ -118,6 +191,9 @@ std::string AccountService::login(const Form& form) {
     case Check::WrongPassword:
       log::info("login ", shown(*name), ": wrong name or password");
       return reply::kWrongPassword;
+    case Check::TryLater:
+      log::info("login ", shown(*name), ": refused for now (too many attempts)");
+      return reply::kTryLater;
   }
   return reply::kServerError;
 }
@@ -132,28 +208,30 @@ const char* AccountService::refusal(Check check) {
       return reply::kUnconfirmed;
     case Check::WrongPassword:
       return reply::kWrongPassword;
+    case Check::TryLater:
+      return reply::kTryLater;
   }
   return reply::kServerError;
 }
 
-std::string AccountService::loadData(const Form& form) {
+std::string AccountService::loadData(const Form& form, const std::string& address) {
   const std::string* name = fieldOf(form, "Name");
   const std::string* pass = fieldOf(form, "Pass");
   if (!name) return missing("Name");
   if (!pass) return missing("Pass");
   Account a;
-  if (const char* refused = refusal(authenticate(*name, *pass, &a))) return refused;
+  if (const char* refused = refusal(authenticate(*name, *pass, address, &a))) return refused;
   // The record the game expects; the password member is there but always empty.
   nlohmann::ordered_json info;
   info["id"] = a.id;
   info["name"] = a.name;
   info["password"] = "";
   info["json"] = a.profile;
-  log::info("profile of ", a.name, " sent");
+  log::info("profile of ", shown(a.name), " sent");
   return info.dump();
 }
 
-std::string AccountService::saveProfile(const Form& form) {
+std::string AccountService::saveProfile(const Form& form, const std::string& address) {
   const std::string* name = fieldOf(form, "Name");
   const std::string* pass = fieldOf(form, "Pass");
   const std::string* json = fieldOf(form, "Json");
@@ -161,16 +239,16 @@ std::string AccountService::saveProfile(const Form& form) {
   if (!pass) return missing("Pass");
   if (!json) return missing("Json");
   Account a;
-  if (const char* refused = refusal(authenticate(*name, *pass, &a))) return refused;
+  if (const char* refused = refusal(authenticate(*name, *pass, address, &a))) return refused;
   if (std::string why = checkProfile(*json); !why.empty()) return why;
   if (!db_.saveProfile(a.id, *json)) return reply::kServerError;
-  log::info("profile of ", a.name, " saved");
+  log::info("profile of ", shown(a.name), " saved");
   return reply::kSaved;
 }
 
 std::string AccountService::confirmLink(const std::string& token) {
   if (std::optional<std::string> name = db_.confirmByToken(token)) {
-    log::info("mail of ", *name, " confirmed by link");
+    log::info("mail of ", shown(*name), " confirmed by link");
     return "Your e-mail is confirmed. You can log in now.";
   }
   return "This confirmation link is not valid.";

@@ -1,28 +1,80 @@
 #include "https_server.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
 #include <signal.h>
 
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
 #include "account_service.h"
+#include "log_field.h"
 #include "platform/core/log.h"
 #include "secret.h"
 #include "time_service.h"
 
 namespace cs::server {
 
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace asio = boost::asio;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-// The request is ours once handled: its copies of the password are wiped before the library
-// frees them (it hands handlers a const view of an object it owns and does not reuse).
-void wipeRequest(const httplib::Request& req) {
-  auto& r = const_cast<httplib::Request&>(req);
-  wipe(r.body);
-  for (auto& [name, value] : r.params) wipe(value);
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kJson = "application/json";
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-Form formOf(const httplib::Request& req) {
+std::string urlDecode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 &&
+               hexValue(s[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// application/x-www-form-urlencoded, as the game and browsers send it.
+Form parseForm(std::string_view body) {
   Form f;
-  for (const auto& [name, value] : req.params) f.emplace(name, value);
+  while (!body.empty()) {
+    size_t amp = body.find('&');
+    std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    std::string name = urlDecode(pair.substr(0, eq));
+    std::string value =
+        eq == std::string_view::npos ? std::string() : urlDecode(pair.substr(eq + 1));
+    f.emplace(std::move(name), std::move(value));
+  }
   return f;
 }
 
@@ -30,9 +82,282 @@ void wipeForm(Form& f) {
   for (auto& [name, value] : f) wipe(value);
 }
 
-using FormHandler = std::string (AccountService::*)(const Form&);
+std::shared_ptr<ssl::context> makeContext(const ServerConfig& config, std::string& error) {
+  auto ctx = std::make_shared<ssl::context>(ssl::context::tls_server);
+  ctx->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                   ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                   ssl::context::single_dh_use);
+  SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
+  boost::system::error_code ec;
+  ctx->use_certificate_chain_file(config.certFile, ec);
+  if (!ec) ctx->use_private_key_file(config.keyFile, ssl::context::pem, ec);
+  if (ec || SSL_CTX_check_private_key(ctx->native_handle()) != 1) {
+    error = "cannot load the certificate " + config.certFile + " and key " + config.keyFile;
+    return nullptr;
+  }
+  return ctx;
+}
+
+using FormHandler = std::string (AccountService::*)(const Form&, const std::string&);
+
+struct Route {
+  const char* path;
+  FormHandler handler;
+  const char* type;
+};
+
+constexpr Route kAccountRoutes[] = {
+    {"/account/register.php", &AccountService::registerAccount, kText},
+    {"/account/login.php", &AccountService::login, kText},
+    {"/account/LoadData.php", &AccountService::loadData, kJson},
+    {"/account/UserInfo.php", &AccountService::saveProfile, kText},
+};
 
 }  // namespace
+
+struct HttpsServer::Impl {
+  ServerConfig config;
+  AccountService& accounts;
+
+  // Declared before the event loop: connections still queued in it are destroyed with it and
+  // give their address slot back here.
+  std::mutex addressMutex;
+  std::unordered_map<std::string, int> perAddress;
+  int connections = 0;
+
+  std::mutex contextMutex;
+  std::shared_ptr<ssl::context> context;
+
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  asio::thread_pool workers;
+  std::atomic<int> pending{0};
+  std::vector<std::thread> threads;
+
+  Impl(ServerConfig c, AccountService& a)
+      : config(std::move(c)), accounts(a), workers(static_cast<size_t>(config.workerThreads)) {}
+
+  std::shared_ptr<ssl::context> currentContext() {
+    std::lock_guard lock(contextMutex);
+    return context;
+  }
+
+  bool admit(const std::string& address) {
+    std::lock_guard lock(addressMutex);
+    int& n = perAddress[address];
+    if (n >= config.maxConnectionsPerAddress || connections >= config.maxConnections) {
+      if (n == 0) perAddress.erase(address);
+      return false;
+    }
+    ++n;
+    ++connections;
+    return true;
+  }
+  void release(const std::string& address) {
+    std::lock_guard lock(addressMutex);
+    auto it = perAddress.find(address);
+    if (it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+    --connections;
+  }
+
+  void accept();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, std::shared_ptr<ssl::context> ctx, std::string address,
+          HttpsServer::Impl& server)
+      : context_(std::move(ctx)),
+        stream_(std::move(socket), *context_),
+        address_(std::move(address)),
+        server_(server) {}
+  ~Session() { server_.release(address_); }
+
+  void start() {
+    beast::get_lowest_layer(stream_).expires_after(server_.config.handshakeTimeout);
+    stream_.async_handshake(ssl::stream_base::server,
+                            [self = shared_from_this()](beast::error_code ec) {
+                              if (!ec) self->readNext();
+                            });
+  }
+
+ private:
+  void readNext() {
+    parser_.emplace();
+    parser_->header_limit(kMaxHeaderBytes);
+    parser_->body_limit(kMaxRequestBytes);
+    // Waiting for a request: the idle time. Once its first bytes are in, the whole request
+    // must arrive within the deadline however slowly it trickles.
+    beast::get_lowest_layer(stream_).expires_after(server_.config.idleTimeout);
+    http::async_read_some(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->onFirstBytes(ec); });
+  }
+
+  void onFirstBytes(beast::error_code ec) {
+    if (ec) return onReadError(ec);
+    if (parser_->is_done()) return handle();
+    beast::get_lowest_layer(stream_).expires_after(server_.config.requestDeadline);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code e, size_t) {
+                       if (e) return self->onReadError(e);
+                       self->handle();
+                     });
+  }
+
+  void onReadError(beast::error_code ec) {
+    // Too large: say so, then close. Anything else (time-out, end of stream, bad HTTP): close.
+    if (ec == http::error::body_limit) {
+      respond(413, "Payload Too Large", kText, false, false);
+    } else if (ec == http::error::header_limit) {
+      respond(431, "Request Header Fields Too Large", kText, false, false);
+    }
+  }
+
+  void handle() {
+    auto& req = parser_->get();
+    std::string_view target(req.target().data(), req.target().size());
+    std::string_view path = target.substr(0, target.find('?'));
+    std::string_view query =
+        path.size() < target.size() ? target.substr(path.size() + 1) : std::string_view();
+    const bool keep = req.keep_alive();
+    if (req.method() == http::verb::get && path == "/date.php") {
+      return respond(200, dateReply(server_.config.clock()), kText, true, keep);
+    }
+    if (req.method() == http::verb::get && path == "/version.php") {
+      return respond(200, std::to_string(server_.config.versionStatus), kText, false, keep);
+    }
+    if (req.method() == http::verb::get && path == "/account/confirm.php") {
+      Form q = parseForm(query);
+      std::string token = q.count("token") ? q.find("token")->second : std::string();
+      return dispatch(
+          [token](AccountService& a, const std::string&) { return a.confirmLink(token); }, kText,
+          false, keep);
+    }
+    if (req.method() == http::verb::post) {
+      for (const Route& r : kAccountRoutes) {
+        if (path != r.path) continue;
+        auto type = req[http::field::content_type];
+        Form form;
+        if (type.starts_with("application/x-www-form-urlencoded")) {
+          form = parseForm(std::string_view(req.body().data(), req.body().size()));
+        }
+        wipe(req.body());
+        auto shared = std::make_shared<Form>(std::move(form));
+        FormHandler h = r.handler;
+        return dispatch(
+            [shared, h](AccountService& a, const std::string& address) {
+              std::string body = (a.*h)(*shared, address);
+              wipeForm(*shared);
+              return body;
+            },
+            r.type, true, keep);
+      }
+    }
+    respond(404, "Not Found", kText, false, keep);
+  }
+
+  // Runs `work` on a worker thread and replies with what it returns.
+  void dispatch(std::function<std::string(AccountService&, const std::string&)> work,
+                const char* type, bool noStore, bool keep) {
+    if (server_.pending.fetch_add(1) >= server_.config.maxPendingRequests) {
+      server_.pending.fetch_sub(1);
+      return busy(keep);
+    }
+    asio::post(server_.workers,
+               [self = shared_from_this(), work = std::move(work), type, noStore, keep] {
+                 std::optional<std::string> body;
+                 try {
+                   body = work(self->server_.accounts, self->address_);
+                 } catch (const ServerBusy&) {
+                 } catch (const std::exception& e) {
+                   log::error("request failed: ", e.what());
+                   body = reply::kServerError;
+                 }
+                 self->server_.pending.fetch_sub(1);
+                 asio::post(self->stream_.get_executor(),
+                            [self, body = std::move(body), type, noStore, keep]() mutable {
+                              if (!body) return self->busy(keep);
+                              self->respond(200, std::move(*body), type, noStore, keep);
+                            });
+               });
+  }
+
+  void busy(bool keep) {
+    respond(503, "The server is busy, please try again later", kText, true, keep,
+            kRetryAfterSeconds);
+  }
+
+  void respond(unsigned status, std::string body, const char* type, bool noStore, bool keep,
+               int retryAfter = 0) {
+    res_ = {};
+    res_.result(status);
+    res_.version(parser_ ? parser_->get().version() : 11);
+    res_.set(http::field::content_type, type);
+    if (noStore) res_.set(http::field::cache_control, "no-store");
+    if (retryAfter > 0) res_.set(http::field::retry_after, std::to_string(retryAfter));
+    res_.body() = std::move(body);
+    keep = keep && ++served_ < server_.config.maxRequestsPerConnection;
+    res_.keep_alive(keep);
+    res_.prepare_payload();
+    beast::get_lowest_layer(stream_).expires_after(server_.config.writeTimeout);
+    http::async_write(stream_, res_,
+                      [self = shared_from_this(), keep](beast::error_code ec, size_t) {
+                        if (ec) return;
+                        if (keep) return self->readNext();
+                        self->close();
+                      });
+  }
+
+  void close() {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(1));
+    stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
+  }
+
+  std::shared_ptr<ssl::context> context_;  // kept while the connection lives
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  http::response<http::string_body> res_;
+  std::string address_;
+  HttpsServer::Impl& server_;
+  int served_ = 0;
+};
+
+// The key an address is bounded by: IPv6 clients by their /64.
+std::string addressKey(const asio::ip::address& a) {
+  if (a.is_v6() && !a.to_v6().is_v4_mapped()) {
+    auto bytes = a.to_v6().to_bytes();
+    for (size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+  }
+  return a.is_v6() ? asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).to_string()
+                   : a.to_string();
+}
+
+}  // namespace
+
+void HttpsServer::Impl::accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted) return;
+    if (!ec) {
+      boost::system::error_code e;
+      tcp::endpoint remote = socket.remote_endpoint(e);
+      if (!e) {
+        std::string key = addressKey(remote.address());
+        if (admit(key)) {
+          socket.set_option(tcp::no_delay(true), e);
+          std::make_shared<Session>(std::move(socket), currentContext(), key, *this)->start();
+        } else {
+          socket.close(e);
+        }
+      }
+    }
+    accept();
+  });
+}
 
 HttpsServer::HttpsServer(ServerConfig config, AccountService& accounts)
     : config_(std::move(config)), accounts_(accounts) {}
@@ -45,75 +370,64 @@ std::string HttpsServer::url() const {
   return "https://" + config_.host + ":" + std::to_string(port_);
 }
 
-void HttpsServer::routes() {
-  auto account = [this](FormHandler handler, const char* type) {
-    return [this, handler, type](const httplib::Request& req, httplib::Response& res) {
-      Form form = formOf(req);
-      wipeRequest(req);
-      std::string body = (accounts_.*handler)(form);
-      wipeForm(form);
-      res.set_header("Cache-Control", "no-store");
-      res.set_content(body, type);
-    };
-  };
-  const char* text = "text/plain; charset=utf-8";
-  http_->Post("/account/register.php", account(&AccountService::registerAccount, text));
-  http_->Post("/account/login.php", account(&AccountService::login, text));
-  http_->Post("/account/LoadData.php", account(&AccountService::loadData, "application/json"));
-  http_->Post("/account/UserInfo.php", account(&AccountService::saveProfile, text));
-  http_->Get("/account/confirm.php",
-             [this, text](const httplib::Request& req, httplib::Response& res) {
-               res.set_content(accounts_.confirmLink(req.get_param_value("token")), text);
-             });
-  http_->Get("/date.php", [this, text](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(dateReply(config_.clock()), text);
-  });
-  http_->Get("/version.php", [this, text](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::to_string(config_.versionStatus), text);
-  });
-}
-
 bool HttpsServer::start(std::string& error) {
   // A peer that hangs up mid-reply must not end the process.
   signal(SIGPIPE, SIG_IGN);
-  http_ = std::make_unique<httplib::SSLServer>(config_.certFile.c_str(), config_.keyFile.c_str());
-  if (!http_->is_valid()) {
-    error = "cannot load the certificate " + config_.certFile + " and key " + config_.keyFile;
-    http_.reset();
+  auto impl = std::make_unique<Impl>(config_, accounts_);
+  impl->context = makeContext(config_, error);
+  if (!impl->context) return false;
+  boost::system::error_code ec;
+  asio::ip::address address = asio::ip::make_address(config_.host, ec);
+  if (ec) {
+    // A host name ("localhost"): its first address.
+    tcp::resolver resolver(impl->io);
+    auto found = resolver.resolve(config_.host, "", ec);
+    if (ec || found.empty()) {
+      error = "cannot listen on " + config_.host + ": not an address or a known host name";
+      return false;
+    }
+    address = found.begin()->endpoint().address();
+  }
+  tcp::endpoint at(address, static_cast<unsigned short>(config_.port));
+  impl->acceptor.open(at.protocol(), ec);
+  if (!ec) impl->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) impl->acceptor.bind(at, ec);
+  if (!ec) impl->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port) + ": " +
+            ec.message();
     return false;
   }
-  http_->set_tcp_nodelay(true);
-  http_->set_payload_max_length(kMaxRequestBytes);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  // Clients keep their connection for many requests: a new TLS handshake costs the game a frame.
-  http_->set_keep_alive_max_count(100);
-  http_->set_keep_alive_timeout(5);
-  routes();
-  if (config_.port == 0) {
-    port_ = http_->bind_to_any_port(config_.host);
-  } else {
-    port_ = http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
+  port_ = impl->acceptor.local_endpoint().port();
+  impl->accept();
+  for (int i = 0; i < std::max(1, config_.ioThreads); ++i) {
+    impl->threads.emplace_back([io = &impl->io] { io->run(); });
   }
-  if (port_ <= 0) {
-    error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
-    http_.reset();
-    port_ = 0;
-    return false;
-  }
+  impl_ = std::move(impl);
   accounts_.setPublicUrl(url());
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
-  // stop() only takes effect once the loop runs, so wait for it.
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+bool HttpsServer::reloadCertificate(std::string& error) {
+  if (!impl_) {
+    error = "the server is not running";
+    return false;
+  }
+  auto ctx = makeContext(config_, error);
+  if (!ctx) return false;
+  std::lock_guard lock(impl_->contextMutex);
+  impl_->context = std::move(ctx);
   return true;
 }
 
 void HttpsServer::stop() {
-  if (!http_) return;
-  http_->stop();
-  if (thread_.joinable()) thread_.join();
-  http_.reset();
+  if (!impl_) return;
+  impl_->io.stop();
+  for (auto& t : impl_->threads) t.join();
+  boost::system::error_code ec;
+  impl_->acceptor.close(ec);
+  impl_->workers.join();
+  impl_.reset();
 }
 
 }  // namespace cs::server

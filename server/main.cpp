@@ -9,79 +9,20 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "account_db.h"
 #include "account_service.h"
 #include "commands.h"
 #include "dev_cert.h"
 #include "https_server.h"
+#include "options.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
+#include "server_config.h"
+#include "sql_backend.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: countersteer-server --cert FILE --key FILE [options]\n"
-    "  --cert FILE           certificate (PEM) served for HTTPS\n"
-    "  --key FILE            its private key (PEM)\n"
-    "  --db FILE             account store (default countersteer-accounts.db; :memory: keeps "
-    "none)\n"
-    "  --host ADDR           address to listen on (default 127.0.0.1)\n"
-    "  --port N              port (default 8443; 0 picks a free one)\n"
-    "  --auto-confirm        accounts need no mail confirmation (local play)\n"
-    "  --version-status N    reply of /version.php (default 1: the game is the newest)\n"
-    "or: countersteer-server --make-cert DIR   writes a self-signed DIR/cert.pem and DIR/key.pem\n"
-    "commands on standard input: confirm NAME, ban NAME, unban NAME, help, quit\n";
-
-struct Options {
-  cs::server::ServerConfig server;
-  std::string db = "countersteer-accounts.db";
-  bool autoConfirm = false;
-};
-
-bool parseInt(const std::string& text, int& out) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(text, &used);
-    if (used != text.size()) return false;
-    out = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-bool parse(int argc, char** argv, Options& o) {
-  o.server.port = 8443;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--cert") {
-      if (!value(o.server.certFile)) return false;
-    } else if (a == "--key") {
-      if (!value(o.server.keyFile)) return false;
-    } else if (a == "--db") {
-      if (!value(o.db)) return false;
-    } else if (a == "--host") {
-      if (!value(o.server.host)) return false;
-    } else if (a == "--port") {
-      if (!value(v) || !parseInt(v, o.server.port) || o.server.port < 0 || o.server.port > 65535)
-        return false;
-    } else if (a == "--version-status") {
-      if (!value(v) || !parseInt(v, o.server.versionStatus)) return false;
-    } else if (a == "--auto-confirm") {
-      o.autoConfirm = true;
-    } else {
-      return false;
-    }
-  }
-  return !o.server.certFile.empty() && !o.server.keyFile.empty();
-}
 
 std::mutex stopMutex;
 std::condition_variable stopCv;
@@ -106,11 +47,24 @@ int main(int argc, char** argv) {
     std::cout << "certificate " << files.cert << "\nkey " << files.key << std::endl;
     return 0;
   }
-  Options options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << kUsage;
+  // /etc/countersteer/server.conf (or --config FILE) first, so the command line overrides it.
+  cs::server::ServerArgs args;
+  std::string configError;
+  if (!args.load(argc, argv, configError)) {
+    std::cerr << "countersteer-server: " << configError << "\n";
     return 2;
   }
+  cs::server::ServerOptions options;
+  std::string optionError;
+  const std::vector<std::string>& words = args.words();
+  if (!cs::server::parseServerOptions(std::vector<std::string>(words.begin() + 1, words.end()),
+                                      options, optionError)) {
+    std::cerr << "countersteer-server: " << optionError << "\n"
+              << cs::server::kServerUsage << cs::server::kConfigUsage;
+    if (!args.file().empty()) std::cerr << "(options read from " << args.file() << " too)\n";
+    return 2;
+  }
+  if (!args.file().empty()) cs::log::info("options from ", args.file());
   if (!cs::server::initCrypto()) {
     std::cerr << "countersteer-server: libsodium cannot start\n";
     return 1;
@@ -121,11 +75,12 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
     cs::server::AccountDb db(options.db);
-    cs::server::AccountService accounts(db, {options.autoConfirm});
+    cs::server::AccountService accounts(db, options.accounts);
     cs::server::HttpsServer server(options.server, accounts);
     std::string error;
     if (!server.start(error)) {
@@ -133,12 +88,22 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "listening on " << options.server.host << ":" << server.port() << std::endl;
-    cs::log::info("account store ", options.db, ", ", db.count(), " accounts",
-                  options.autoConfirm ? ", accounts confirmed at once" : "");
+    cs::log::info("account store ", cs::server::redactedTarget(options.db), ", ", db.count(),
+                  " accounts", options.accounts.autoConfirm ? ", accounts confirmed at once" : "");
 
-    std::thread([stopSignals] {
-      int sig = 0;
-      sigwait(&stopSignals, &sig);
+    // SIGHUP: a renewed certificate is picked up without a restart.
+    std::thread([stopSignals, &server, &options] {
+      for (;;) {
+        int sig = 0;
+        if (sigwait(&stopSignals, &sig) != 0) continue;
+        if (sig != SIGHUP) break;
+        std::string why;
+        if (server.reloadCertificate(why)) {
+          cs::log::info("certificate reloaded from ", options.server.certFile);
+        } else {
+          cs::log::error("certificate not reloaded, the old one stays in use: ", why);
+        }
+      }
       requestStop();
     }).detach();
     // Without a terminal (end of input) the server keeps serving until a signal.

@@ -1,5 +1,9 @@
 #include "validation.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
 #include <nlohmann/json.hpp>
 
 namespace cs::server {
@@ -31,6 +35,61 @@ std::optional<std::size_t> utf16Length(std::string_view s) {
 
 namespace {
 
+std::optional<std::u16string> toUtf16(std::string_view s) {
+  if (!utf16Length(s)) return std::nullopt;
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t need = 0;
+  u_strFromUTF8(nullptr, 0, &need, s.data(), static_cast<int32_t>(s.size()), &err);
+  std::u16string out(static_cast<size_t>(need), u'\0');
+  err = U_ZERO_ERROR;
+  u_strFromUTF8(out.data(), need, nullptr, s.data(), static_cast<int32_t>(s.size()), &err);
+  if (U_FAILURE(err)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> nameKey(std::string_view name) {
+  auto wide = toUtf16(name);
+  if (!wide) return std::nullopt;
+  UErrorCode err = U_ZERO_ERROR;
+  const UNormalizer2* nfkcCf = unorm2_getNFKCCasefoldInstance(&err);
+  if (U_FAILURE(err)) return std::nullopt;
+  auto len = static_cast<int32_t>(wide->size());
+  int32_t need = unorm2_normalize(nfkcCf, wide->data(), len, nullptr, 0, &err);
+  std::u16string folded(static_cast<size_t>(need), u'\0');
+  err = U_ZERO_ERROR;
+  unorm2_normalize(nfkcCf, wide->data(), len, folded.data(), need, &err);
+  if (U_FAILURE(err)) return std::nullopt;
+  err = U_ZERO_ERROR;
+  int32_t bytes = 0;
+  u_strToUTF8(nullptr, 0, &bytes, folded.data(), need, &err);
+  std::string out(static_cast<size_t>(bytes), '\0');
+  err = U_ZERO_ERROR;
+  u_strToUTF8(out.data(), bytes, nullptr, folded.data(), need, &err);
+  if (U_FAILURE(err)) return std::nullopt;
+  return out;
+}
+
+bool hasHiddenCharacters(std::string_view utf8) {
+  auto wide = toUtf16(utf8);
+  if (!wide) return true;
+  for (int32_t i = 0; i < static_cast<int32_t>(wide->size());) {
+    UChar32 c;
+    U16_NEXT(wide->data(), i, static_cast<int32_t>(wide->size()), c);
+    auto type = static_cast<UCharCategory>(u_charType(c));
+    if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) || type == U_FORMAT_CHAR ||
+        type == U_CONTROL_CHAR || type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR ||
+        type == U_SURROGATE || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
 bool hasControl(std::string_view s) {
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
@@ -43,7 +102,8 @@ bool hasControl(std::string_view s) {
 
 std::string checkName(std::string_view name) {
   auto len = utf16Length(name);
-  if (!len || hasControl(name)) return "The name contains characters that are not allowed";
+  if (!len || hasControl(name) || hasHiddenCharacters(name))
+    return "The name contains characters that are not allowed";
   if (*len < 3 || *len > 9) return "The name must be 3 to 9 characters long";
   if (name.front() == ' ' || name.back() == ' ') return "The name cannot start or end with a space";
   return {};

@@ -11,6 +11,13 @@ namespace cs::server {
 // Length in 16-bit text units, as the game counts it; nullopt for text that is not UTF-8.
 std::optional<std::size_t> utf16Length(std::string_view utf8);
 
+// The form names are compared in for uniqueness and looked up by: NFKC, case-folded (so "Bob",
+// "BOB" and fullwidth "Ｂｏｂ" are one name). nullopt for text that is not UTF-8.
+std::optional<std::string> nameKey(std::string_view name);
+// Invisible, direction and other format characters (U+200B, U+202E, U+FEFF…), unassigned and
+// private-use code points: they make names that look like another.
+bool hasHiddenCharacters(std::string_view utf8);
+
 // Each returns an empty text when the value is acceptable, else the reason shown to the player.
 std::string checkName(std::string_view name);
 std::string checkPassword(std::string_view password);

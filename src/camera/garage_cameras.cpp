@@ -87,7 +87,10 @@ GarageCameras buildGarageCameras(engine::Scene& scene, engine::Transform& stage,
   CameraRotateAround* orbit = out.orbit;
   TwinViewScript* viewer = out.viewer;
   engine::SceneObject* viewerObject = out.viewerObject;
-  if (menu) menu->Camera = orbit;
+  if (menu) {
+    menu->Camera = orbit;
+    menu->ChangeCameraTarget = [orbit](int preset) { orbit->ChangeTarget(preset); };
+  }
 
   engine::Registry& reg = scene.registry();
   reg.addObject("Menu.Camera", *out.orbitObject);

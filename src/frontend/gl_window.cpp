@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "frontend/frontend_options.h"
 
@@ -17,7 +21,22 @@ bool displayAvailable() {
   return false;
 }
 
+int softwareRendererThreads() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+  if (cores <= 0) cores = 1;
+  return std::clamp(cores, 1, 8);
+}
+
 std::unique_ptr<GlWindow> GlWindow::open(const FrontendOptions& options, std::string* error) {
+  // A software renderer starts a drawing thread per core of the machine, even when the game may
+  // run on fewer: past about eight they only add processor time. The player's own setting holds.
+  // (The variable means nothing to a graphics card's driver.)
+  if (!std::getenv("LP_NUM_THREADS")) {
+    setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads()).c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("no video: ") + SDL_GetError();
     return nullptr;

@@ -37,6 +37,10 @@ class GlWindow {
   bool fullscreen_ = false;
 };
 
+// The drawing threads a software renderer gets unless the player set LP_NUM_THREADS: the cores
+// this process may run on, at most eight.
+int softwareRendererThreads();
+
 // True when a window could open: a display, or an SDL video driver chosen explicitly.
 bool displayAvailable();
 

@@ -17,12 +17,15 @@ bool isSoftwareRenderer(std::string_view glRenderer) {
 QualityProfile qualityProfile(int level, bool softwareRenderer) {
   if (softwareRenderer) level -= kSoftwareLevelOffset;
   QualityProfile q;
+  q.msaaSamples = level <= 0 ? 0 : 4;
   if (level <= 0) {
     q.shadowMapSize = 0;
     q.maxSmoke = 200;
     q.pointLights = false;
     q.renderScale = 0.5f;
   } else if (level == 1) {
+    // The game's first-start level on a software renderer: smooth edges are worth their cost
+    // there, where the 3D view is drawn small and scaled up.
     q.shadowMapSize = 0;
     q.maxSmoke = 300;
     q.renderScale = 0.6f;

@@ -12,6 +12,7 @@ struct QualityProfile {
   bool pointLights = true;
   // The 3D view is drawn at this share of the window's size and scaled up; widgets stay sharp.
   float renderScale = 1;
+  int msaaSamples = 0;  // samples a pixel of the 3D view (0: one)
 };
 
 // Levels below 0 read as the lowest, above the table as the highest. On a software renderer each

@@ -144,7 +144,7 @@ struct SceneRenderer::Item {
   Mat4 model;
   float normal[9];
   const engine::Material* material;
-  int layer;
+  unsigned layers;
   bool castShadows, receiveShadows, glass;
   Vec3 centre;
   float radius;
@@ -157,6 +157,7 @@ struct SceneRenderer::Frame {
   Vec3 skyTop, skyHorizon, skyGround, ambient;
   std::vector<Vec4> blobs;
   std::vector<Vec2> blobExtra;
+  std::vector<std::pair<Vec3, Vec3>> blobBoxes;  // where the real patches can darken
   std::vector<Vec4> points;
   std::vector<Vec3> pointColors;
   bool fog = false;
@@ -231,6 +232,30 @@ SceneRenderer::~SceneRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+}
+
+unsigned SceneRenderer::multisampleTarget(int w, int h, int samples) {
+  if (msFbo_ && msW_ == w && msH_ == h && msSamples_ == samples) return msFbo_;
+  if (!msFbo_) {
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+  }
+  msW_ = w;
+  msH_ = h;
+  msSamples_ = samples;
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return msFbo_;
 }
 
 unsigned SceneRenderer::sceneTarget(int w, int h) {
@@ -286,6 +311,7 @@ void SceneRenderer::collect(engine::Scene& scene) {
   f.items.clear();
   f.blobs.clear();
   f.blobExtra.clear();
+  f.blobBoxes.clear();
   f.points.clear();
   f.pointColors.clear();
   f.sceneMin = {1e9f, 1e9f, 1e9f};
@@ -302,7 +328,12 @@ void SceneRenderer::collect(engine::Scene& scene) {
     it.model = r->transform().localToWorld();
     normalMatrix(it.model, it.normal);
     it.material = &m;
-    it.layer = r->object().layer();
+    // The layers of the object and of everything above it: a camera that leaves a layer out
+    // leaves out what hangs under it too (a car's body and wheels under its root).
+    unsigned layers = 0;
+    for (const engine::SceneObject* o = &r->object(); o; o = o->parent())
+      layers |= 1u << (o->layer() & 31);
+    it.layers = layers;
     it.castShadows = r->castShadows();
     it.receiveShadows = r->receiveShadows();
     it.glass = isGlass(m);
@@ -376,8 +407,12 @@ void SceneRenderer::collect(engine::Scene& scene) {
     }
     if (lo.x > hi.x) continue;
     const Vec3 c = (lo + hi) * 0.5f;
-    f.blobs.push_back({c.x, lo.y, c.z, (hi.x - lo.x) * 0.62f});
-    f.blobExtra.push_back({(hi.z - lo.z) * 0.62f, std::max((hi.y - lo.y) * 0.6f, 0.3f)});
+    const Vec3 r{(hi.x - lo.x) * 0.62f, std::max((hi.y - lo.y) * 0.6f, 0.3f),
+                 (hi.z - lo.z) * 0.62f};
+    f.blobs.push_back({c.x, lo.y, c.z, r.x});
+    f.blobExtra.push_back({r.z, r.y});
+    f.blobBoxes.push_back(
+        {{c.x - r.x, lo.y - 0.35f, c.z - r.z}, {c.x + r.x, lo.y + r.y, c.z + r.z}});
   }
   for (size_t n = paddedBlobCount(f.blobs.size()); f.blobs.size() < n;) {
     f.blobs.push_back({1e6f, -1e6f, 1e6f, 1});
@@ -503,14 +538,16 @@ bool mirrors(const Mat4& m) {
 }  // namespace
 
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
-                              bool withShadow) {
+                              bool withShadow, float minRadiusPerMetre) {
   Frame& f = *frame_;
   const auto planes = frustumPlanes(viewProj);
   std::vector<const Item*> list;
   for (const Item& it : f.items) {
     if (it.glass != transparent) continue;
-    if (!(cullingMask & (1 << (it.layer & 31)))) continue;
+    if ((static_cast<unsigned>(cullingMask) & it.layers) != it.layers) continue;
     if (!sphereVisible(planes, it.centre, it.radius)) continue;
+    // Far enough to be a pixel or two: left out (scenery along a long straight).
+    if (it.radius < minRadiusPerMetre * distance(it.centre, camPos)) continue;
     list.push_back(&it);
   }
   if (transparent) {
@@ -529,8 +566,20 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
   }
   unsigned frameFeatures = 0;
   if (!f.points.empty()) frameFeatures |= kPoints | unsigned(f.points.size()) << kPointShift;
-  if (!f.blobs.empty()) frameFeatures |= kBlobs | unsigned(f.blobs.size()) << kBlobShift;
   if (f.fog) frameFeatures |= kFog;
+  const unsigned blobFeatures =
+      f.blobs.empty() ? 0u : kBlobs | unsigned(f.blobs.size()) << kBlobShift;
+  // Only what reaches under a car pays for the patches' loop, pixel by pixel.
+  auto underACar = [&f](const Item& it) {
+    for (const auto& [lo, hi] : f.blobBoxes) {
+      const Vec3 c = it.centre;
+      const float dx = std::max({lo.x - c.x, 0.0f, c.x - hi.x});
+      const float dy = std::max({lo.y - c.y, 0.0f, c.y - hi.y});
+      const float dz = std::max({lo.z - c.z, 0.0f, c.z - hi.z});
+      if (dx * dx + dy * dy + dz * dz <= it.radius * it.radius) return true;
+    }
+    return false;
+  };
   const engine::Material* current = nullptr;
   ShaderProgram* program = nullptr;
   bool mirroredFaces = false;
@@ -540,6 +589,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     unsigned features = materialFeatures(*it->material, textured);
     if (!(features & kUnlit)) {
       features |= frameFeatures;
+      if (blobFeatures && underACar(*it)) features |= blobFeatures;
       if (withShadow && it->receiveShadows)
         features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);
     }
@@ -644,7 +694,11 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow);
+  // Smaller than about a pixel and a half of this view, per metre away.
+  const float minRadiusPerMetre =
+      cam.orthographic ? 0.0f
+                       : 1.5f * std::tan(cam.fieldOfView * kPi / 360.0f) / static_cast<float>(vh);
+  drawItems(viewProj, camPos, cam.cullingMask, false, withShadow, minRadiusPerMetre);
   glDisable(GL_CULL_FACE);
   if (cam.clear == engine::CameraClear::Skybox) {
     sky_.use();
@@ -707,7 +761,7 @@ void SceneRenderer::renderCamera(engine::Scene& scene, const engine::Camera& cam
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawItems(viewProj, camPos, cam.cullingMask, true, withShadow);
+  drawItems(viewProj, camPos, cam.cullingMask, true, withShadow, minRadiusPerMetre);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawSmoke(viewProj, cam);
@@ -739,7 +793,13 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const bool scaled = quality_.renderScale < 0.99f;
   const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
   const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
-  const unsigned viewFbo = scaled ? sceneTarget(viewW, viewH) : 0;
+  // Smoothed edges: the view is drawn with several samples a pixel and resolved before it is
+  // scaled up (or shown).
+  if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  const int samples = std::min(quality_.msaaSamples, maxSamples_);
+  const bool multisampled = samples > 1;
+  const unsigned resolveFbo = scaled || multisampled ? sceneTarget(viewW, viewH) : 0;
+  const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
   glViewport(0, 0, viewW, viewH);
   glDisable(GL_SCISSOR_TEST);
@@ -752,6 +812,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     if (c->targetTexture.valid()) {
       const GpuTexture* t = cache_.texture(c->targetTexture);
       if (!t || !t->framebuffer) continue;
+      if (c->drawOnDemand) {
+        // A baked picture: drawn again only when asked for, or into a new texture.
+        OnDemand& last = onDemand_[c->targetTexture.id];
+        if (last.framebuffer == t->framebuffer && last.request == c->drawRequest) continue;
+        last = {t->framebuffer, c->drawRequest};
+      }
       renderCamera(scene, *c, t->width, t->height, t->framebuffer, false);
       continue;
     }
@@ -765,10 +831,16 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     }
     renderCamera(scene, *c, viewW, viewH, viewFbo, withShadow);
   }
-  if (scaled) {
+  if (multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, viewW, viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (resolveFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

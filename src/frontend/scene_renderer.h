@@ -52,11 +52,12 @@ class SceneRenderer {
   void renderCamera(engine::Scene& scene, const engine::Camera& cam, int targetW, int targetH,
                     unsigned framebuffer, bool withShadow);
   void drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
-                 bool withShadow);
+                 bool withShadow, float minRadiusPerMetre);
   void setMaterial(ShaderProgram& p, const engine::Material& m);
   void preparePass(ShaderProgram& p);
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
   unsigned sceneTarget(int w, int h);
+  unsigned multisampleTarget(int w, int h, int samples);
 
   engine::Engine& engine_;
   GpuCache cache_;
@@ -76,12 +77,20 @@ class SceneRenderer {
   float shadowRadius_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled 3D view
   int sceneW_ = 0, sceneH_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
+  int msW_ = 0, msH_ = 0, msSamples_ = 0;
+  int maxSamples_ = -1;
   unsigned smokeVao_ = 0, smokeVbo_ = 0;
   std::vector<float> smokeVertices_;
   SmokeParticles smoke_;
   QualityProfile quality_;
   bool software_ = false;  // the levels buy less on a renderer that draws on the processor
   std::unique_ptr<Frame> frame_;
+  struct OnDemand {
+    unsigned framebuffer = 0;
+    int request = 0;
+  };
+  std::unordered_map<uint32_t, OnDemand> onDemand_;  // by target texture: what was last drawn
   int drawCalls_ = 0;
   long triangles_ = 0;
 };

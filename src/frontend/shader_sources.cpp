@@ -32,14 +32,21 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec3 vHemi;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+  // The sky's light on the surface changes slowly across it: worked out per corner.
+  float up = normalize(vNormal).y;
+  vHemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), up * 0.5 + 0.5);
   vUv = aUv;
   vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
@@ -53,6 +60,7 @@ const char* const kLitFragment =
     "in vec3 vNormal;\n"
     "in vec2 vUv;\n"
     "in vec4 vLight;\n"
+    "in vec3 vHemi;\n"
     "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
 uniform vec4 uColor;          // linear, alpha
 uniform vec3 uEmission;
@@ -149,18 +157,11 @@ void main() {
   float shadow = shadowAt(n, l);
   float occ = blobOcclusion(n);
 
-  // Sun: GGX with Schlick's Fresnel.
   vec3 h = normalize(l + v);
   float nl = max(dot(n, l), 0.0);
   float nh = max(dot(n, h), 0.0);
-  float dd = nh * nh * (a * a - 1.0) + 1.0;
-  float d = a * a / (3.14159 * dd * dd);
-  float fh = 1.0 - max(dot(h, v), 0.0);
-  float fh2 = fh * fh;
-  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
-  float k = a * 0.5;
-  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-  vec3 sun = (diffuseColor / 3.14159 + d * vis * f) * uSunColor * nl * shadow * 3.14159;
+  vec3 r = reflect(-v, n);
+  float envOcc = occ * mix(0.55, 1.0, shadow);
 
   vec3 points = vec3(0.0);
 #ifdef POINTS
@@ -170,29 +171,46 @@ void main() {
     float fall = clamp(1.0 - 1.0 / (inv * uPoints[i].w), 0.0, 1.0);
     points += uPointColors[i] * (max(dot(n, to) * inv, 0.0) * fall * fall);
   }
-  points *= diffuseColor;
 #endif
 
-  // Sky: hemisphere light and blurred reflections.
-  vec3 hemi = mix(uSkyGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5);
-  vec3 ambient = diffuseColor * (uAmbient * 0.8 + hemi * 0.35) * occ;
-  vec3 r = reflect(-v, n);
-  vec3 env = skyColor(r, roughness) * uReflectTint;
-  float envOcc = occ * mix(0.55, 1.0, shadow);
-  color = sun + points + ambient + env * envBrdf(f0, roughness, nv) * envOcc + uEmission;
 #ifdef CLEARCOAT
-  {
-    // A thin glossy lacquer: its own sharp sun highlight and sky reflection on top.
-    const float ca = 0.012;
-    float cdd = nh * nh * (ca * ca - 1.0) + 1.0;
-    float cd = ca * ca / (3.14159 * cdd * cdd);
-    float fv = 1.0 - nv;
-    float fv2 = fv * fv;
-    float cf = 0.04 + 0.96 * fv2 * fv2 * fv;
-    vec3 coatSun = uSunColor * min(cd * 0.25, 40.0) * cf * nl * shadow;
-    vec3 coatEnv = skyColor(r, 0.1) * uReflectTint * cf * envOcc;
-    color = color * (1.0 - cf) + coatSun + coatEnv;
-  }
+  // Car paint: the same base colour all over (the vinyl in it), metallic flakes that light up
+  // in the paint's own colour, and a clear lacquer whose gloss is the smoothness. The lacquer
+  // alone mirrors the room or the sky, so a panel that faces the floor stays its colour.
+  float gloss = clamp(uSmoothness, 0.0, 1.0);
+  vec3 base = albedo * (1.0 - 0.4 * metal);
+  vec3 light = uSunColor * (nl * shadow) + (uAmbient * 0.8 + vHemi * 0.35) * occ;
+  const float fa = 0.3;
+  float fdd = nh * nh * (fa * fa - 1.0) + 1.0;
+  float flakeSun = fa * fa / (3.14159 * fdd * fdd) * nl * shadow;
+  vec3 flakes = albedo * metal * (uSunColor * flakeSun * 0.5 + vHemi * 0.5 * occ);
+  color = base * light + flakes + points * base + uEmission;
+  float ca = mix(0.2, 0.015, gloss);
+  float cdd = nh * nh * (ca * ca - 1.0) + 1.0;
+  float cd = ca * ca / (3.14159 * cdd * cdd);
+  float fv = 1.0 - nv;
+  float fv2 = fv * fv;
+  float cf = min(0.04 + 0.96 * fv2 * fv2 * fv, 0.5) * mix(0.35, 1.0, gloss);
+  vec3 coatSun = uSunColor * min(cd * 0.25, 40.0) * cf * nl * shadow;
+  vec3 coatEnv = skyColor(r, 1.0 - gloss) * uReflectTint * (cf * envOcc);
+  color = color * (1.0 - cf) + coatSun + coatEnv;
+  vec3 env = coatEnv;
+#else
+  // Sun: GGX with Schlick's Fresnel.
+  float dd = nh * nh * (a * a - 1.0) + 1.0;
+  float d = a * a / (3.14159 * dd * dd);
+  float fh = 1.0 - max(dot(h, v), 0.0);
+  float fh2 = fh * fh;
+  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
+  float k = a * 0.5;
+  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  vec3 sun = (diffuseColor / 3.14159 + d * vis * f) * uSunColor * nl * shadow * 3.14159;
+
+  // Sky: hemisphere light and blurred reflections.
+  vec3 ambient = diffuseColor * (uAmbient * 0.8 + vHemi * 0.35) * occ;
+  vec3 env = skyColor(r, roughness) * uReflectTint;
+  color = sun + points * diffuseColor + ambient + env * envBrdf(f0, roughness, nv) * envOcc +
+          uEmission;
 #endif
 #ifdef GLASS
   float gv = 1.0 - nv;

@@ -221,13 +221,32 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
     }
     if (auto* raw = o.getComponent<engine::RawImage>(); raw && raw->visible()) {
       if (const GpuTexture* t = cache_.texture(raw->texture)) {
-        ImVec2 uv0(raw->uvRect.x, raw->uvRect.y);
-        ImVec2 uv1(raw->uvRect.x + raw->uvRect.width, raw->uvRect.y + raw->uvRect.height);
-        if (t->framebuffer) {
-          uv0.y = 1 - raw->uvRect.y;
-          uv1.y = 1 - (raw->uvRect.y + raw->uvRect.height);
+        const engine::Rect& u = raw->uvRect;
+        if (raw->uvRotation != 0) {
+          // The sampled rectangle's corners turned about its centre; a render target's rows
+          // run bottom up.
+          const float a = raw->uvRotation * kPi / 180.0f;
+          const float ca = std::cos(a), sa = std::sin(a);
+          const float cx = u.x + u.width * 0.5f, cy = u.y + u.height * 0.5f;
+          auto corner = [&](float sx, float sy) {
+            const float ox = sx * u.width * 0.5f, oy = sy * u.height * 0.5f;
+            const float x = cx + ox * ca - oy * sa, y = cy + ox * sa + oy * ca;
+            return ImVec2(x, t->framebuffer ? 1 - y : y);
+          };
+          c.dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t->texture)),
+                             ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y),
+                             ImVec2(r.x + r.width, r.y + r.height), ImVec2(r.x, r.y + r.height),
+                             corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1),
+                             col(raw->color));
+        } else {
+          ImVec2 uv0(u.x, u.y);
+          ImVec2 uv1(u.x + u.width, u.y + u.height);
+          if (t->framebuffer) {
+            uv0.y = 1 - u.y;
+            uv1.y = 1 - (u.y + u.height);
+          }
+          texturedRect(c, r, t->texture, uv0, uv1, raw->color, 0);
         }
-        texturedRect(c, r, t->texture, uv0, uv1, raw->color, 0);
       } else {
         surface(c, r, raw->color, 0, false);
       }

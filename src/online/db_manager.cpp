@@ -346,11 +346,11 @@ bool DBmanager::applyUser(const std::string& InfoString, const Secret* typed) {
               parsed ? "no json member" : parsed.error, "); nothing stored");
     return false;
   }
-  // A profile the garage cannot read would only be set aside at the next start: refuse it here,
-  // before it replaces the player's own.
+  // A downloaded profile replaces the player's own, so only one read member for member is
+  // taken; the garage's lenient reading would turn an odd member into a zero here.
   GarageSave profile;
   std::string error;
-  if (!readProfileJson(info.json, profile, error)) {
+  if (!readProfileJsonExactly(info.json, profile, error)) {
     log::warn("Account: the profile in the reply is unreadable (", error, "); nothing stored");
     return false;
   }

@@ -16,17 +16,12 @@
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
 #include "profile/stage.h"
+#include "profile/stored_value.h"
 
 namespace cs {
 namespace {
 
 constexpr const char* kDifficultyNames[] = {"EASY", "MEDIUM", "HARD"};
-
-int saturatedSum(int a, int64_t b) {
-  int64_t sum = int64_t(a) + b;
-  sum = std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  return int(sum);
-}
 
 void tintButton(SceneObject* object, Color color) {
   if (!object) return;
@@ -47,7 +42,10 @@ void Menu_Settings::onFirstFrame() {
   if (gameID.empty()) gameID = online::advertGameId(scene().engine());
   if (ads::AdService* service = adService()) service->initialize(gameID, false);
 
-  if (store.hasKey(keys::TimeSave)) TimeFloat = store.getFloat(keys::TimeSave, TimeFloat);
+  if (store.hasKey(keys::TimeSave)) {
+    TimeFloat = checkedStoredFloat(store.getFloat(keys::TimeSave, TimeFloat), 0, kMaxRoundSeconds,
+                                   TimeFloat, "round time");
+  }
   showTime();
   store.setFloat(keys::TimeSave, TimeFloat);
 
@@ -171,32 +169,28 @@ void Menu_Settings::showCoins() {
 void Menu_Settings::BuyCoinsForBitcoins(int Price) {
   if (!MainMenu_Script || Price <= 0) return;
   Menu& m = *MainMenu_Script;
-  if (m.Bitcoins < Price) return;
-  m.Bitcoins -= Price;
+  if (!m.wallet.spendBitcoins(Price)) return;
   // In 64 bits, so a large exchange tops out at the largest balance instead of wrapping.
-  int64_t coins = int64_t(Price) * kCoinsPerBitcoin;
-  m.PlusCoins(saturatedSum(m.Coins, coins) - m.Coins);
-  showCoins();
-  stage::setText(m.BitcoinsText, std::to_string(m.Bitcoins));
+  m.wallet.earnCoins(int64_t(Price) * kCoinsPerBitcoin);
 }
 
 void Menu_Settings::AddCoinsAdmin() {
   if (!MainMenu_Script) return;
-  MainMenu_Script->PlusCoins(20000);
-  showCoins();
+  MainMenu_Script->wallet.earnCoins(20000);
 }
 
 void Menu_Settings::MinusCoinsAdmin() {
   // Adds as well: both tools exist to top the balance up while testing.
   if (!MainMenu_Script) return;
-  MainMenu_Script->PlusCoins(10000);
-  showCoins();
+  MainMenu_Script->wallet.earnCoins(10000);
 }
 
 void Menu_Settings::AddBitcoins() {
   if (!MainMenu_Script) return;
-  MainMenu_Script->Bitcoins += 10;
-  stage::setText(MainMenu_Script->BitcoinsText, keys::join("$", MainMenu_Script->Bitcoins));
+  MainMenu_Script->wallet.earnBitcoins(10);
+  // This tool's label carries a "$", unlike the wallet's own refresh.
+  stage::setText(MainMenu_Script->BitcoinsText,
+                 keys::join("$", MainMenu_Script->wallet.bitcoins()));
 }
 
 void Menu_Settings::ShowAd(const std::string& zone) {
@@ -206,8 +200,7 @@ void Menu_Settings::ShowAd(const std::string& zone) {
 
 void Menu_Settings::AdCallbackhandler(ads::AdResult result) {
   if (result != ads::AdResult::Finished || !MainMenu_Script) return;
-  MainMenu_Script->PlusCoins(kAdvertCoins);
-  showCoins();
+  MainMenu_Script->wallet.earnCoins(kAdvertCoins);
 }
 
 }  // namespace cs

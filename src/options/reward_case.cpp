@@ -71,7 +71,6 @@ void Case::OpenCase(int /*CaseNum: the wheel case is the same for every button*/
   lastReward_ = payOut(type);
   log::info("Cases: opened a ", toString(type), " case: ", lastReward_.text);
   if (MenuScript) {
-    MenuScript->showCoins();
     MenuScript->SaveAll();
   }
   stage::setText(RewardText, lastReward_.text);
@@ -83,7 +82,7 @@ Case::Reward Case::payOut(Type type) {
   auto payCoins = [&](int coins) {
     r.coins = coins;
     r.text = keys::join("+$", coins);
-    if (MenuScript) MenuScript->PlusCoins(coins);
+    if (MenuScript) MenuScript->wallet.earnCoins(coins);
   };
   switch (type) {
     case Type::Free:

@@ -5,6 +5,7 @@
 // The garage scene builder fills the catalog (vehicleSetting, Wheel_Sets, Wheel_Sets1), the
 // screen references and the materials before the scene starts; onCreate then loads the profile.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/engine/registry.h"
 #include "profile/catalog.h"
 #include "profile/save_record.h"
+#include "profile/wallet.h"
 
 namespace cs::store {
 class PreferenceStore;
@@ -46,10 +48,10 @@ class Menu : public engine::Component {
   VehicleSetting* currentVehicle = nullptr;
   _Save sv;
   CarsSV Carssv;
-  int Coins = 6000;
+  // Coins and bitcoins: every change goes through it and refreshes the balance labels.
+  Wallet wallet{6000, 0};
   int Exp = 0;
   int PlayerLevel = 0;
-  int Bitcoins = 0;
   int levelnumber = 0;
   int GarageSlots = 4;
   SceneObject* LevelRect = nullptr;  // rectangle
@@ -57,6 +59,9 @@ class Menu : public engine::Component {
   MaterialRef Burnout_Material;
   MaterialRef WindowMaterial;
   CameraRotateAround* Camera = nullptr;  // the garage orbit camera
+  // Moves the orbit camera to one of its presets; set with Camera by whoever builds it (the
+  // camera lives above this folder).
+  std::function<void(int)> ChangeCameraTarget;
   Color mainColor = Color::clear();
   SceneObject* OneStat = nullptr;    // rectangle
   SceneObject* TwoStat = nullptr;    // rectangle
@@ -70,6 +75,8 @@ class Menu : public engine::Component {
   std::vector<WheelSetsRear> Wheel_Sets1;
   // The fuel station's display of the selected car; set by the fuel station when it starts.
   std::function<void()> RefreshFuelDisplay;
+
+  Menu();
 
   // --- scene hooks ----------------------------------------------------------------------------
   void onCreate() override;  // the scene start
@@ -187,8 +194,13 @@ class Menu : public engine::Component {
   int selectedSlot() const;
   // Whether currentCar addresses an owned car.
   bool onOwnedSlot() const { return currentCar >= 0 && currentCar < int(PlayerCars.size()); }
+  // The slots the garage steps through: GarageSlots, or every owned car when there are more
+  // (a profile from before a slot change), so none is out of reach and no label reads "6/4".
+  int slotCount() const { return std::max(GarageSlots, int(PlayerCars.size())); }
   // "$" and the balance on CoinsText.
   void showCoins();
+  // The bitcoin balance on BitcoinsText.
+  void showBitcoins();
   void refreshFreeSlots();
 
  private:
@@ -211,7 +223,7 @@ class Menu : public engine::Component {
     int32_t Coins = 0, Bitcoins = 0, Exp = 0, PlayerLevel = 0;
     bool operator==(const Balances&) const = default;
   };
-  Balances balances() const { return {Coins, Bitcoins, Exp, PlayerLevel}; }
+  Balances balances() const { return {wallet.coins(), wallet.bitcoins(), Exp, PlayerLevel}; }
   Balances storedBalances_;
   std::string storedRecordText_;
 
@@ -224,6 +236,7 @@ class Menu : public engine::Component {
 };
 
 // Registers the garage controller's automation names: its fields, operations and widgets.
+// The tuning pages' names come from registerTuningAutomation (tuning/), beside it.
 void registerMenuAutomation(Menu& menu, engine::Registry& registry);
 
 }  // namespace cs

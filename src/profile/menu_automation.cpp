@@ -5,7 +5,6 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
-#include "tuning/tuning_automation.h"
 
 namespace cs {
 namespace {
@@ -114,8 +113,8 @@ void addFields(Menu& m, engine::Registry& r) {
   auto number = [&r](const std::string& name, const int& value) {
     r.addField(name, [&value] { return std::to_string(value); });
   };
-  number("Menu.Coins", m.Coins);
-  number("Menu.Bitcoins", m.Bitcoins);
+  r.addField("Menu.Coins", [&m] { return std::to_string(m.wallet.coins()); });
+  r.addField("Menu.Bitcoins", [&m] { return std::to_string(m.wallet.bitcoins()); });
   number("Menu.PlayerLevel", m.PlayerLevel);
   number("Menu.Exp", m.Exp);
   number("Menu.GarageSlots", m.GarageSlots);
@@ -159,7 +158,6 @@ void registerMenuAutomation(Menu& menu, engine::Registry& registry) {
   addWidgets(menu, registry);
   addFields(menu, registry);
   addOperations(menu, registry);
-  registerTuningAutomation(menu, registry);
 }
 
 }  // namespace cs

@@ -118,7 +118,7 @@ void Menu::TuningLoad() {
       catalogPosition < stockBought_.size() ? stockBought_[catalogPosition] : kNoStock;
 
   // 1-2: title and sell button.
-  stage::setText(menuGUI.PlayerCarName, keys::join(C.name, "(", N + 1, "/", GarageSlots, ")"));
+  stage::setText(menuGUI.PlayerCarName, keys::join(C.name, "(", N + 1, "/", slotCount(), ")"));
   if (N != 0) {
     stage::setText(menuGUI.SellPrice, keys::join("$", C.price / 4));
     stage::show(menuGUI.SELLbtn, true);

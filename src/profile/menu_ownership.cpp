@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "camera/camera_rotate_around.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -40,10 +39,10 @@ void Menu::BuyCar() {
   int position =
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position");
   int price = vehicleSetting[size_t(position)].price;
-  if (Coins < price || PlayerCarsNum >= GarageSlots) {
+  if (!wallet.canPay(price) || PlayerCarsNum >= GarageSlots) {
     stage::show(menuGUI.DonatePanel, true);
   } else {
-    Coins -= price;
+    wallet.spendCoins(price);
     PlayerCars.push_back(&vehicleSetting[size_t(position)]);
     ++PlayerCarsNum;
     store.setInt(keys::PlayerCars, PlayerCarsNum);
@@ -60,8 +59,7 @@ void Menu::BuyCar() {
 }
 
 void Menu::NextPlayerCar(int Znak) {
-  int slots = std::max(GarageSlots, int(PlayerCars.size()));
-  currentCar = floorMod(currentCar + Znak, slots);
+  currentCar = floorMod(currentCar + Znak, slotCount());
   for (VehicleSetting* car : PlayerCars) stage::show(car->vehicle, false);
   if (onOwnedSlot()) {
     stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
@@ -73,7 +71,7 @@ void Menu::NextPlayerCar(int Znak) {
     lastSelectedSlot_ = currentCar;
   } else {
     stage::setText(menuGUI.PlayerCarName,
-                   keys::join("SLOT(", currentCar + 1, "/", GarageSlots, ")"));
+                   keys::join("SLOT(", currentCar + 1, "/", slotCount(), ")"));
     stage::show(menuGUI.Slot, true);
     showSlotButtons(false);
     hideAllWheelSets();
@@ -131,7 +129,7 @@ void Menu::SellCar() {
   store::PreferenceStore& store = prefs();
   const int sold = currentCar;
   VehicleSetting* car = PlayerCars[size_t(sold)];
-  Coins += car->price / 4;
+  wallet.earnCoins(car->price / 4);
 
   // Later slots move down one place with every key of theirs.
   std::map<int, std::vector<store::Entry>> bySlot;
@@ -227,7 +225,7 @@ void Menu::StartGame(SceneObject* OilPanel) {
   } else {
     stage::show(OilPanel, true);
     stage::show(menuGUI.LevelSelctPanel, false);
-    if (Camera) Camera->ChangeTarget(0);
+    if (ChangeCameraTarget) ChangeCameraTarget(0);
   }
 }
 

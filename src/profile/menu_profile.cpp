@@ -14,12 +14,10 @@
 #include "profile/pref_keys.h"
 #include "profile/profile_aside.h"
 #include "profile/stage.h"
+#include "profile/stored_value.h"
 
 namespace cs {
 namespace {
-
-// More slots than any garage could be sold.
-constexpr int kMostGarageSlots = 100;
 
 int saturate(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
@@ -45,14 +43,25 @@ VehicleSetting* Menu::selectedCar() {
   return PlayerCars[size_t(selectedSlot())];
 }
 
+Menu::Menu() {
+  wallet.addListener([this] {
+    showCoins();
+    showBitcoins();
+  });
+}
+
 void Menu::showCoins() {
-  stage::setText(CoinsText, keys::join("$", Coins));
+  stage::setText(CoinsText, keys::join("$", wallet.coins()));
+}
+
+void Menu::showBitcoins() {
+  stage::setText(BitcoinsText, std::to_string(wallet.bitcoins()));
 }
 
 void Menu::refreshFreeSlots() {
   int owned = int(PlayerCars.size());
-  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", GarageSlots));
-  stage::setTextColor(menuGUI.FreeSlots, owned == GarageSlots ? Color(1, 0, 0, 1) : Color::white());
+  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", slotCount()));
+  stage::setTextColor(menuGUI.FreeSlots, owned >= GarageSlots ? Color(1, 0, 0, 1) : Color::white());
 }
 
 void Menu::onCreate() {
@@ -71,12 +80,11 @@ void Menu::onCreate() {
     log::warn("Garage: stored car count ", PlayerCarsNum, " is below 1; reading 1");
     PlayerCarsNum = 1;
   }
-  // No garage holds more cars than its slots; a huge stored count would size every list by it.
-  const int mostCars = std::clamp(GarageSlots, 4, kMostGarageSlots);
-  if (PlayerCarsNum > mostCars) {
-    log::warn("Garage: stored car count ", PlayerCarsNum, " is above the ", mostCars,
-              " slots; reading ", mostCars);
-    PlayerCarsNum = mostCars;
+  // The count sizes the slot lists below, so a huge one must not reach them.
+  if (PlayerCarsNum > kMaxGarageCars) {
+    log::warn("Garage: stored car count ", PlayerCarsNum, " is more than a garage holds; reading ",
+              kMaxGarageCars);
+    PlayerCarsNum = kMaxGarageCars;
   }
   if (vehicleSetting.empty()) {
     log::error("Garage: the catalog has no cars; nothing to show");
@@ -136,11 +144,13 @@ void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
     return;
   }
   sv = record;
-  Coins = record.Coins;
+  wallet.setCoins(record.Coins);
   PlayerLevel = record.PlayerLevel;
   Exp = record.Exp;
-  Bitcoins = record.Bitcoins;
-  if (record.GarageSlots > 3) GarageSlots = record.GarageSlots;
+  wallet.setBitcoins(record.Bitcoins);
+  if (record.GarageSlots > 3) {
+    GarageSlots = clampedStoredCount(record.GarageSlots, 4, kMaxGarageCars, "garage slot count");
+  }
 }
 
 void Menu::onFirstFrame() {
@@ -151,7 +161,7 @@ void Menu::onFirstFrame() {
   if (Exp >= needed) {
     Exp = saturate(Exp - needed);
     PlayerLevel = saturate(int64_t(PlayerLevel) + 1);
-    Bitcoins = saturate(int64_t(Bitcoins) + 1);
+    wallet.earnBitcoins(1);
   }
   if (PlayerLevel <= 0) PlayerLevel = 1;
 
@@ -173,16 +183,16 @@ void Menu::onFirstFrame() {
   }
 
   showCoins();
-  stage::setText(BitcoinsText, std::to_string(Bitcoins));
+  showBitcoins();
   for (SceneObject* text : PlayerLevelText) stage::setText(text, std::to_string(PlayerLevel));
 }
 
 void Menu::writeRecord() {
   store::PreferenceStore& store = prefs();
-  sv.Coins = Coins;
+  sv.Coins = wallet.coins();
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
-  sv.Bitcoins = Bitcoins;
+  sv.Bitcoins = wallet.bitcoins();
   sv.GarageSlots = GarageSlots;
   store.setString(keys::SVbytes, svBytesOf(sv));
 }
@@ -230,11 +240,12 @@ void Menu::onApplicationPause(bool paused) {
 }
 
 void Menu::PlusCoins(int Plus) {
-  Coins += Plus;
+  wallet.earnCoins(Plus);
 }
 
+// A developer adjustment, not a purchase: it may take the balance below zero.
 void Menu::MinusCoins(int Minus) {
-  Coins -= Minus;
+  wallet.earnCoins(-int64_t(Minus));
 }
 
 void Menu::DeleteSaves() {

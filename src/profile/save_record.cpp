@@ -1,15 +1,26 @@
 #include "profile/save_record.h"
 
 #include "platform/codec/hex.h"
+#include "platform/core/log.h"
 
 namespace cs {
 namespace {
 
+// Leniently: one odd member must not cost the player the rest of the profile. A member that
+// cannot be read reads as its default, like an absent one.
 template <class Record>
 bool readJson(std::string_view json, Record& out, std::string& error) {
-  codec::JsonResult r = codec::fromJson(json, out);
-  if (!r) error = r.error;
-  return r.ok;
+  Record read{};
+  codec::JsonResult r = codec::fromJson(json, read, codec::JsonRead::Lenient);
+  if (!r) {
+    error = r.error;
+    return false;
+  }
+  for (const std::string& why : r.skipped) {
+    log::warn("Profile: the stored member ", why, "; it keeps its default");
+  }
+  out = std::move(read);
+  return true;
 }
 
 template <class Record>
@@ -42,6 +53,12 @@ std::string svBytesOf(const RaceSave& save) {
 
 bool readProfileJson(std::string_view json, GarageSave& out, std::string& error) {
   return readJson(json, out, error);
+}
+
+bool readProfileJsonExactly(std::string_view json, GarageSave& out, std::string& error) {
+  codec::JsonResult r = codec::fromJson(json, out);
+  if (!r) error = r.error;
+  return r.ok;
 }
 
 bool readProfileJson(std::string_view json, RaceSave& out, std::string& error) {

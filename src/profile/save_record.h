@@ -62,10 +62,14 @@ std::string svBytesOf(const GarageSave& save);
 std::string svBytesOf(const RaceSave& save);
 
 // Reads a record's JSON text: present members are set, absent ones are zero, unknown ones are
-// ignored. False (with the reason in `error`, the record untouched) when it is not a JSON
-// object or a member has the wrong type or is out of 32-bit range.
+// ignored. An integral number (5.0) reads as an integer; a member of the wrong type or out of
+// 32-bit range reads as zero, with a log line, and the others are read. False (with the reason
+// in `error`, the record untouched) only when the text is not a JSON object.
 bool readProfileJson(std::string_view json, GarageSave& out, std::string& error);
 bool readProfileJson(std::string_view json, RaceSave& out, std::string& error);
+// Strictly: any member of the wrong type or out of range is an error too. For a profile that
+// would replace the stored one (an account download).
+bool readProfileJsonExactly(std::string_view json, GarageSave& out, std::string& error);
 // The same from the stored hex text.
 bool readSvBytes(std::string_view hex, GarageSave& out, std::string& error);
 bool readSvBytes(std::string_view hex, RaceSave& out, std::string& error);

@@ -43,11 +43,10 @@ void Fuel::onFirstFrame() {
 void Fuel::onFrame() {
   VehicleSetting* car = MenuScript ? MenuScript->selectedCar() : nullptr;
   // A step costs FuelCena coins, so a player short of them cannot refuel into debt.
-  if (Filld && car && car->FuelFloat < 100 && MenuScript->Coins >= std::max(1, FuelCena)) {
+  if (Filld && car && car->FuelFloat < 100 && MenuScript->wallet.canPay(std::max(1, FuelCena))) {
     car->FuelFloat += kStep;
     OilUpdate(*MenuScript);
-    MenuScript->Coins -= FuelCena;
-    MenuScript->showCoins();
+    MenuScript->wallet.spendCoins(std::max(0, FuelCena));
     scene().engine().store().setFloat(keys::carOil(MenuScript->selectedSlot()), car->FuelFloat);
   } else if (OilSource) {
     OilSource->stop();

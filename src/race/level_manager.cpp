@@ -16,6 +16,7 @@
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/vehicle/wheel_change_helper.h"
 #include "profile/pref_keys.h"
+#include "profile/stored_value.h"
 #include "race/drift_score.h"
 
 namespace cs {
@@ -84,7 +85,7 @@ void LevelManager::onCreate() {
     log::warn("Race: the stored profile cannot be read (", error,
               "); this run will not rewrite it");
   }
-  Coins = sv.Coins;
+  wallet.setCoins(sv.Coins);
   PlayerLevel = sv.PlayerLevel;
   Exp = sv.Exp;
 
@@ -288,7 +289,9 @@ void LevelManager::onFirstFrame() {
       timed = true;
       break;
     case LevelType::TimeAttack:
-      starttime = prefs().getFloat(keys::TimeSave, starttime) + 2.5f;
+      starttime = checkedStoredFloat(prefs().getFloat(keys::TimeSave, starttime), 0,
+                                     kMaxRoundSeconds, starttime, "round time") +
+                  2.5f;
       if (track) {
         show(track->Checkpoints, true);
         remove(track->KnockerPoints);

@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/material.h"
 #include "profile/save_record.h"
+#include "profile/wallet.h"
 #include "race/level_type.h"
 
 namespace cs::engine {
@@ -117,7 +118,7 @@ class LevelManager : public engine::Component {
   SceneObject* NewIcon = nullptr;
   engine::Text* FinishText = nullptr;
   float t = 0;
-  int Coins = 0;
+  Wallet wallet;  // the run starts from the stored balance
   int PlayerLevel = 0;
   int Exp = 0;
   int CoinsMultiply = 1;

@@ -49,7 +49,7 @@ void registerLevelManagerAutomation(LevelManager& m, engine::Registry& r) {
   number("kissToShow", m.kissToShow);
   number("DriftAngleMax", m.DriftAngleMax);
   number("CoinsReward", m.CoinsReward);
-  integer("Coins", m.Coins);
+  r.addField(L + "Coins", [&m] { return std::to_string(m.wallet.coins()); });
   integer("PlayerLevel", m.PlayerLevel);
   integer("Exp", m.Exp);
   integer("CarID", m.CarID);

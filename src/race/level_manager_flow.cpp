@@ -83,19 +83,19 @@ void LevelManager::SaveData() {
   setTimeScale(1);
   // A scene adds its rewards once, however many ways out are pressed before it goes.
   if (!saved_) {
-    Coins += CoinsPlus;
-    Exp += ExpPlus;
+    wallet.earnCoins(CoinsPlus);
+    Exp = saturatedSum(Exp, ExpPlus);
     saved_ = true;
   }
   storeResults();
 }
 
 void LevelManager::onAfterFrame() {
-  if (Coins != sv.Coins || PlayerLevel != sv.PlayerLevel || Exp != sv.Exp) storeResults();
+  if (wallet.coins() != sv.Coins || PlayerLevel != sv.PlayerLevel || Exp != sv.Exp) storeResults();
 }
 
 void LevelManager::storeResults() {
-  sv.Coins = Coins;
+  sv.Coins = wallet.coins();
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
   if (!profileReadable_) {

@@ -14,7 +14,10 @@ float driftIntensity(float driftAngle, float speedKmh) {
 
 std::string timerText(float seconds) {
   // The frame that crosses zero would show a negative remainder; the timer never reads below 0.
-  if (seconds < 0) seconds = 0;
+  if (!(seconds >= 0)) seconds = 0;
+  // Whole minutes must fit an int; no round runs anywhere near this long.
+  constexpr float kLongest = 1e8f;
+  if (seconds > kLongest) seconds = kLongest;
   int minutes = static_cast<int>(seconds) / 60;
   float rest = std::fmod(seconds, 60.0f);
   return std::to_string(minutes) + ":" + fmt::threeDecimals(rest);

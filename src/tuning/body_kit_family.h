@@ -106,7 +106,7 @@ bool buy(ShopContext& c, const BodyKitFamily<Option>& f, std::initializer_list<S
          bool storeCoins = false) {
   Option* o = selected(c, f);
   if (!o) return false;
-  if (o->Bought || c.menu.Coins < o->Price) {
+  if (o->Bought || !c.menu.wallet.canPay(o->Price)) {
     refusePurchase(c.menu);
     return false;
   }
@@ -114,7 +114,7 @@ bool buy(ShopContext& c, const BodyKitFamily<Option>& f, std::initializer_list<S
   c.store.setInt(keys::currentsTunInts(f.slot, c.N), index);
   o->Bought = true;
   pay(c.menu, o->Price);
-  if (storeCoins) c.store.setInt(keys::CoinsSaves, c.menu.Coins);
+  if (storeCoins) c.store.setInt(keys::CoinsSaves, c.menu.wallet.coins());
   hideAll(hide);
   c.store.setInt(f.boughtKey(*o), 1);
   return true;

@@ -62,10 +62,9 @@ template <class Item>
 void buy(store::PreferenceStore& store, Menu* menu, Room<Item> r) {
   if (!menu || !tuning::inList(r.current, int(r.items.size()), r.what)) return;
   Item& item = r.items[size_t(r.current)];
-  if (menu->Coins < item.Price || item.BOUGHT) return;
+  if (!menu->wallet.canPay(item.Price) || item.BOUGHT) return;
   store.setInt(keys::garageTun(r.fittedKey), r.current);
-  menu->MinusCoins(item.Price);
-  menu->showCoins();
+  menu->wallet.spendCoins(item.Price);
   item.Price = 0;
   stage::setText(r.priceText, tuning::dollars(0));
   // Owned from now on, also after the next garage start.

@@ -290,12 +290,10 @@ void Menu::SetSteer() {
 void Menu::ConvertSteer() {
   auto c = tuning::shopOf(*this);
   if (!c) return;
-  if (Bitcoins < 5) {
+  if (!wallet.spendBitcoins(5)) {
     tuning::refusePurchase(*this);
     return;
   }
-  Bitcoins -= 5;
-  stage::setText(BitcoinsText, std::to_string(Bitcoins));
   VehicleSetting& car = c->car;
   car.IsRightSteer = !car.IsRightSteer;
   c->store.setInt(keys::rightSteer(c->N), car.IsRightSteer ? 1 : 0);

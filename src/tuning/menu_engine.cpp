@@ -48,7 +48,7 @@ void upgrade(Menu& menu, const EngineUpgrade& u) {
   auto c = shopOf(menu);
   if (!c) return;
   VehicleSetting& car = c->car;
-  if (menu.Coins < u.price) return;
+  if (!menu.wallet.canPay(u.price)) return;
   if (car.*u.level >= kMaxUpgradeLevel) return;
   car.*u.value += u.step;
   car.*u.level += 1;

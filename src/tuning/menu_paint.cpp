@@ -40,7 +40,7 @@ void Menu::BuyNewColor(SceneObject* BuyBtn) {
   auto c = tuning::shopOf(*this);
   if (!c) return;
   Color onCar = stage::mainColor(c->car.Car_Material.get());
-  if (Coins < kColorPrice || tuning::sameColor(c->car.Buyed_Color, onCar)) {
+  if (!wallet.canPay(kColorPrice) || tuning::sameColor(c->car.Buyed_Color, onCar)) {
     tuning::refusePurchase(*this);
     return;
   }
@@ -73,7 +73,7 @@ void Menu::BuyNewTon(SceneObject* BuyBtn) {
   if (!c) return;
   Color onCar = stage::mainColor(WindowMaterial.get());
   std::string key = keys::reflectColor(c->N);
-  if (Coins < kTintPrice || tuning::sameColor(store::getColor(c->store, key), onCar)) {
+  if (!wallet.canPay(kTintPrice) || tuning::sameColor(store::getColor(c->store, key), onCar)) {
     tuning::refusePurchase(*this);
     return;
   }
@@ -149,14 +149,13 @@ void Menu::BuyNewVinyl(SceneObject* BuyBtn) {
   auto& vinyl = c->car.Vinils_Sets[size_t(index)];
   const bool bare = index == 0;
   const bool owned = vinylOwned(c->car, c->N, index);
-  if (!bare && (owned || Coins < vinyl.Price)) {
+  if (!bare && (owned || !wallet.canPay(vinyl.Price))) {
     tuning::refusePurchase(*this);
     return;
   }
   c->store.setInt(keys::currentsTunInts(kVinylSlot, c->N), index);
   // The bare body is free, whatever price the catalog gives it.
   if (!bare) tuning::pay(*this, vinyl.Price);
-  showCoins();
   // The colour on the car is kept with the vinyl, at no extra cost.
   store::setColor(c->store, keys::color(c->N), stage::mainColor(c->car.Car_Material.get()));
   vinyl.Bought = true;
@@ -190,7 +189,7 @@ void Menu::SetBurnout(SceneObject* activeImage) {
 void Menu::BuyNewBurnout() {
   auto c = tuning::shopOf(*this);
   if (!c) return;
-  if (Coins < kSmokePrice) {
+  if (!wallet.canPay(kSmokePrice)) {
     tuning::refusePurchase(*this);
     return;
   }

@@ -41,7 +41,7 @@ template <class Set>
 void buyAxleSet(tuning::ShopContext& c, std::vector<Set>& sets, int index, int axle) {
   if (!tuning::inList(index, int(sets.size()), "wheel set")) return;
   Set& set = sets[size_t(index)];
-  if (set.Bought || c.menu.Coins < set.Price) {
+  if (set.Bought || !c.menu.wallet.canPay(set.Price)) {
     tuning::refusePurchase(c.menu);
     return;
   }
@@ -181,7 +181,7 @@ void Menu::BuyNewBrake() {
   const int index = c->car.CurrentTunNum[kBrakeSlot];
   auto* set = brakeAt(c->car, index);
   if (!set) return;
-  if (set->Bought || Coins < set->Price) {
+  if (set->Bought || !wallet.canPay(set->Price)) {
     tuning::refusePurchase(*this);
     return;
   }

@@ -14,10 +14,7 @@ std::optional<ShopContext> shopOf(Menu& menu) {
 }
 
 bool pay(Menu& menu, int price) {
-  if (menu.Coins < price) return false;
-  menu.Coins -= price;
-  menu.showCoins();
-  return true;
+  return menu.wallet.spendCoins(price);
 }
 
 void refusePurchase(Menu& menu) {

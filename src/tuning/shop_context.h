@@ -25,8 +25,8 @@ struct ShopContext {
 // Nothing when the garage has no owned car to tune.
 std::optional<ShopContext> shopOf(Menu& menu);
 
-// Pays `price` when the balance covers it: lowers Coins and shows the balance. False (and the
-// balance untouched) otherwise.
+// Pays `price` from the wallet when the balance covers it (the wallet refreshes the label).
+// False (and the balance untouched) otherwise.
 bool pay(Menu& menu, int price);
 // The panel that says a purchase cannot be made.
 void refusePurchase(Menu& menu);

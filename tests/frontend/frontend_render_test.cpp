@@ -58,6 +58,28 @@ TEST(FrontendRender, GarageShopAndTuningMatchTheirReferences) {
   EXPECT_EQ(h.frontend().glErrors(), 0);
 }
 
+// A bought red at full gloss and metallic: the same red over the whole body (no panel washed
+// grey by the room's reflection), with the lacquer's highlights on top.
+TEST(FrontendRender, BoughtGlossyMetallicPaintMatchesItsReference) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  ASSERT_TRUE(h.click("Menu.menuGUI.customizeVehicle"));
+  ASSERT_TRUE(h.click("tuning.tab.paint"));
+  ASSERT_TRUE(h.click("paint.swatch.3"));
+  for (const char* slider : {"paint.smoothness", "paint.metallic"}) {
+    engine::SceneObject* o = h.scene().registry().object(slider);
+    ASSERT_NE(o, nullptr) << slider;
+    ASSERT_TRUE(o->getComponent<engine::Slider>()->setValueAsPlayer(1)) << slider;
+  }
+  const std::string coins = h.field("Menu.Coins");
+  ASSERT_TRUE(h.click("paint.buy"));
+  h.frames(2);
+  EXPECT_LT(std::stoi(h.field("Menu.Coins")), std::stoi(coins));
+  expectMatchesReference(h.picture(), "tuning_paint_bought");
+  EXPECT_EQ(h.frontend().glErrors(), 0);
+}
+
 // The game's own race, reached by the player's clicks from the garage.
 TEST(FrontendRender, TheRaceStartsFromTheGarageAndMatchesItsReference) {
   GameHarness h;

@@ -12,7 +12,12 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
     EXPECT_EQ(sw.shadowMapSize, hw.shadowMapSize) << level;
     EXPECT_EQ(sw.renderScale, hw.renderScale) << level;
     EXPECT_EQ(sw.maxSmoke, hw.maxSmoke) << level;
+    EXPECT_EQ(sw.msaaSamples, hw.msaaSamples) << level;
   }
+  // Smooth edges at the first-start level, on either renderer; none at the lowest.
+  EXPECT_GT(qualityProfile(3, true).msaaSamples, 1);
+  EXPECT_GT(qualityProfile(3, false).msaaSamples, 1);
+  EXPECT_EQ(qualityProfile(0, false).msaaSamples, 0);
   // The game's first-start level has no shadow map there, and the top level still has one.
   EXPECT_EQ(qualityProfile(3, true).shadowMapSize, 0);
   EXPECT_GT(qualityProfile(5, true).shadowMapSize, 0);

@@ -103,7 +103,7 @@ TEST_F(AccountJourney, RegisterLoginRestartUploadAndLogInOnAnotherDevice) {
   EXPECT_FALSE(a.visible("DBmanager.RegistrPanel"));
   EXPECT_EQ(a.pref("IsVerife"), "<absent>");
   // Whatever the device holds now, the login brings the server's copy.
-  menu(a).Coins = 5;
+  menu(a).wallet.setCoins(5);
   menu(a).SaveAll();
   a.type("DBmanager.LoginAccountText", "drifter");
   a.type("DBmanager.PasswordAccountText", pass);
@@ -121,7 +121,7 @@ TEST_F(AccountJourney, RegisterLoginRestartUploadAndLogInOnAnotherDevice) {
   // The garage restarted and logged in by itself.
   EXPECT_TRUE(logs.contains("Автоматический вход в аккаунт выполнен!"));
   EXPECT_EQ(a.field("DBmanager.IsLogIn"), "true");
-  EXPECT_EQ(menu(a).Coins, 7234);
+  EXPECT_EQ(menu(a).wallet.coins(), 7234);
   EXPECT_TRUE(a.visible("DBmanager.AfterReg"));
   EXPECT_FALSE(a.visible("DBmanager.BeforeReg"));
   EXPECT_EQ(a.text("DBmanager.NameText"), "NAME: drifter");
@@ -147,7 +147,7 @@ TEST_F(AccountJourney, RegisterLoginRestartUploadAndLogInOnAnotherDevice) {
   b.press("DBmanager.LoginButton");
   ASSERT_TRUE(b.settle());
   EXPECT_EQ(storedProfile(b).Coins, 8000);
-  EXPECT_EQ(menu(b).Coins, 8000);
+  EXPECT_EQ(menu(b).wallet.coins(), 8000);
   EXPECT_EQ(b.pref("AccId"), accId);
   EXPECT_EQ(b.field("DBmanager.IsLogIn"), "true");
   EXPECT_NE(b.pref("Password"), sealedOnA) << "each device seals with its own key";

@@ -2,12 +2,18 @@
 # tests' misbehaving peers and the small test garage.
 if(TARGET test_online)
   target_include_directories(test_online PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../platform/net
-                                                 ${CMAKE_CURRENT_LIST_DIR}/../profile)
+                                                 ${CMAKE_CURRENT_LIST_DIR}/../profile
+                                                 ${CMAKE_CURRENT_LIST_DIR}/../server)
   if(TARGET countersteer-server)
     target_sources(test_online PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../platform/net/test_peers.cpp)
     target_link_libraries(test_online PRIVATE cs_server)
     add_dependencies(test_online countersteer-server)
     target_compile_definitions(test_online PRIVATE
       COUNTERSTEER_SERVER_BIN="$<TARGET_FILE:countersteer-server>")
+    # The same end-to-end runs with the server on a PostgreSQL the test starts itself.
+    add_test(NAME OnlineOnPostgres
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/../server/with_postgres.sh $<TARGET_FILE:test_online>
+                     --gtest_filter=AccountJourney.*:AccountFailures.*)
+    set_tests_properties(OnlineOnPostgres PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   endif()
 endif()

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+#include "pg_fixture.h"
 
 namespace cs::test {
 
@@ -58,15 +61,26 @@ bool ServerProcess::start(const std::string& certDir, const std::vector<std::str
     error = "no pipes";
     return false;
   }
+  // Under with_postgres.sh every server gets a database of its own on that PostgreSQL.
+  std::string db = ":memory:";
+  if (std::getenv("COUNTERSTEER_TEST_PG")) {
+    db = freshPgDatabase();
+    if (db.empty()) {
+      error = "no fresh PostgreSQL database";
+      return false;
+    }
+  }
   std::vector<std::string> argv = {COUNTERSTEER_SERVER_BIN,
                                    "--cert",
                                    certDir + "/cert.pem",
                                    "--key",
                                    certDir + "/key.pem",
                                    "--db",
-                                   ":memory:",
+                                   db,
                                    "--port",
                                    "0"};
+  // Not this machine's /etc/countersteer/server.conf.
+  argv.insert(argv.end(), {"--config", "/dev/null"});
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   pid_ = ::fork();
   if (pid_ < 0) {
@@ -127,6 +141,10 @@ std::string ServerProcess::command(const std::string& line) {
   std::string reply;
   readLine(reply, 10000);
   return reply;
+}
+
+void ServerProcess::signal(int sig) {
+  if (pid_ > 0) ::kill(pid_, sig);
 }
 
 void ServerProcess::stop() {

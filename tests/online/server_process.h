@@ -26,6 +26,8 @@ class ServerProcess {
   // One operator command ("confirm NAME", "ban NAME"); returns the line it printed.
   std::string command(const std::string& line);
   void stop();
+  // Sends `sig` (SIGHUP: read the certificate again) to the server.
+  void signal(int sig);
 
   int port() const { return port_; }
   std::string url() const { return "https://127.0.0.1:" + std::to_string(port_); }

@@ -15,9 +15,9 @@ class CaseTest : public OptionsTest {
   // Adds one case of `type` and opens it; returns the coins it paid.
   int addAndOpen(Case::Type type) {
     cases().AddCase(type);
-    int before = menu().Coins;
+    int before = menu().wallet.coins();
     call("Case.OpenCase", {0.0});
-    return menu().Coins - before;
+    return menu().wallet.coins() - before;
   }
 };
 
@@ -61,8 +61,8 @@ TEST_F(CaseTest, CoinCasesPayWithinTheirRangeAndSave) {
     }
     EXPECT_GT(paid.size(), 1u);  // it is random, not one fixed amount
     EXPECT_EQ(g.store.getInt("CaseNum", -1), 0);
-    EXPECT_EQ(g.storedSave().Coins, menu().Coins);  // saved at once
-    EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(menu().Coins));
+    EXPECT_EQ(g.storedSave().Coins, menu().wallet.coins());  // saved at once
+    EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(menu().wallet.coins()));
     EXPECT_TRUE(shown("Case.WheelCaseOBJ"));
   }
 }
@@ -83,7 +83,7 @@ TEST_F(CaseTest, AllOrNothingPaysTheBigPrizeOrNothing) {
   }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
-  EXPECT_EQ(g.storedSave().Coins, menu().Coins);
+  EXPECT_EQ(g.storedSave().Coins, menu().wallet.coins());
 }
 
 TEST_F(CaseTest, WheelCasesUnlockEachUnownedSetOnceThenPayCoins) {
@@ -111,10 +111,10 @@ TEST_F(CaseTest, WheelCasesUnlockEachUnownedSetOnceThenPayCoins) {
 
 TEST_F(CaseTest, OpeningNeedsACase) {
   start();
-  int coins = menu().Coins;
+  int coins = menu().wallet.coins();
   const std::string stored = g.store.getString("SVbytes");
   call("Case.OpenCase", {3.0});
-  EXPECT_EQ(menu().Coins, coins);
+  EXPECT_EQ(menu().wallet.coins(), coins);
   EXPECT_FALSE(g.store.hasKey("CaseNum"));
   EXPECT_EQ(g.store.getString("SVbytes"), stored);
   EXPECT_FALSE(shown("Case.WheelCaseOBJ"));

@@ -43,7 +43,7 @@ using ScriptedAdvertTest = GarageAdvertTest<ads::FakeAdService>;
 TEST_F(HouseAdvertTest, AWatchedAdvertPaysAThousandCoinsIntoTheRunningProfile) {
   start();
   ASSERT_TRUE(ads.isInitialized()) << "the garage readies the adverts on its own";
-  const int coins = menu().Coins;
+  const int coins = menu().wallet.coins();
   const std::string stored = g.store.getString("SVbytes");
 
   ASSERT_TRUE(press("garage.advert"));
@@ -56,7 +56,7 @@ TEST_F(HouseAdvertTest, AWatchedAdvertPaysAThousandCoinsIntoTheRunningProfile) {
   runSeconds(4);
 
   EXPECT_FALSE(ads.showing());
-  EXPECT_EQ(menu().Coins, coins + 1000);
+  EXPECT_EQ(menu().wallet.coins(), coins + 1000);
   EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(coins + 1000));
   // The reward is in the stored record from the frame it was paid, not only after a save.
   EXPECT_NE(g.store.getString("SVbytes"), stored);
@@ -64,12 +64,12 @@ TEST_F(HouseAdvertTest, AWatchedAdvertPaysAThousandCoinsIntoTheRunningProfile) {
 
   ASSERT_TRUE(press("garage.advert"));
   runSeconds(6);
-  EXPECT_EQ(menu().Coins, coins + 2000) << "each watched advert pays again";
+  EXPECT_EQ(menu().wallet.coins(), coins + 2000) << "each watched advert pays again";
 }
 
 TEST_F(HouseAdvertTest, ASkippedAdvertPaysNothing) {
   start();
-  const int coins = menu().Coins;
+  const int coins = menu().wallet.coins();
   ASSERT_TRUE(press("garage.advert"));
   runSeconds(2.5f);
   ASSERT_TRUE(press("HouseAd.SkipButton"));
@@ -77,7 +77,7 @@ TEST_F(HouseAdvertTest, ASkippedAdvertPaysNothing) {
   EXPECT_FALSE(ads.showing());
   EXPECT_EQ(reg().object("HouseAd.Panel"), nullptr) << "the panel is gone";
   runSeconds(4);
-  EXPECT_EQ(menu().Coins, coins);
+  EXPECT_EQ(menu().wallet.coins(), coins);
   EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(coins));
 }
 
@@ -91,12 +91,12 @@ TEST_F(ScriptedAdvertTest, TheMainViewButtonPaysOnlyAFinishedRewardAdvert) {
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(ads::toString(c.result));
-    const int coins = menu().Coins;
+    const int coins = menu().wallet.coins();
     ads.queueResult(c.result);
     ASSERT_TRUE(press("garage.advert"));
     g.frame();
     EXPECT_EQ(ads.shown().back(), "rewardedVideo");
-    EXPECT_EQ(menu().Coins, coins + c.paid);
+    EXPECT_EQ(menu().wallet.coins(), coins + c.paid);
   }
   ads.setReady("rewardedVideo", false);
   const size_t shown = ads.shown().size();
@@ -107,7 +107,7 @@ TEST_F(ScriptedAdvertTest, TheMainViewButtonPaysOnlyAFinishedRewardAdvert) {
 
 TEST_F(ScriptedAdvertTest, TheOptionsScreensPlainAdvertOnlyLogs) {
   start();
-  const int coins = menu().Coins;
+  const int coins = menu().wallet.coins();
   log::Capture logs;
   ASSERT_TRUE(press("options.open"));
   ads.queueResult(ads::AdResult::Finished);
@@ -115,7 +115,7 @@ TEST_F(ScriptedAdvertTest, TheOptionsScreensPlainAdvertOnlyLogs) {
   g.frame();
   EXPECT_EQ(ads.shown(), std::vector<std::string>{"video"});
   EXPECT_TRUE(logs.contains("Ad Finished. Rewarding player..."));
-  EXPECT_EQ(menu().Coins, coins);
+  EXPECT_EQ(menu().wallet.coins(), coins);
   ads.queueResult(ads::AdResult::Skipped);
   call("RewardedAdsButton.ShowAd", {std::string()});
   g.frame();

@@ -106,13 +106,13 @@ TEST_F(MenuSettingsTest, ExchangeTurnsBitcoinsIntoFiveThousandCoinsEach) {
   start();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.bitcoins) + " bitcoins, price " + std::to_string(c.price));
-    menu().Bitcoins = c.bitcoins;
-    menu().Coins = c.coins;
+    menu().wallet.setBitcoins(c.bitcoins);
+    menu().wallet.setCoins(c.coins);
     menu().showCoins();
     std::string coinLabel = text("Menu.CoinsText");
     call("Menu_Settings.BuyCoinsForBitcoins", {double(c.price)});
-    EXPECT_EQ(menu().Bitcoins, c.bitcoinsAfter);
-    EXPECT_EQ(menu().Coins, c.coinsAfter);
+    EXPECT_EQ(menu().wallet.bitcoins(), c.bitcoinsAfter);
+    EXPECT_EQ(menu().wallet.coins(), c.coinsAfter);
     if (c.bitcoinsAfter != c.bitcoins) {
       EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(c.coinsAfter));
       EXPECT_EQ(text("Menu.BitcoinsText"), std::to_string(c.bitcoinsAfter));
@@ -228,12 +228,12 @@ TEST_F(MenuSettingsTest, FinishedAdvertPaysAThousandCoinsEachTime) {
   EXPECT_EQ(ads.initializations()[0].first, online::advertGameId(g.engine))
       << "the build's identifier, never an empty one";
   EXPECT_FALSE(ads.initializations()[0].first.empty());
-  int coins = menu().Coins;
+  int coins = menu().wallet.coins();
 
   ads.setReady("rewardedVideo", false);
   call("Menu_Settings.ShowAd", {std::string("rewardedVideo")});
   g.frame();
-  EXPECT_EQ(menu().Coins, coins);
+  EXPECT_EQ(menu().wallet.coins(), coins);
   EXPECT_TRUE(ads.shown().empty());
 
   ads.setReady("rewardedVideo", true);
@@ -245,7 +245,7 @@ TEST_F(MenuSettingsTest, FinishedAdvertPaysAThousandCoinsEachTime) {
     call("Menu_Settings.ShowAd", {std::string("rewardedVideo")});
     g.frame();
   }
-  EXPECT_EQ(menu().Coins, coins + 2000);
+  EXPECT_EQ(menu().wallet.coins(), coins + 2000);
   EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(coins + 2000));
 
   // An empty placement is the service's default.
@@ -273,14 +273,14 @@ TEST_F(MenuSettingsTest, CoinToolsExistOnlyInDeveloperMode) {
   start();
   for (const char* op : ops) EXPECT_NE(reg().operation(op), nullptr) << op;
   for (const char* b : buttons) EXPECT_NE(reg().object(b), nullptr) << b;
-  menu().Coins = 100;
-  menu().Bitcoins = 1;
+  menu().wallet.setCoins(100);
+  menu().wallet.setBitcoins(1);
   call("Menu_Settings.AddCoinsAdmin");
   call("Menu_Settings.MinusCoinsAdmin");  // adds too
   call("Menu_Settings.AddBitcoins");
-  EXPECT_EQ(menu().Coins, 30100);
+  EXPECT_EQ(menu().wallet.coins(), 30100);
   EXPECT_EQ(text("Menu.CoinsText"), "$30100");
-  EXPECT_EQ(menu().Bitcoins, 11);
+  EXPECT_EQ(menu().wallet.bitcoins(), 11);
   EXPECT_EQ(text("Menu.BitcoinsText"), "$11");
 }
 

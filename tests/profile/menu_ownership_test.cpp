@@ -42,7 +42,7 @@ TEST(MenuOwnership, BuyingWritesOwnershipAtOnceAndCoinsOnlyWithSaveAll) {
   m.SaveAll(false);
   m.NextVehicle(1);  // car 1 costs 30000: exactly the balance
   m.BuyCar();
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_EQ(g.text(m.CoinsText), "$0");
   EXPECT_EQ(g.store.getInt("PlayerCars"), 2);
   EXPECT_EQ(g.store.getInt("1BoughtCar"), 1);
@@ -69,7 +69,7 @@ TEST(MenuOwnership, RefusedPurchaseShowsTheDonatePanelOnly) {
     Menu& m = g.start();
     m.BuyCar();
     EXPECT_TRUE(g.shown(m.menuGUI.DonatePanel));
-    EXPECT_EQ(m.Coins, c.coins);
+    EXPECT_EQ(m.wallet.coins(), c.coins);
     EXPECT_EQ(g.text(m.CoinsText), "$" + std::to_string(c.coins));
     EXPECT_EQ(g.store.getInt("PlayerCars"), int(c.owned.size()));
     EXPECT_EQ(m.PlayerCars.size(), c.owned.size());
@@ -79,7 +79,7 @@ TEST(MenuOwnership, RefusedPurchaseShowsTheDonatePanelOnly) {
 TEST(MenuOwnership, TheSameCarInTwoSlotsKeepsTwoConfigurations) {
   GarageFixture g;
   Menu& m = g.start();
-  m.Coins = 50000;
+  m.wallet.setCoins(50000);
   m.BuyCar();  // catalog car 0 again, into slot 1
   ASSERT_EQ(m.PlayerCars[1], m.PlayerCars[0]);
   g.store.setInt("0CurrentsTunInts1", 1);  // slot 1 fits spoiler 1
@@ -131,6 +131,24 @@ TEST(MenuOwnership, EmptySlotsAreVisitedButNeverSelected) {
   EXPECT_EQ(g.text(gui.PlayerCarName), "SLOT(4/4)");
 }
 
+TEST(MenuOwnership, MoreOwnedCarsThanSlotsAreAllReachableAndCountedPlainly) {
+  GarageFixture g;
+  g.own({0, 1, 2, 0, 1, 2});  // six cars, four slots
+  Menu& m = g.start();
+  EXPECT_EQ(g.text(m.menuGUI.FreeSlots), "6/6");
+  EXPECT_EQ(g.textColor(m.menuGUI.FreeSlots), Color(1, 0, 0, 1));
+  std::vector<int> visited;
+  for (int i = 0; i < 6; ++i) {
+    m.NextPlayerCar(1);
+    EXPECT_TRUE(m.onOwnedSlot());
+    visited.push_back(m.currentCar);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+  m.NextPlayerCar(-1);
+  EXPECT_EQ(m.currentCar, 5);
+  EXPECT_EQ(g.text(m.menuGUI.PlayerCarName), m.PlayerCars[5]->name + "(6/6)");
+}
+
 TEST(MenuOwnership, ShopAndBackShowTheRightCars) {
   GarageFixture g;
   g.own({1});
@@ -154,7 +172,7 @@ TEST(MenuOwnership, ShopEnteredFromAnEmptySlotReturnsToTheSelectedCar) {
   Menu& m = g.start();
   m.NextPlayerCar(3);  // slot 4 of 4, empty
   m.BackCar(1);
-  m.Coins = 40000;
+  m.wallet.setCoins(40000);
   m.NextVehicle(2);
   m.BuyCar();
   EXPECT_EQ(g.store.getInt("CurrentCar"), 0);
@@ -225,7 +243,7 @@ TEST(MenuOwnership, SellingMovesLaterSlotsDownAndSavesAtOnce) {
   store::setColor(g.store, "_Color2", Color(1, 0, 0, 1));
   Menu& m = g.start();
   m.SellCar();
-  EXPECT_EQ(m.Coins, 6000 + 30000 / 4);
+  EXPECT_EQ(m.wallet.coins(), 6000 + 30000 / 4);
   EXPECT_EQ(g.store.getInt("PlayerCars"), 2);
   EXPECT_EQ(g.store.getInt("0BoughtCar"), 0);
   EXPECT_EQ(g.store.getInt("1BoughtCar"), 2);
@@ -257,7 +275,7 @@ TEST(MenuOwnership, SlotZeroAndEmptySlotsCannotBeSold) {
   m.SellCar();  // slot 0
   m.NextPlayerCar(2);
   m.SellCar();  // an empty slot
-  EXPECT_EQ(m.Coins, 6000);
+  EXPECT_EQ(m.wallet.coins(), 6000);
   EXPECT_EQ(g.store.getInt("PlayerCars"), 2);
   EXPECT_EQ(m.PlayerCars.size(), 2u);
 }

@@ -4,6 +4,7 @@
 
 #include "garage_fixture.h"
 #include "platform/core/log.h"
+#include "profile/stored_value.h"
 
 namespace cs::test {
 namespace {
@@ -58,7 +59,7 @@ TEST(MenuProfile, OneLevelPerStartAndTheCapAt99) {
     SCOPED_TRACE(c.expText);
     EXPECT_EQ(m.PlayerLevel, c.wantLevel);
     EXPECT_EQ(m.Exp, c.wantExp);
-    EXPECT_EQ(m.Bitcoins, c.wantBitcoins);
+    EXPECT_EQ(m.wallet.bitcoins(), c.wantBitcoins);
     EXPECT_EQ(g.text(m.ExpText), c.expText);
     EXPECT_EQ(g.text(m.PlayerLevelText[0]), std::to_string(c.wantLevel));
     SceneObject* icons[] = {m.menuGUI.BeginerICON, m.menuGUI.OldICON, m.menuGUI.MasterICON};
@@ -100,25 +101,24 @@ TEST(MenuProfile, OlderPlainRecordMigratesOnce) {
   EXPECT_EQ(s.PlayerLevel, 3);
   EXPECT_EQ(s.Exp, 40);
   EXPECT_EQ(s.Bitcoins, 2);
-  EXPECT_EQ(m.Coins, 777);
+  EXPECT_EQ(m.wallet.coins(), 777);
 
   // With both keys the hex record wins and the older one is left alone.
   GarageFixture both;
   both.store.setString("SV", R"({"Coins":1})");
   both.storeSave(GarageSave{2500, 1, 0, 0, 4, {0}});
-  EXPECT_EQ(both.start().Coins, 2500);
+  EXPECT_EQ(both.start().wallet.coins(), 2500);
   EXPECT_EQ(both.store.getString("SV"), R"({"Coins":1})");
 }
 
 TEST(MenuProfile, UnreadableRecordIsKeptAsideAndTheStartValuesUsed) {
-  const std::string cases[] = {"ABC", "zz22", svBytesOfJson("{\"Coins\":"),
-                               svBytesOfJson(R"({"Coins":true})")};
+  const std::string cases[] = {"ABC", "zz22", svBytesOfJson("{\"Coins\":"), svBytesOfJson("[1,2]")};
   for (const std::string& text : cases) {
     GarageFixture g;
     g.store.setString("SVbytes", text);
     log::Capture logged;
     Menu& m = g.start();
-    EXPECT_EQ(m.Coins, 6000) << text;
+    EXPECT_EQ(m.wallet.coins(), 6000) << text;
     EXPECT_EQ(m.GarageSlots, 4);
     EXPECT_EQ(g.store.getString("SVbytesUnreadable"), text);
     EXPECT_TRUE(logged.contains("unreadable"));
@@ -127,6 +127,23 @@ TEST(MenuProfile, UnreadableRecordIsKeptAsideAndTheStartValuesUsed) {
     EXPECT_EQ(g.storedSave().Coins, 6000);
     EXPECT_EQ(g.store.getString("SVbytesUnreadable"), text);
   }
+}
+
+TEST(MenuProfile, AnOddMemberCostsOnlyItselfNotTheProfile) {
+  GarageFixture g;
+  g.store.setString("SVbytes",
+                    svBytesOfJson(R"({"Coins":5.0,"PlayerLevel":"3","Exp":20,"Bitcoins":4,)"
+                                  R"("GarageSlots":6,"BoughtCars":null})"));
+  log::Capture logged;
+  Menu& m = g.start();
+  EXPECT_EQ(m.wallet.coins(), 5);
+  EXPECT_EQ(m.PlayerLevel, 1);  // read as 0, and a level below 1 counts as 1
+  EXPECT_EQ(m.GarageSlots, 6);
+  EXPECT_EQ(m.wallet.bitcoins(), 5);  // 4 and the level-up from 0
+  EXPECT_FALSE(g.store.hasKey("SVbytesUnreadable"));
+  EXPECT_TRUE(logged.contains("PlayerLevel: expected an integer"));
+  m.SaveAll(false);
+  EXPECT_EQ(g.storedSave().Coins, 5);
 }
 
 TEST(MenuProfile, OwnershipKeysAreRangeChecked) {
@@ -165,6 +182,18 @@ TEST(MenuProfile, OwnershipKeysAreRangeChecked) {
   }
 }
 
+TEST(MenuProfile, HugeStoredCountsAreHeldToWhatAGarageHolds) {
+  GarageFixture g;
+  g.store.setInt("PlayerCars", 2000000000);
+  g.storeSave(GarageSave{100, 1, 0, 0, 2000000000, {0}});
+  log::Capture logged;
+  Menu& m = g.start();
+  EXPECT_EQ(m.PlayerCars.size(), size_t(kMaxGarageCars));
+  EXPECT_EQ(m.GarageSlots, kMaxGarageCars);
+  EXPECT_TRUE(logged.contains("more than a garage holds"));
+  EXPECT_TRUE(logged.contains("garage slot count 2000000000"));
+}
+
 TEST(MenuProfile, FullGarageShowsTheSlotCountInRed) {
   GarageFixture g;
   g.own({0, 1, 2, 0});
@@ -182,7 +211,7 @@ TEST(MenuProfile, SaveAllWritesTheProfileAndTheHandOverKeys) {
   Menu& m = g.start();
   m.MinusCoins(250);  // below zero is kept as it is
   m.PlusCoins(50);
-  EXPECT_EQ(g.text(m.CoinsText), "$100");  // callers refresh the label
+  EXPECT_EQ(g.text(m.CoinsText), "$-100");  // the wallet refreshes the label on every change
   m.SaveAll(true);
   GarageSave s = g.storedSave();
   EXPECT_EQ(s.Coins, -100);
@@ -200,13 +229,13 @@ TEST(MenuProfile, PauseSavesAndForgetsFirstAuthQuitSavesAndEnds) {
   g.store.setInt("FirstAuth", 0);
   Menu& m = g.start();
   EXPECT_FALSE(m.IsFistAuth);
-  m.Coins = 4321;
+  m.wallet.setCoins(4321);
   g.engine.setPaused(true);
   EXPECT_EQ(g.storedSave().Coins, 4321);
   EXPECT_FALSE(g.store.hasKey("FirstAuth"));
   g.engine.setPaused(false);
 
-  m.Coins = 99;
+  m.wallet.setCoins(99);
   m.QuitGame();
   EXPECT_EQ(g.storedSave().Coins, 99);
   EXPECT_FALSE(g.engine.running());
@@ -223,7 +252,7 @@ TEST(MenuProfile, DeleteSavesEmptiesTheStoreAndStartsAfresh) {
   EXPECT_FALSE(g.store.hasKey("SVbytes"));
   g.frame();
   Menu& fresh = g.menu();
-  EXPECT_EQ(fresh.Coins, 6000);
+  EXPECT_EQ(fresh.wallet.coins(), 6000);
   EXPECT_EQ(fresh.PlayerCars.size(), 1u);
   EXPECT_EQ(g.text(fresh.BitcoinsText), "1");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+
 namespace cs {
 namespace {
 
@@ -56,9 +58,6 @@ TEST(SaveRecord, UnreadableTextsAreRefusedAndLeaveTheRecord) {
       "7G22",                                         // not hex
       svBytesOfJson("not json"),                      // not JSON
       svBytesOfJson("[1,2]"),                         // not an object
-      svBytesOfJson(R"({"Coins":"many"})"),           // wrong type
-      svBytesOfJson(R"({"Coins":4294967296})"),       // beyond 32 bits
-      svBytesOfJson(R"({"BoughtCars":[0,1.5]})"),     // a fraction in the array
       svBytesOfJson("{\"Coins\":1,\"x\":\"\xff\"}"),  // not UTF-8
   };
   for (const std::string& hex : cases) {
@@ -67,6 +66,38 @@ TEST(SaveRecord, UnreadableTextsAreRefusedAndLeaveTheRecord) {
     EXPECT_FALSE(readSvBytes(hex, g, error)) << hex;
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(g.Coins, 42);
+  }
+}
+
+struct OddMember {
+  const char* json;
+  GarageSave read;
+  const char* logged;  // empty: nothing to say
+};
+
+TEST(SaveRecord, AnOddMemberReadsAsItsDefaultAndTheOthersAreRead) {
+  const OddMember cases[] = {
+      {R"({"Coins":5.0,"Exp":3})", {5, 0, 3, 0, 0, {}}, ""},
+      {R"({"Coins":-2e3,"BoughtCars":[1.0,2]})", {-2000, 0, 0, 0, 0, {1, 2}}, ""},
+      {R"({"Coins":"5","Exp":3})", {0, 0, 3, 0, 0, {}}, "Coins: expected an integer"},
+      {R"({"Coins":7,"BoughtCars":null,"Exp":1})", {7, 0, 1, 0, 0, {}}, "BoughtCars: expected"},
+      {R"({"Coins":4294967296,"Exp":3})", {0, 0, 3, 0, 0, {}}, "Coins: out of 32-bit range"},
+      {R"({"Coins":1.5,"GarageSlots":6})", {0, 0, 0, 0, 6, {}}, "not a fraction"},
+      {R"({"BoughtCars":[0,1.5],"Coins":7})", {7, 0, 0, 0, 0, {}}, "BoughtCars[1]"},
+      {R"({"PlayerLevel":{"x":[1,{}]},"Bitcoins":2})", {0, 0, 0, 2, 0, {}}, "PlayerLevel"},
+  };
+  for (const OddMember& c : cases) {
+    SCOPED_TRACE(c.json);
+    log::Capture logs;
+    GarageSave g{42, 42, 42, 42, 42, {42}};
+    std::string error;
+    ASSERT_TRUE(readSvBytes(svBytesOfJson(c.json), g, error)) << error;
+    EXPECT_EQ(codec::toJson(g), codec::toJson(c.read));
+    if (*c.logged) {
+      EXPECT_TRUE(logs.contains(c.logged));
+    } else {
+      EXPECT_TRUE(logs.lines().empty());
+    }
   }
 }
 

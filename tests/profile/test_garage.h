@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
 #include "profile/menu.h"
+#include "tuning/tuning_automation.h"
 
 namespace cs::test {
 
@@ -151,10 +152,13 @@ class TestGarageBuilder {
     m.Burnout_Material = engine::makeMaterial("smoke");
     m.WindowMaterial = engine::makeMaterial("windows");
     SceneObject& camera = s.create("garageCamera");
-    m.Camera = &camera.addComponent<CameraRotateAround>();
-    for (int k = 0; k < 5; ++k) m.Camera->_Changes.push_back({Vec3(float(k), 2, -5), 10, 0, 0});
+    CameraRotateAround* orbit = &camera.addComponent<CameraRotateAround>();
+    m.Camera = orbit;
+    m.ChangeCameraTarget = [orbit](int preset) { orbit->ChangeTarget(preset); };
+    for (int k = 0; k < 5; ++k) orbit->_Changes.push_back({Vec3(float(k), 2, -5), 10, 0, 0});
     if (configure) configure(m);
     registerMenuAutomation(m, s.registry());
+    registerTuningAutomation(m, s.registry());
   }
 };
 

@@ -33,7 +33,7 @@ class FuelStation : public ::testing::Test {
     });
     engine.loadSceneNow(0);
     frame();
-    menu->Coins = coins;
+    menu->wallet.setCoins(coins);
   }
   void frame() { engine.runFrame(1.0f / 60.0f); }
   float tank() { return menu->selectedCar()->FuelFloat; }
@@ -63,11 +63,11 @@ TEST_F(FuelStation, RefuellingStepsOncePerFrameStoresAtOnceAndPassesAFullTank) {
   frame();
   EXPECT_NEAR(tank(), 100.04f, 1e-4f);
   EXPECT_NEAR(store.getFloat("CarOil0"), 100.04f, 1e-4f);
-  EXPECT_EQ(menu->Coins, 99);
+  EXPECT_EQ(menu->wallet.coins(), 99);
   EXPECT_EQ(menu->CoinsText->getComponent<engine::Text>()->text, "$99");
   EXPECT_EQ(label(), "MAX");
   frame();
-  EXPECT_EQ(menu->Coins, 99);  // full: no more steps
+  EXPECT_EQ(menu->wallet.coins(), 99);  // full: no more steps
   EXPECT_FALSE(fuel->OilSource->isPlaying());
 }
 
@@ -78,7 +78,7 @@ TEST_F(FuelStation, TheLastCoinBuysTheLastStep) {
   frame();
   frame();
   EXPECT_NEAR(tank(), 10.08f, 1e-4f);
-  EXPECT_EQ(menu->Coins, 0);
+  EXPECT_EQ(menu->wallet.coins(), 0);
 }
 
 TEST_F(FuelStation, AStepCostingMoreThanTheCoinsLeftIsRefused) {
@@ -88,7 +88,7 @@ TEST_F(FuelStation, AStepCostingMoreThanTheCoinsLeftIsRefused) {
   fuel->FilldOn();
   frame();
   EXPECT_FLOAT_EQ(tank(), 10);
-  EXPECT_EQ(menu->Coins, 3);
+  EXPECT_EQ(menu->wallet.coins(), 3);
 }
 
 TEST_F(FuelStation, ReleasingTheButtonStopsRefuelling) {
@@ -99,7 +99,7 @@ TEST_F(FuelStation, ReleasingTheButtonStopsRefuelling) {
   engine.scene()->registry().operation("Fuel.FilldOff")->operator()({});
   frame();
   EXPECT_NEAR(tank(), 10.08f, 1e-4f);
-  EXPECT_EQ(menu->Coins, 99);
+  EXPECT_EQ(menu->wallet.coins(), 99);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TEST(RaceStartUp, FirstFrameSetsTheModeAndTheCountdown) {
       {1, true, 60, LevelType::TimeAttack, 62.5f},
       {1, false, 0, LevelType::TimeAttack, 62.5f},  // the scene's own 60 s
       {2, true, 60, LevelType::Knocker, 18},
-      {7, true, 30, LevelType::TimeAttack, 32.5f},  // unknown: the scene's mode stays
+      {7, true, 30, LevelType::TimeAttack, 32.5f},     // unknown: the scene's mode stays
+      {1, true, 1e30f, LevelType::TimeAttack, 62.5f},  // not a time the game wrote
+      {1, true, -5, LevelType::TimeAttack, 62.5f},
   };
   for (const Case& c : cases) {
     RaceFixture f;
@@ -401,7 +403,7 @@ TEST(LevelFlow, SavingReplacesOnlyCoinsLevelAndExperienceInTheStoredText) {
 TEST(LevelFlow, ABalanceChangedDuringTheRunReachesTheRecordThatFrame) {
   RaceFixture f;
   LevelManager& L = f.start();
-  L.Coins += 30;
+  L.wallet.earnCoins(30);
   L.Exp += 2;
   f.engine.runFrame(1.0f / 60);
   EXPECT_EQ(
@@ -411,9 +413,21 @@ TEST(LevelFlow, ABalanceChangedDuringTheRunReachesTheRecordThatFrame) {
   RaceFixture unreadable;
   unreadable.store.setString("SVbytes", "7B22436F696E73223A");
   LevelManager& U = unreadable.start();
-  U.Coins += 30;
+  U.wallet.earnCoins(30);
   unreadable.engine.runFrame(1.0f / 60);
   EXPECT_EQ(unreadable.store.getString("SVbytes"), "7B22436F696E73223A");
+}
+
+TEST(LevelFlow, RewardsNearTheTopOfTheRangeStopAtTheLargestBalance) {
+  RaceFixture f;
+  f.storeSaveFor(GarageSave{2147483000, 3, 2147483640, 2, 6, {0, 4}});
+  LevelManager& L = f.start();
+  L.CoinsPlus = 5000;
+  L.ExpPlus = 100;
+  L.FinishToMenu();
+  EXPECT_EQ(storedJson(f),
+            R"({"Coins":2147483647,"PlayerLevel":3,"Exp":2147483647,"Bitcoins":2,"GarageSlots":6,)"
+            R"("BoughtCars":[0,4]})");
 }
 
 TEST(LevelFlow, LeavingEarlyStoresTheRecordUnchangedAndToMenuKeepsTheOldFuel) {
@@ -442,7 +456,7 @@ TEST(LevelFlow, AnUnreadableRecordIsPlayedOnAndNeverRewritten) {
   f.store.setString("SVbytes", "7B22436F696E73223A");  // a cut-off text
   log::Capture logs;
   LevelManager& L = f.start();
-  EXPECT_EQ(L.Coins, 0);
+  EXPECT_EQ(L.wallet.coins(), 0);
   L.CoinsPlus = 50;
   L.FinishToMenu();
   EXPECT_EQ(f.store.getString("SVbytes"), "7B22436F696E73223A");

@@ -47,6 +47,8 @@ class RaceFixture {
     store.setString("SVbytes", svBytesOf(save));
   }
 
+  void storeSaveFor(const GarageSave& save) { store.setString("SVbytes", svBytesOf(save)); }
+
   // Loads the race (objects created) without running a frame.
   LevelManager& load() {
     engine.loadSceneNow(1);

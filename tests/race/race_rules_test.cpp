@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "race/race_rules.h"
 
 namespace cs::race {
@@ -18,8 +20,10 @@ TEST(RaceRules, TimerShowsMinutesAndUnpaddedSecondsWithThreeDecimals) {
   struct Case {
     float t;
     const char* shown;
-  } cases[] = {{75.25f, "1:15.250"}, {5.5f, "0:5.500"},  {0, "0:0.000"},
-               {60, "1:0.000"},      {62.5f, "1:2.500"}, {-0.02f, "0:0.000"}};
+  } cases[] = {{75.25f, "1:15.250"},      {5.5f, "0:5.500"},  {0, "0:0.000"},
+               {60, "1:0.000"},           {62.5f, "1:2.500"}, {-0.02f, "0:0.000"},
+               {1e30f, "1666666:40.000"},  // held to whole minutes an int can count
+               {std::nanf(""), "0:0.000"}};
   for (const Case& c : cases) EXPECT_EQ(timerText(c.t), c.shown) << c.t;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "account_db.h"
 #include "commands.h"
+#include "pg_fixture.h"
 #include "platform/core/log.h"
 #include "time_service.h"
 #include "validation.h"
@@ -25,6 +28,10 @@ class Accounts : public ::testing::Test {
   Accounts() : db(":memory:"), service(db, {false, HashCost::minimal()}) {}
 
   std::string registerAs(const std::string& name, const std::string& pass) {
+    return registerWith(service, name, pass);
+  }
+  static std::string registerWith(AccountService& service, const std::string& name,
+                                  const std::string& pass) {
     return service.registerAccount(
         form({{"Name", name}, {"Pass", pass}, {"Json", kProfile}, {"Mail", "p@example.org"}}));
   }
@@ -108,7 +115,15 @@ TEST_F(Accounts, LoginReplies) {
 
 TEST_F(Accounts, ConfirmationLinkAndAutoConfirm) {
   log::Capture logged;
-  registerAs("bob", "secret1");
+  registerAs("ann", "secret1");
+  EXPECT_FALSE(logged.contains("token=")) << "the link is logged only when asked for";
+  EXPECT_FALSE(logged.contains("p@example.org"));
+  EXPECT_TRUE(logged.contains("confirm ann"));
+
+  AccountOptions linked{false, HashCost::minimal()};
+  linked.logConfirmLinks = true;
+  AccountService withLinks(db, linked);
+  registerWith(withLinks, "bob", "secret1");
   std::string line;
   for (const std::string& l : logged.lines()) {
     if (l.find("confirm.php?token=") != std::string::npos) line = l;
@@ -206,6 +221,190 @@ TEST_F(Accounts, OperatorCommands) {
     EXPECT_EQ(r.output, c.output) << c.line;
     EXPECT_EQ(r.quit, c.quit) << c.line;
   }
+}
+
+// A service on a clock the test moves, on SQLite and on PostgreSQL.
+class Limited : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string target = GetParam();
+    if (target == "postgres") {
+      target = test::freshPgDatabase();
+      if (target.empty()) GTEST_SKIP() << test::kNoPostgres;
+    }
+    dbHolder = std::make_unique<AccountDb>(target);
+    serviceHolder = std::make_unique<AccountService>(*dbHolder, options());
+    registerFrom("bob", "secret1", "");
+  }
+  AccountOptions options() {
+    AccountOptions o{true, HashCost::minimal()};
+    o.clock = [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now)); };
+    return o;
+  }
+  std::string registerFrom(const std::string& name, const std::string& pass,
+                           const std::string& address) {
+    return serviceHolder->registerAccount(
+        form({{"Name", name}, {"Pass", pass}, {"Json", kProfile}, {"Mail", "p@example.org"}}),
+        address);
+  }
+  std::string login(const std::string& pass, const std::string& address = "10.0.0.1") {
+    return serviceHolder->login(form({{"Name", "bob"}, {"Pass", pass}}), address);
+  }
+
+  int64_t now = 1'800'000'000;
+  std::unique_ptr<AccountDb> dbHolder;
+  std::unique_ptr<AccountService> serviceHolder;
+};
+
+TEST_P(Limited, WrongPasswordsLockTheAccountWithGrowingBackOff) {
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(login("guess" + std::to_string(i)), "Wrong name or password") << i;
+    now += 1;
+  }
+  uint64_t checks = serviceHolder->hashPool().checksRun();
+  EXPECT_EQ(login("guess10"), reply::kTryLater);
+  EXPECT_EQ(serviceHolder->hashPool().checksRun(), checks) << "a refusal costs no Argon2id check";
+  EXPECT_EQ(login("secret1"), reply::kTryLater) << "the right password cannot skip the lock";
+  EXPECT_EQ(serviceHolder->loadData(form({{"Name", "BOB"}, {"Pass", "secret1"}}), "10.0.0.2"),
+            reply::kTryLater)
+      << "the lock is the account's, on every path and from every address";
+
+  now += 61;  // the first lock (60 s) is over: one more wrong guess locks for 120 s
+  EXPECT_EQ(login("guess11"), "Wrong name or password");
+  now += 100;
+  EXPECT_EQ(login("secret1"), reply::kTryLater);
+  now += 21;
+  EXPECT_EQ(login("secret1"), "1") << "the lock ends by itself";
+  EXPECT_EQ(login("guess12"), "Wrong name or password") << "a success starts the count afresh";
+  EXPECT_EQ(login("secret1"), "1");
+}
+
+TEST_P(Limited, AddressesHaveAMinuteBudget) {
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(registerFrom("p" + std::to_string(i) + "xx", "secret1", "10.0.0.9"), "101");
+  EXPECT_EQ(registerFrom("p5xx", "secret1", "10.0.0.9"), reply::kTryLater);
+  EXPECT_EQ(registerFrom("p5xx", "secret1", "10.0.0.8"), "101") << "another address";
+  // One IPv6 /64 is one client.
+  for (int i = 0; i < 5; ++i)
+    registerFrom("q" + std::to_string(i) + "xx", "secret1",
+                 "2001:db8:1:2::" + std::to_string(i + 1));
+  EXPECT_EQ(registerFrom("q5xx", "secret1", "2001:db8:1:2::99"), reply::kTryLater);
+  now += 60;
+  EXPECT_EQ(registerFrom("p6xx", "secret1", "10.0.0.9"), "101") << "a new minute";
+
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(login("secret1", "10.0.1.1"), "1") << i;
+  EXPECT_EQ(login("secret1", "10.0.1.1"), reply::kTryLater);
+  EXPECT_EQ(login("secret1", "10.0.1.2"), "1");
+}
+
+TEST_P(Limited, NamesAreUniqueAfterNormalisation) {
+  struct Case {
+    const char* name;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"BOB", "This name is already taken"},
+      {"\xEF\xBC\xA2\xEF\xBD\x8F\xEF\xBD\x82", "This name is already taken"},    // fullwidth
+      {"bob\xEF\xBB\xBF", "The name contains characters that are not allowed"},  // U+FEFF
+      {"b\xE2\x80\xAEob", "The name contains characters that are not allowed"},  // U+202E
+      {"b\xE2\x80\x8Bob", "The name contains characters that are not allowed"},  // U+200B
+      {"\xC4\xB0"
+       "bo",
+       "101"},  // "İbo"
+      {"i\xCC\x87"
+       "BO",
+       "This name is already taken"},  // i + combining dot: "İbo" folded
+      {"Straße", "101"},
+      {"STRASSE", "This name is already taken"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(registerFrom(c.name, "secret1", ""), c.reply) << c.name;
+  EXPECT_EQ(serviceHolder->login(form({{"Name", "\xEF\xBC\xA2OB"}, {"Pass", "secret1"}})), "1")
+      << "a lookalike spelling logs into the one account";
+  EXPECT_EQ(dbHolder->find("bob")->name, "bob");
+}
+
+TEST_P(Limited, LogLinesAreBoundedAndEscaped) {
+  log::Capture logged;
+  std::string huge = "evil\nFAKE LINE\x1b[31m" + std::string(1 << 20, 'A');
+  login("wrongpw");
+  serviceHolder->login(form({{"Name", huge}, {"Pass", "secret1"}}));
+  serviceHolder->registerAccount(form({{"Name", "ok\xE2\x80\xAEname"}, {"Pass", "secret1"}}));
+  for (const std::string& line : logged.lines()) {
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  }
+  EXPECT_TRUE(logged.contains("evil\\x0AFAKE LINE\\x1B[31m"));
+  EXPECT_TRUE(logged.contains("...(" + std::to_string(huge.size()) + " bytes)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, Limited, ::testing::Values(":memory:", "postgres"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param) == "postgres" ? "Postgres" : "Sqlite";
+                         });
+
+// Instances behind a load balancer share one PostgreSQL: what one learns, the others know.
+TEST(PostgresStore, InstancesShareAccountsLocksAndMigrateOnce) {
+  std::string target = test::freshPgDatabase();
+  if (target.empty()) GTEST_SKIP() << test::kNoPostgres;
+  std::vector<std::unique_ptr<AccountDb>> dbs(3);
+  {
+    std::vector<std::thread> starting;
+    for (auto& db : dbs) starting.emplace_back([&] { db = std::make_unique<AccountDb>(target); });
+    for (auto& t : starting) t.join();
+  }
+  AccountOptions o{true, HashCost::minimal()};
+  AccountService a(*dbs[0], o), b(*dbs[1], o), c(*dbs[2], o);
+  EXPECT_EQ(a.registerAccount(form(
+                {{"Name", "Дрифт"}, {"Pass", "secret1"}, {"Json", kProfile}, {"Mail", "d@x"}})),
+            "101");
+  EXPECT_EQ(b.registerAccount(form(
+                {{"Name", "дРИФТ"}, {"Pass", "secret2"}, {"Json", kProfile}, {"Mail", "d@x"}})),
+            "This name is already taken");
+  for (int i = 0; i < 10; ++i) {
+    AccountService& s = i % 2 ? a : b;
+    EXPECT_EQ(s.login(form({{"Name", "Дрифт"}, {"Pass", "wrong" + std::to_string(i)}})),
+              "Wrong name or password");
+  }
+  EXPECT_EQ(c.login(form({{"Name", "Дрифт"}, {"Pass", "secret1"}})), reply::kTryLater)
+      << "locked on the third instance too";
+  EXPECT_EQ(dbs[2]->schemaVersion(), AccountDb::kSchemaVersion);
+  EXPECT_EQ(dbs[2]->count(), 1);
+  EXPECT_EQ(c.saveProfile(form(
+                {{"Name", "x'); DROP TABLE accounts;--"}, {"Pass", "secret1"}, {"Json", "{}"}})),
+            "Wrong name or password");
+  EXPECT_EQ(dbs[0]->count(), 1);
+}
+
+TEST(AccountStore, OldStoresAreMigratedAndKeepEveryAccount) {
+  auto file = std::filesystem::temp_directory_path() /
+              ("cs-accounts-old-" + std::to_string(::getpid()) + ".db");
+  std::string hash = hashPassword("secret1", HashCost::minimal()).value();
+  {
+    // The first release's table, with two names that fold together under today's rules.
+    auto old = openSqlBackend(file.string());
+    ASSERT_TRUE(old->run("CREATE TABLE accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT "
+                         "NOT NULL UNIQUE COLLATE NOCASE, mail TEXT NOT NULL, pass_hash TEXT NOT "
+                         "NULL, profile TEXT NOT NULL, confirmed INTEGER NOT NULL DEFAULT 0, "
+                         "banned INTEGER NOT NULL DEFAULT 0, confirm_token TEXT, created_at TEXT "
+                         "NOT NULL DEFAULT (datetime('now')))")
+                    .ok);
+    for (const char* name : {"bob", "\xEF\xBD\x82ob"}) {
+      ASSERT_TRUE(old->run("INSERT INTO accounts (name, mail, pass_hash, profile, confirmed) "
+                           "VALUES ($1, 'm@x', $2, '{}', 1)",
+                           {std::string(name), hash})
+                      .ok);
+    }
+  }
+  for (int opening = 0; opening < 2; ++opening) {
+    AccountDb db(file.string());
+    EXPECT_EQ(db.schemaVersion(), AccountDb::kSchemaVersion);
+    EXPECT_EQ(db.count(), 2);
+    EXPECT_EQ(db.find("bob")->id, 1);
+    EXPECT_EQ(db.find("\xEF\xBD\x82ob")->id, 2) << "the later one by its exact name";
+    EXPECT_EQ(db.find("BOB")->id, 1);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST(AccountStore, AccountsOutliveTheProcessInTheFile) {

@@ -131,9 +131,9 @@ TEST_F(BodyKit, BuyingAtExactlyTheBalanceFitsAndStores) {
     Menu& m = start();
     VehicleSetting& v = g.car(0);
     f.next(m, 2);
-    m.Coins = f.price(v, 2);
+    m.wallet.setCoins(f.price(v, 2));
     f.buy(m);
-    EXPECT_EQ(m.Coins, 0);
+    EXPECT_EQ(m.wallet.coins(), 0);
     EXPECT_EQ(g.text(m.CoinsText), "$0");
     EXPECT_FALSE(donate());
     EXPECT_EQ(g.store.getInt(slotKey(f)), 2);
@@ -156,20 +156,20 @@ TEST_F(BodyKit, TooFewCoinsOrAnOwnedOptionShowsTheDonatePanel) {
     Menu& m = start();
     VehicleSetting& v = g.car(0);
     f.next(m, 2);
-    m.Coins = f.price(v, 2) - 1;
+    m.wallet.setCoins(f.price(v, 2) - 1);
     auto before = prefs();
     f.buy(m);
     EXPECT_TRUE(donate());
-    EXPECT_EQ(m.Coins, f.price(v, 2) - 1);
+    EXPECT_EQ(m.wallet.coins(), f.price(v, 2) - 1);
     EXPECT_EQ(prefs(), before);
     // Already owned: refused at any balance.
     hideDonate();
     g.store.setInt(f.boughtKey(idOf(f, 2)), 1);
     f.next(m, 0);
-    m.Coins = 1000000;
+    m.wallet.setCoins(1000000);
     f.buy(m);
     EXPECT_TRUE(donate());
-    EXPECT_EQ(m.Coins, 1000000);
+    EXPECT_EQ(m.wallet.coins(), 1000000);
   }
 }
 
@@ -246,7 +246,7 @@ TEST_F(BodyKit, ACarWithoutHeadlightsIgnoresEveryHeadlightOperation) {
   m.SetHeadLight(c.HLset);
   m.CheckBuyOrNotBuy_HeadLight(c.HLbuy);
   EXPECT_EQ(prefs(), before);
-  EXPECT_EQ(m.Coins, 6000);
+  EXPECT_EQ(m.wallet.coins(), 6000);
   EXPECT_FALSE(donate());
   EXPECT_EQ(g.car(2).CurrentTunNum[kHeadLightSlot], 0);
 
@@ -276,7 +276,7 @@ TEST_F(BodyKit, SuspensionLowersTheBodyAndHandsTheRowToTheRace) {
   EXPECT_FALSE(shown(v.BodyOBJ));
   m.NextSusp(1);  // MinusSusp 0.05
   EXPECT_NEAR(v.BodyTransform->transform().localPosition().y, -0.02f, 1e-6f);
-  m.Coins = 5001;
+  m.wallet.setCoins(5001);
   m.BuyNew_Susp();
   EXPECT_EQ(g.store.getInt("_CurrentSuspNum0"), 1);
   EXPECT_FLOAT_EQ(g.store.getFloat("1_CurrentSuspNum"), 0.05f);
@@ -302,9 +302,9 @@ TEST_F(BodyKit, ConvertingTheDrivingSideCostsFiveBitcoinsEachWay) {
     SCOPED_TRACE(c.bitcoins);
     g.store.deleteAll();
     Menu& m = start();
-    m.Bitcoins = c.bitcoins;
+    m.wallet.setBitcoins(c.bitcoins);
     for (int i = 0; i < c.presses; ++i) m.ConvertSteer();
-    EXPECT_EQ(m.Bitcoins, c.bitcoinsAfter);
+    EXPECT_EQ(m.wallet.bitcoins(), c.bitcoinsAfter);
     EXPECT_EQ(donate(), c.refused);
     EXPECT_EQ(g.car(0).IsRightSteer, c.rightAfter);
     EXPECT_EQ(g.car(0).Interior->transform().localScale().x, c.rightAfter ? -1 : 1);

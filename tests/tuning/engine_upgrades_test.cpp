@@ -35,15 +35,15 @@ TEST_F(EngineUpgrades, FourPaidStepsFromLevelOneThenNothing) {
     Menu& m = start();
     VehicleSetting& v = g.car(0);
     const float start = v.*u.value;
-    m.Coins = u.price - 1;
+    m.wallet.setCoins(u.price - 1);
     (m.*u.op)();
-    EXPECT_EQ(m.Coins, u.price - 1);
+    EXPECT_EQ(m.wallet.coins(), u.price - 1);
     EXPECT_EQ(v.*u.level, 1);
     EXPECT_FALSE(donate());  // refused silently
 
-    m.Coins = 4 * u.price;
+    m.wallet.setCoins(4 * u.price);
     for (int i = 0; i < 4; ++i) (m.*u.op)();
-    EXPECT_EQ(m.Coins, 0);
+    EXPECT_EQ(m.wallet.coins(), 0);
     EXPECT_EQ(v.*u.level, 5);
     EXPECT_NEAR(v.*u.value, start + 4 * u.step, 1e-3f);
     EXPECT_EQ(g.rectSize(m.*u.bar), Vec2(375, 100));
@@ -51,9 +51,9 @@ TEST_F(EngineUpgrades, FourPaidStepsFromLevelOneThenNothing) {
     EXPECT_NEAR(g.store.getFloat(u.valueKey), start + 4 * u.step, 1e-3f);
     EXPECT_EQ(g.text(m.CoinsText), "$0");
 
-    m.Coins = 100000;
+    m.wallet.setCoins(100000);
     (m.*u.op)();
-    EXPECT_EQ(m.Coins, 100000);
+    EXPECT_EQ(m.wallet.coins(), 100000);
     EXPECT_EQ(v.*u.level, 5);
   }
 }
@@ -63,13 +63,13 @@ TEST_F(EngineUpgrades, AStoredFullLevelBlocksOnlyThatCar) {
   g.store.setFloat("_torquelevel0", 5);
   g.store.setFloat("_torquelevel1", 3);
   Menu& m = start();
-  m.Coins = 100000;
+  m.wallet.setCoins(100000);
   m.Engine_Upgrade_Torque();
-  EXPECT_EQ(m.Coins, 100000);
+  EXPECT_EQ(m.wallet.coins(), 100000);
   m.NextPlayerCar(1);
   EXPECT_EQ(g.rectSize(m.TwoStat), Vec2(225, 100));
   m.Engine_Upgrade_Torque();
-  EXPECT_EQ(m.Coins, 100000 - 3500);
+  EXPECT_EQ(m.wallet.coins(), 100000 - 3500);
   EXPECT_EQ(g.rectSize(m.TwoStat), Vec2(300, 100));
 }
 

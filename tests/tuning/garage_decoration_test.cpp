@@ -50,17 +50,17 @@ TEST_F(GarageDecoration, AFreshGarageShowsTheStockFloorAndWallOnGrey) {
 
 TEST_F(GarageDecoration, ABoughtFloorIsFittedAndStaysOwnedAfterAGarageStart) {
   Garage_Customize& d = startRoom();
-  menu->Coins = 1500;
+  menu->wallet.setCoins(1500);
   d.SetFloor(1);
   EXPECT_EQ(g.text(d.Floor_Text), "$500");
   d.BuyNewFloor();
-  EXPECT_EQ(menu->Coins, 1000);
+  EXPECT_EQ(menu->wallet.coins(), 1000);
   EXPECT_EQ(g.text(menu->CoinsText), "$1000");
   EXPECT_EQ(g.store.getInt("1GarageTun"), 1);
   EXPECT_EQ(g.text(d.Floor_Text), "$0");
   d.SetFloor(2);
   d.BuyNewFloor();  // now floor 2 is fitted
-  EXPECT_EQ(menu->Coins, 0);
+  EXPECT_EQ(menu->wallet.coins(), 0);
   d.SetFloor(1);  // owned: picking it fits it again
   EXPECT_EQ(g.store.getInt("1GarageTun"), 1);
   d.SetFloor(2);
@@ -77,17 +77,17 @@ TEST_F(GarageDecoration, ABoughtFloorIsFittedAndStaysOwnedAfterAGarageStart) {
 
 TEST_F(GarageDecoration, TooFewCoinsIsSilentAndLeavingShowsTheFittedWall) {
   Garage_Customize& d = startRoom();
-  menu->Coins = 599;
+  menu->wallet.setCoins(599);
   d.SetWall(1);
   EXPECT_EQ(d.WallMaterial->mainTexture().id, 51u);
   d.BuyNewWall();
-  EXPECT_EQ(menu->Coins, 599);
+  EXPECT_EQ(menu->wallet.coins(), 599);
   EXPECT_FALSE(donate());
   EXPECT_FALSE(g.store.hasKey("3GarageTun"));
   d.BackWall();
   EXPECT_EQ(d.CurrentWall, 0);
   EXPECT_EQ(d.WallMaterial->mainTexture().id, 50u);
-  menu->Coins = 600;
+  menu->wallet.setCoins(600);
   d.SetWall(1);
   d.BuyNewWall();
   EXPECT_EQ(g.store.getInt("1BoughtWall"), 1);
@@ -110,7 +110,7 @@ TEST_F(GarageDecoration, TheFloorColourIsFreeAndSurvivesAGarageStart) {
   SceneObject& blue = swatch({0.2f, 0.35f, 0.6f, 1});
   d.SetColor(&blue);
   EXPECT_EQ(g.store.getString("2GarageTun"), "AM3MTD4zM7M+mpkZPwAAgD8=");
-  EXPECT_EQ(menu->Coins, 6000);
+  EXPECT_EQ(menu->wallet.coins(), 6000);
   EXPECT_EQ(restartRoom().FloorMaterial->color(), Color(0.2f, 0.35f, 0.6f, 1));
 }
 

@@ -24,7 +24,7 @@ TEST_F(Paint, EveryColourPurchaseStoresTheSameEntryBytes) {
     SCOPED_TRACE(e.stored);
     g.store.deleteAll();
     Menu& m = start();
-    m.Coins = 100000;
+    m.wallet.setCoins(100000);
     SceneObject& s = swatch(e.color);
     m.CurrentTon(&s);
     m.BuyNewTon(nullptr);
@@ -42,17 +42,17 @@ TEST_F(Paint, EveryColourPurchaseStoresTheSameEntryBytes) {
 
 TEST_F(Paint, BodyColourCostsAThousandAndOnlyWhenItChanges) {
   Menu& m = start();
-  m.Coins = 1000;
+  m.wallet.setCoins(1000);
   SceneObject& red = swatch({1, 0, 0, 1});
   m.ActiveCurrentColor(&red);
   EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
   m.BuyNewColor(nullptr);
-  EXPECT_EQ(m.Coins, 0);
-  m.Coins = 5000;
+  EXPECT_EQ(m.wallet.coins(), 0);
+  m.wallet.setCoins(5000);
   m.ActiveCurrentColor(&red);
   m.BuyNewColor(nullptr);
   EXPECT_TRUE(donate());
-  EXPECT_EQ(m.Coins, 5000);
+  EXPECT_EQ(m.wallet.coins(), 5000);
   // A preview not bought goes when the page is left.
   m.ActiveCurrentColor(&swatch({0, 0, 1, 1}));
   m.BackColor();
@@ -80,19 +80,19 @@ TEST_F(Paint, SlidersStoreSmoothnessAndMetallicAtOnce) {
 TEST_F(Paint, TheBareBodyIsFreeAndBoughtVinylsStayOwnedPerSlot) {
   g.own({0, 0});
   Menu& m = start();
-  m.Coins = 0;
+  m.wallet.setCoins(0);
   m.SetVinyl(1);
   m.SetVinyl(0);  // the bare body, catalog price 5000
   EXPECT_EQ(g.text(m.menuGUI.VinylPrice), "$0");
   m.BuyNewVinyl(nullptr);
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_FALSE(donate());
 
-  m.Coins = 5000;
+  m.wallet.setCoins(5000);
   m.SetVinyl(1);
   EXPECT_EQ(g.car(0).Car_Material->mainTexture().id, 501u);
   m.BuyNewVinyl(nullptr);
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   m.SetVinyl(0);  // owned pieces are fitted by picking them
   EXPECT_EQ(g.store.getInt("6CurrentsTunInts0"), 0);
   m.SetVinyl(7);  // not in the list: ignored
@@ -105,7 +105,7 @@ TEST_F(Paint, TheBareBodyIsFreeAndBoughtVinylsStayOwnedPerSlot) {
   menu->NextPlayerCar(1);
   menu->SetVinyl(1);
   EXPECT_EQ(g.store.getInt("6CurrentsTunInts1"), 0);
-  menu->Coins = 4999;
+  menu->wallet.setCoins(4999);
   menu->BuyNewVinyl(nullptr);
   EXPECT_TRUE(donate());
 }
@@ -128,10 +128,10 @@ TEST_F(Paint, TheSmokePageSpinsTheRearWheelsAndRestoresTheStoredSmoke) {
   EXPECT_LT(angleBetween(m.Wheel_Sets1[0].RRwheel->transform().rotation(), Quat::euler(0, -120, 0)),
             0.01f);
 
-  m.Coins = 2000;
+  m.wallet.setCoins(2000);
   m.SetBurnout(&swatch({1, 0, 0, 1}));
   m.BuyNewBurnout();
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   m.SetBurnout(&swatch({0, 0, 1, 1}));
   m.CheckBuyOrNotBuyBurnout(&smoke);
   EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(1, 0, 0, 0.2f));

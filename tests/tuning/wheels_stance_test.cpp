@@ -96,9 +96,9 @@ TEST_F(WheelsAndStance, WheelSetsBrowsePerAxleAndAreOwnedByEveryCar) {
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);
   m.NextWheel(1);
   EXPECT_EQ(g.text(m.menuGUI.WheelPrice), "$5000");
-  m.Coins = 5000;
+  m.wallet.setCoins(5000);
   m.BuyNewWheel();
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_EQ(g.store.getInt("2CurrentWheels0"), 1);
   EXPECT_EQ(g.store.getInt("2BoughtWheel21"), 1);
 
@@ -135,10 +135,10 @@ TEST_F(WheelsAndStance, ModeZeroCopiesTheRearSetIntoTheFrontCatalog) {
   ASSERT_EQ(g.car(0).RearCurrentWH, 2);
   m.SwitchWheelMode(0);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);  // 2 wrapped into two front sets
-  int coins = m.Coins;
+  int coins = m.wallet.coins();
   m.NextWheel(1);
   m.BuyNewWheel();
-  EXPECT_EQ(m.Coins, coins);
+  EXPECT_EQ(m.wallet.coins(), coins);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);
   EXPECT_EQ(g.car(0).RearCurrentWH, 2);
 }
@@ -160,9 +160,9 @@ TEST_F(WheelsAndStance, BrakesPreviewBuyFitAndRestore) {
   EXPECT_EQ(m.Brake_Material->mainTexture().id, 300u);
 
   m.SetBrake(1);
-  m.Coins = 5000;
+  m.wallet.setCoins(5000);
   m.BuyNewBrake();
-  EXPECT_EQ(m.Coins, 0);
+  EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_EQ(g.store.getInt("4Tuning301"), 1);
   EXPECT_EQ(g.store.getInt("3CurrentsTunInts0"), 1);
   m.CheckBuyOrNoutBuyBrake();

@@ -1,6 +1,7 @@
 #include "platform/codec/json_record.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -55,6 +56,13 @@ bool readInt(Tokens& in, int32_t& out, std::string& error) {
       return false;
     }
     out = static_cast<int32_t>(t.integer);
+    return true;
+  }
+  // Leniently, 5.0 is the integer 5; a fraction or a number beyond 32 bits is not.
+  if (in.lenient && t.kind == Tok::Float && std::isfinite(t.number) &&
+      std::trunc(t.number) == t.number && t.number >= std::numeric_limits<int32_t>::min() &&
+      t.number <= std::numeric_limits<int32_t>::max()) {
+    out = static_cast<int32_t>(t.number);
     return true;
   }
   error = t.kind == Tok::Float ? ": expected an integer, not a fraction" : ": expected an integer";
@@ -167,6 +175,8 @@ bool tokenize(std::string_view text, Tokens& out, std::string& error) {
   out.list.clear();
   out.text.clear();
   out.pos = 0;
+  out.lenient = false;
+  out.skipped = nullptr;
   bool parsed = false;
   try {
     TokenSink sink{out};

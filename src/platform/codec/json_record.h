@@ -25,6 +25,10 @@
 // zero (0, false, "", empty vector, nullopt). Unknown members are ignored. A text that is not a
 // JSON object, a member of the wrong type, or an integer outside 32 bits is an error; the record
 // is then left as it was. No exception leaves these functions.
+//
+// Read leniently (JsonRead::Lenient), only a text that is not a JSON object is an error: an
+// integral number such as 5.0 reads as an integer, and a member that still cannot be read keeps
+// the value it had in the record before reading; its reason is listed in `skipped`.
 
 #include <bit>
 #include <cstdint>
@@ -55,12 +59,16 @@ concept JsonRecord = requires {
   T::jsonFields;
 };
 
+enum class JsonRead { Strict, Lenient };
+
 struct JsonResult {
   bool ok = false;
   // Why reading failed, naming the member ("BoughtCars[2]: expected an integer").
   std::string error;
   // Top-level members found in the text (null ones count as absent), in declaration order.
   std::vector<std::string_view> present;
+  // Lenient reading: the members that kept their earlier value, as "Name: reason".
+  std::vector<std::string> skipped;
 
   explicit operator bool() const { return ok; }
   bool has(std::string_view name) const {
@@ -74,7 +82,7 @@ struct JsonResult {
 template <JsonRecord T>
 std::string toJson(const T& record);
 template <JsonRecord T>
-JsonResult fromJson(std::string_view text, T& record);
+JsonResult fromJson(std::string_view text, T& record, JsonRead mode = JsonRead::Strict);
 
 // Rewrites the named integer members of a JSON object text, keeping every other member and the
 // order of all of them (a name not yet there is appended). nullopt when the text is no object.
@@ -116,6 +124,9 @@ class Tokens {
   std::vector<Token> list;
   std::string text;  // the strings and keys, end to end
   size_t pos = 0;
+  // Lenient reading (see JsonRead); the reasons of the members skipped go to `skipped`.
+  bool lenient = false;
+  std::vector<std::string>* skipped = nullptr;
 
   const Token& peek() const { return list[pos]; }
   // Never moves past the closing End token, which no reader accepts.
@@ -285,9 +296,22 @@ bool readMembers(Tokens& in, T& record, uint64_t& present, std::string& error) {
             auto& value = record.*(f.member);
             using M = std::remove_cvref_t<decltype(value)>;
             bool isNull = in.peek().kind == Tok::Null;
+            const size_t start = in.pos;
+            M before{};
+            if (in.lenient) before = value;
             if (!JsonCodec<M>::read(in, value, error)) {
               error = std::string(f.name) + error;
-              ok = false;
+              if (!in.lenient) {
+                ok = false;
+                return;
+              }
+              // The member keeps its earlier value and counts as found, so it is not zeroed.
+              value = std::move(before);
+              in.pos = start;
+              in.skipValue();
+              if (in.skipped) in.skipped->push_back(std::move(error));
+              error.clear();
+              seen |= uint64_t{1} << index;
               return;
             }
             seen |= uint64_t{1} << index;
@@ -349,11 +373,13 @@ std::string toJson(const T& record) {
 }
 
 template <JsonRecord T>
-JsonResult fromJson(std::string_view text, T& record) {
+JsonResult fromJson(std::string_view text, T& record, JsonRead mode) {
   JsonResult result;
   try {
     detail::Tokens& in = detail::scratchTokens();
     if (!detail::tokenize(text, in, result.error)) return result;
+    in.lenient = mode == JsonRead::Lenient;
+    in.skipped = &result.skipped;
     in.next();  // the object's start
     T value = record;
     uint64_t present = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace cs::log {
 namespace {
 
@@ -16,9 +18,21 @@ Level initialLevel() {
   return Level::Info;
 }
 
+// Under systemd, standard error is the journal when JOURNAL_STREAM names its device and inode.
+bool stderrIsJournal() {
+  const char* env = std::getenv("JOURNAL_STREAM");
+  struct stat st {};
+  if (!env || fstat(2, &st) != 0) return false;
+  unsigned long long dev = 0, ino = 0;
+  if (std::sscanf(env, "%llu:%llu", &dev, &ino) != 2) return false;
+  return dev == static_cast<unsigned long long>(st.st_dev) &&
+         ino == static_cast<unsigned long long>(st.st_ino);
+}
+
 struct State {
   Level min = initialLevel();
   bool toStderr = true;
+  bool journal = stderrIsJournal();
   std::ofstream file;
   Capture* capture = nullptr;
 };
@@ -49,7 +63,10 @@ void write(Level level, std::string_view line) {
   if (s.capture) s.capture->lines_.emplace_back(line);
   if (level < s.min) return;
   if (s.toStderr) {
-    std::fprintf(stderr, "[%s] %.*s\n", tag(level), static_cast<int>(line.size()), line.data());
+    // The journal reads a leading <N> as the line's priority (debug 7, info 6, warning 4, error 3).
+    static constexpr const char* kPriority[] = {"<7>", "<6>", "<4>", "<3>"};
+    std::fprintf(stderr, "%s[%s] %.*s\n", s.journal ? kPriority[static_cast<int>(level)] : "",
+                 tag(level), static_cast<int>(line.size()), line.data());
   }
   if (s.file.is_open()) {
     s.file << '[' << tag(level) << "] " << line << '\n';

@@ -27,7 +27,13 @@ class Camera : public Component {
   TextureHandle targetTexture;  // none: the screen
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units
-  int cullingMask = ~0;        // layers drawn, one bit per layer
+  // Layers drawn, one bit per layer: an object is drawn when its layer and those of the objects
+  // above it are all in the mask.
+  int cullingMask = ~0;
+  // A render-target camera with `drawOnDemand` is drawn only when `drawRequest` changes (and when
+  // its texture is new): a picture that is baked now and then instead of every frame.
+  bool drawOnDemand = false;
+  int drawRequest = 0;
 
   // The projection for a target of this aspect (width / height).
   Mat4 projection(float aspect) const;

@@ -120,6 +120,9 @@ class RawImage : public Widget {
   TextureHandle texture;
   Color color = Color::white();
   Rect uvRect{0, 0, 1, 1};
+  // Degrees the sampled rectangle turns about its centre, clockwise as the picture is seen (a
+  // map that turns with the car).
+  float uvRotation = 0;
 };
 
 // A solid rectangle (bars, panels, backgrounds); its size is its UiRect's.

@@ -135,6 +135,9 @@ struct PhysicsWorld::Impl {
     obj->setUserIndex(kStandaloneCollider);
     world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    // Asleep, its bounds are not refreshed every sub-step (the world only refreshes active
+    // objects); one moved by code gets them refreshed where it is moved.
+    obj->forceActivationState(ISLAND_SLEEPING);
     c.standalone_ = std::move(obj);
   }
 
@@ -371,6 +374,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
+  // Refreshing every static collider's bounds each sub-step was half the cost of a step.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content_dir.h"
 #include "platform/core/log.h"
 
 namespace cs::scenes::content {
@@ -158,7 +159,7 @@ bool loadCatalogFile(const std::string& path, CatalogContent& out, std::string& 
 }
 
 std::string catalogPath() {
-  return std::string(COUNTERSTEER_CONTENT_DIR) + "/catalog.json";
+  return content_dir::get() + "/catalog.json";
 }
 
 const CatalogContent& gameCatalog() {

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "profile/menu.h"
+#include "tuning/tuning_automation.h"
 #include "race/fuel.h"
 #include "scenes/garage/account/account_screens.h"
 #include "scenes/garage/customization/garage_decoration.h"
@@ -49,6 +50,7 @@ void buildGarageScene(engine::Scene& scene, const content::CatalogContent& catal
   garage::buildAccountScreens(ui, menu, screens.garageView);
 
   registerMenuAutomation(menu, scene.registry());
+  registerTuningAutomation(menu, scene.registry());
   attachFuelStation(menu, scene.registry());
 }
 

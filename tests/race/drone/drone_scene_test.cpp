@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/zvk_camera.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
@@ -153,6 +154,54 @@ TEST(RaceExtras, MiniMapHangsOverTheCarAndReplayButtonsSetTheSpeed) {
   for (const Case& c : cases) {
     for (const auto& b : r.named(c.button).getComponent<engine::Button>()->bindings()) b.fn();
     EXPECT_EQ(r.engine.time().timeScale, c.scale) << c.button;
+  }
+}
+
+// The map's picture is a top view baked round the car now and then; the widget shows the part the
+// map camera looks at, turned with it, and a short drive does not bake it again.
+TEST(RaceExtras, MiniMapShowsTheBakedViewRoundTheCarAndBakesAgainOnlyFarAway) {
+  BuiltRace r(false);
+  SceneObject* bakeObject = r.engine.scene()->find("MiniMapBake");
+  ASSERT_NE(bakeObject, nullptr);
+  auto* bake = bakeObject->getComponent<engine::Camera>();
+  ASSERT_NE(bake, nullptr);
+  EXPECT_TRUE(bake->drawOnDemand);
+  const int vehicleBit = 1 << vehicle::VehicleSettings::instance().vehicleLayerIndex;
+  EXPECT_EQ(bake->cullingMask & vehicleBit, 0) << "a baked car would stay behind";
+  auto* image = r.engine.scene()->find("MiniMapView")->getComponent<engine::RawImage>();
+  ASSERT_EQ(image->texture, bake->targetTexture);
+  engine::Transform& car = r.level().carScript()->transform();
+  engine::Transform& mapCam = r.named("MiniMap.miniMapCamera").transform();
+
+  auto centreOf = [&] {
+    const engine::Rect& u = image->uvRect;
+    return Vec2{u.x + u.width / 2, u.y + u.height / 2};
+  };
+  const int baked = bake->drawRequest;
+  EXPECT_GT(baked, 0);
+  EXPECT_NEAR(centreOf().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(centreOf().y, 0.5f, 1e-3f);
+  EXPECT_NEAR(image->uvRect.width, 0.45f, 1e-4f);  // 90 m of a 200 m picture
+  EXPECT_NEAR(image->uvRotation, mapCam.eulerAngles().y, 1e-3f);
+
+  struct Case {
+    Vec3 move;
+    bool bakesAgain;
+  } cases[] = {{{10, 0, 0}, false}, {{0, 0, -12}, false}, {{70, 0, 40}, true}};
+  for (const Case& c : cases) {
+    const Vec3 before = bakeObject->transform().position();
+    car.setPosition(car.position() + c.move);
+    const int request = bake->drawRequest;
+    r.frames(1);
+    EXPECT_EQ(bake->drawRequest != request, c.bakesAgain) << c.move.x << "," << c.move.z;
+    const Vec3 at = bakeObject->transform().position();
+    const Vec3 cam = mapCam.position();
+    // The picture's top is +z: a car east of the centre shows right of it, north above it.
+    EXPECT_NEAR(centreOf().x, 0.5f + (cam.x - at.x) / 200, 1e-3f);
+    EXPECT_NEAR(centreOf().y, 0.5f - (cam.z - at.z) / 200, 1e-3f);
+    if (!c.bakesAgain) {
+      EXPECT_EQ(at, before);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content_dir.h"
 #include "platform/core/log.h"
 #include "scenes/models/car_textures.h"
 
@@ -59,7 +60,7 @@ bool parseDecor(std::string_view text, DecorContent& out, std::string& error) {
 
 const DecorContent& gameDecor() {
   static const DecorContent decor = [] {
-    std::string path = std::string(COUNTERSTEER_CONTENT_DIR) + "/garage_decor.json";
+    std::string path = content_dir::get() + "/garage_decor.json";
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
