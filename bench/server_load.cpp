@@ -143,6 +143,7 @@ std::unique_ptr<httplib::SSLClient> client(int port) {
   auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
   c->enable_server_certificate_verification(false);
   c->set_keep_alive(true);
+  c->set_tcp_nodelay(true);  // as the game's client does
   c->set_connection_timeout(10, 0);
   c->set_read_timeout(120, 0);
   c->set_write_timeout(30, 0);

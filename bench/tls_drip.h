@@ -41,6 +41,12 @@ class TlsDrip {
     connected_ = SSL_write(ssl_, text.data(), static_cast<int>(text.size())) > 0;
     return connected_;
   }
+  // What the server sent next (up to 4 KiB); empty once it has closed.
+  std::string receive() {
+    char buf[4096];
+    int n = connected_ ? SSL_read(ssl_, buf, sizeof buf) : 0;
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  }
   // The start of a request whose header never ends.
   bool begin() { return send("POST /account/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"); }
   bool drip() { return send("X-Slow: 1\r\n"); }

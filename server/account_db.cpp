@@ -235,7 +235,8 @@ int AccountDb::addFailure(const std::string& key, int64_t now, int64_t forgetBef
   SqlResult r = sql_->run(
       "INSERT INTO limits (lkey, failures, last_failure) VALUES ($1, 1, $2) "
       "ON CONFLICT (lkey) DO UPDATE SET "
-      "failures = CASE WHEN limits.last_failure < $3 THEN 1 ELSE limits.failures + 1 END, "
+      "failures = CASE WHEN limits.last_failure < $3 AND limits.locked_until < $3 THEN 1 "
+      "ELSE limits.failures + 1 END, "
       "last_failure = $2 "
       "RETURNING failures",
       {key, now, forgetBefore});
@@ -249,6 +250,18 @@ int AccountDb::addFailure(const std::string& key, int64_t now, int64_t forgetBef
 void AccountDb::lockUntil(const std::string& key, int64_t until) {
   sql_->run("UPDATE limits SET locked_until = $2 WHERE lkey = $1 AND locked_until < $2",
             {key, until});
+}
+
+void AccountDb::undoFailure(const std::string& key) {
+  sql_->run("UPDATE limits SET failures = failures - 1 WHERE lkey = $1 AND failures > 0", {key});
+}
+
+bool AccountDb::claimLock(const std::string& key, int64_t now, int64_t until) {
+  SqlResult r = sql_->run(
+      "UPDATE limits SET locked_until = $3 WHERE lkey = $1 AND locked_until > 0 AND "
+      "locked_until <= $2",
+      {key, now, until});
+  return r.ok && r.changes == 1;
 }
 
 void AccountDb::clearFailures(const std::string& key) {

@@ -57,9 +57,15 @@ class AccountDb {
   // that began at or after `windowStart` (else starts a new one at `now`); the hits so far.
   int hit(const std::string& key, int64_t now, int64_t windowStart);
   FailureState failures(const std::string& key);
-  // One more failed password; failures older than `forgetBefore` no longer count. The count.
+  // One more failed password; failures (and a lock) that ended before `forgetBefore` no longer
+  // count. The count.
   int addFailure(const std::string& key, int64_t now, int64_t forgetBefore);
+  void undoFailure(const std::string& key);
+  // Raises the lock to `until`.
   void lockUntil(const std::string& key, int64_t until);
+  // Renews a lock that has ended by `now` to last until `until`; false when a lock still lasts
+  // or none has been set yet (the request that reached the budget is about to set it).
+  bool claimLock(const std::string& key, int64_t now, int64_t until);
   void clearFailures(const std::string& key);
   // Forgets counters untouched since `before` whose locks are over by `now`.
   void pruneLimits(int64_t before, int64_t now);

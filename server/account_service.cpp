@@ -92,26 +92,36 @@ AccountService::Check AccountService::authenticate(const std::string& name,
   if (state.lockedUntil > t) return Check::TryLater;
 
   std::optional<Account> account = db_.find(name);
-  bool ok = false;
-  if (!account) {
-    if (!dummyHash_.empty()) pool_.verify(dummyHash_, password);
-  } else if (verified_.contains(account->id, account->passHash, password, t)) {
-    ok = true;
-  } else {
-    ok = pool_.verify(account->passHash, password);
-    if (ok) verified_.add(account->id, account->passHash, password, t);
-  }
+  bool ok = account && verified_.contains(account->id, account->passHash, password, t);
   if (!ok) {
-    int failures = db_.addFailure(lockKey, t, t - lim.forgetSeconds);
-    if (failures >= lim.freeFailures) {
-      int shift = std::min(failures - lim.freeFailures, 20);
-      int64_t lock = std::min(lim.lockSeconds << shift, lim.maxLockSeconds);
-      db_.lockUntil(lockKey, t + lock);
-      if (failures == lim.freeFailures)
-        log::warn("login ", shown(name), ": ", failures, " wrong passwords, locked for ", lock,
-                  " s");
+    // Every check is counted as a failure before it runs, so requests racing each other cannot
+    // check more passwords than the budget: the one that reaches it locks the account first,
+    // and past it only the first request after a lock has ended may check (and re-locks).
+    int n = db_.addFailure(lockKey, t, t - lim.forgetSeconds);
+    if (n >= lim.freeFailures) {
+      int64_t lock =
+          std::min(lim.lockSeconds << std::min(n - lim.freeFailures, 20), lim.maxLockSeconds);
+      if (n == lim.freeFailures) {
+        db_.lockUntil(lockKey, t + lock);
+      } else if (!db_.claimLock(lockKey, t, t + lock)) {
+        db_.undoFailure(lockKey);
+        return Check::TryLater;
+      }
     }
-    return Check::WrongPassword;
+    try {
+      ok = pool_.verify(account ? account->passHash : dummyHash_, password) && account;
+    } catch (const ServerBusy&) {
+      db_.undoFailure(lockKey);
+      throw;
+    }
+    if (!ok) {
+      if (n == lim.freeFailures)
+        log::warn("login ", shown(name), ": ", n, " wrong passwords in a row, locked for ",
+                  lim.lockSeconds, " s");
+      return Check::WrongPassword;
+    }
+    verified_.add(account->id, account->passHash, password, t);
+    state.failures = n;
   }
   if (state.failures > 0) db_.clearFailures(lockKey);
   if (out) *out = *account;

@@ -2,11 +2,13 @@
 
 #include <openssl/ssl.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
@@ -19,9 +21,10 @@
 #include <vector>
 
 #include "account_service.h"
+#include "leaderboard.h"
 #include "log_field.h"
 #include "platform/core/log.h"
-#include "secret.h"
+#include "secret.h"  // wipe(), and sodium_memzero
 #include "time_service.h"
 
 namespace cs::server {
@@ -98,6 +101,29 @@ std::shared_ptr<ssl::context> makeContext(const ServerConfig& config, std::strin
   return ctx;
 }
 
+// The read buffer holds passwords as they arrived: its memory is wiped when it is given back
+// (after each request, below).
+template <typename T>
+struct WipingAllocator {
+  using value_type = T;
+  WipingAllocator() = default;
+  template <typename U>
+  WipingAllocator(const WipingAllocator<U>&) {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) {
+    sodium_memzero(p, n * sizeof(T));
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <typename U>
+  bool operator==(const WipingAllocator<U>&) const {
+    return true;
+  }
+};
+using ReadBuffer = beast::basic_flat_buffer<WipingAllocator<char>>;
+
+constexpr std::string_view kSubmitPath = "/leaderboard/submit.php";
+constexpr std::string_view kBoardPath = "/leaderboard/board.php";
+
 using FormHandler = std::string (AccountService::*)(const Form&, const std::string&);
 
 struct Route {
@@ -118,6 +144,7 @@ constexpr Route kAccountRoutes[] = {
 struct HttpsServer::Impl {
   ServerConfig config;
   AccountService& accounts;
+  Leaderboard* leaderboard = nullptr;
 
   // Declared before the event loop: connections still queued in it are destroyed with it and
   // give their address slot back here.
@@ -130,6 +157,7 @@ struct HttpsServer::Impl {
 
   asio::io_context io;
   tcp::acceptor acceptor{io};
+  asio::steady_timer acceptPause{io};
   asio::thread_pool workers;
   std::atomic<int> pending{0};
   std::vector<std::thread> threads;
@@ -187,7 +215,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void readNext() {
     parser_.emplace();
     parser_->header_limit(kMaxHeaderBytes);
-    parser_->body_limit(kMaxRequestBytes);
+    // A run submission may be larger than any account request; every other path is held to
+    // its own limit once its header is in.
+    parser_->body_limit(server_.leaderboard ? kMaxRunRequestBytes : kMaxRequestBytes);
     // Waiting for a request: the idle time. Once its first bytes are in, the whole request
     // must arrive within the deadline however slowly it trickles.
     beast::get_lowest_layer(stream_).expires_after(server_.config.idleTimeout);
@@ -200,11 +230,40 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec) return onReadError(ec);
     if (parser_->is_done()) return handle();
     beast::get_lowest_layer(stream_).expires_after(server_.config.requestDeadline);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code e, size_t) {
-                       if (e) return self->onReadError(e);
-                       self->handle();
-                     });
+    if (parser_->is_header_done()) return onHeader();
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code e, size_t) {
+                              if (e) return self->onReadError(e);
+                              self->onHeader();
+                            });
+  }
+
+  // The rest of the body, within the deadline the first bytes started.
+  void onHeader() {
+    if (parser_->is_done()) return handle();
+    auto& req = parser_->get();
+    std::string_view target(req.target().data(), req.target().size());
+    if (target.substr(0, target.find('?')) != kSubmitPath) {
+      auto length = parser_->content_length();
+      if (length && *length > kMaxRequestBytes) return onReadError(http::error::body_limit);
+      parser_->body_limit(kMaxRequestBytes);
+    }
+    auto readBody = [self = shared_from_this()] {
+      http::async_read(self->stream_, self->buffer_, *self->parser_,
+                       [self](beast::error_code e, size_t) {
+                         if (e) return self->onReadError(e);
+                         self->handle();
+                       });
+    };
+    // A client that asks first (curl does for larger posts) is told to send the body at once.
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+      auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+      http::async_write(stream_, *cont, [cont, readBody](beast::error_code e, size_t) {
+        if (!e) readBody();
+      });
+      return;
+    }
+    readBody();
   }
 
   void onReadError(beast::error_code ec) {
@@ -236,6 +295,25 @@ class Session : public std::enable_shared_from_this<Session> {
           [token](AccountService& a, const std::string&) { return a.confirmLink(token); }, kText,
           false, keep);
     }
+    if (req.method() == http::verb::post && server_.leaderboard &&
+        (path == kSubmitPath || path == kBoardPath)) {
+      Form form;
+      if (req[http::field::content_type].starts_with("application/x-www-form-urlencoded")) {
+        form = parseForm(std::string_view(req.body().data(), req.body().size()));
+      }
+      wipe(req.body());
+      auto shared = std::make_shared<Form>(std::move(form));
+      Leaderboard* board = server_.leaderboard;
+      const bool submit = path == kSubmitPath;
+      return dispatch(
+          [shared, board, submit](AccountService&, const std::string& address) {
+            std::string body =
+                submit ? board->submit(*shared, address) : board->board(*shared, address);
+            wipeForm(*shared);
+            return body;
+          },
+          submit ? kText : kJson, true, keep);
+    }
     if (req.method() == http::verb::post) {
       for (const Route& r : kAccountRoutes) {
         if (path != r.path) continue;
@@ -245,6 +323,7 @@ class Session : public std::enable_shared_from_this<Session> {
           form = parseForm(std::string_view(req.body().data(), req.body().size()));
         }
         wipe(req.body());
+        if (buffer_.size() == 0) buffer_.shrink_to_fit();
         auto shared = std::make_shared<Form>(std::move(form));
         FormHandler h = r.handler;
         return dispatch(
@@ -294,7 +373,8 @@ class Session : public std::enable_shared_from_this<Session> {
                int retryAfter = 0) {
     res_ = {};
     res_.result(status);
-    res_.version(parser_ ? parser_->get().version() : 11);
+    unsigned version = parser_ ? parser_->get().version() : 11;
+    res_.version(version == 10 ? 10 : 11);
     res_.set(http::field::content_type, type);
     if (noStore) res_.set(http::field::cache_control, "no-store");
     if (retryAfter > 0) res_.set(http::field::retry_after, std::to_string(retryAfter));
@@ -318,7 +398,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   std::shared_ptr<ssl::context> context_;  // kept while the connection lives
   beast::ssl_stream<beast::tcp_stream> stream_;
-  beast::flat_buffer buffer_;
+  ReadBuffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> res_;
   std::string address_;
@@ -342,17 +422,25 @@ std::string addressKey(const asio::ip::address& a) {
 void HttpsServer::Impl::accept() {
   acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted) return;
-    if (!ec) {
-      boost::system::error_code e;
-      tcp::endpoint remote = socket.remote_endpoint(e);
-      if (!e) {
-        std::string key = addressKey(remote.address());
-        if (admit(key)) {
-          socket.set_option(tcp::no_delay(true), e);
-          std::make_shared<Session>(std::move(socket), currentContext(), key, *this)->start();
-        } else {
-          socket.close(e);
-        }
+    if (ec) {
+      // Out of descriptors or memory: retrying at once would only spin. Connections that end
+      // meanwhile free what the next accept needs.
+      log::warn("accept failed: ", ec.message(), "; accepting again in 100 ms");
+      acceptPause.expires_after(std::chrono::milliseconds(100));
+      acceptPause.async_wait([this](beast::error_code e) {
+        if (!e) accept();
+      });
+      return;
+    }
+    boost::system::error_code e;
+    tcp::endpoint remote = socket.remote_endpoint(e);
+    if (!e) {
+      std::string key = addressKey(remote.address());
+      if (admit(key)) {
+        socket.set_option(tcp::no_delay(true), e);
+        std::make_shared<Session>(std::move(socket), currentContext(), key, *this)->start();
+      } else {
+        socket.close(e);
       }
     }
     accept();
@@ -373,7 +461,21 @@ std::string HttpsServer::url() const {
 bool HttpsServer::start(std::string& error) {
   // A peer that hangs up mid-reply must not end the process.
   signal(SIGPIPE, SIG_IGN);
+  // Each connection takes a descriptor: take what the system allows, and bound the connections
+  // below it so that accept() never runs out.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    if (files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = std::min<rlim_t>(files.rlim_max, 65536);
+      setrlimit(RLIMIT_NOFILE, &files);
+      getrlimit(RLIMIT_NOFILE, &files);
+    }
+    auto usable = static_cast<long long>(files.rlim_cur) - 128;
+    if (usable < config_.maxConnections)
+      config_.maxConnections = static_cast<int>(std::max(16LL, usable));
+  }
   auto impl = std::make_unique<Impl>(config_, accounts_);
+  impl->leaderboard = leaderboard_;
   impl->context = makeContext(config_, error);
   if (!impl->context) return false;
   boost::system::error_code ec;

@@ -14,6 +14,7 @@
 namespace cs::server {
 
 class AccountService;
+class Leaderboard;
 
 struct ServerConfig {
   std::string host = "127.0.0.1";
@@ -56,6 +57,8 @@ class HttpsServer {
   // failure the old ones stay in use and `error` says why.
   bool reloadCertificate(std::string& error);
   int port() const { return port_; }
+  // Serves "/leaderboard/submit.php" and "/leaderboard/board.php" too; before start().
+  void setLeaderboard(Leaderboard* board) { leaderboard_ = board; }
   // "https://host:port"
   std::string url() const;
 
@@ -65,6 +68,7 @@ class HttpsServer {
   ServerConfig config_;
   AccountService& accounts_;
   std::unique_ptr<Impl> impl_;
+  Leaderboard* leaderboard_ = nullptr;
   int port_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "commands.h"
 #include "dev_cert.h"
 #include "https_server.h"
+#include "leaderboard.h"
 #include "options.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
@@ -56,9 +58,7 @@ int main(int argc, char** argv) {
   }
   cs::server::ServerOptions options;
   std::string optionError;
-  const std::vector<std::string>& words = args.words();
-  if (!cs::server::parseServerOptions(std::vector<std::string>(words.begin() + 1, words.end()),
-                                      options, optionError)) {
+  if (!cs::server::parseServerOptions(args.optionWords(), options, optionError)) {
     std::cerr << "countersteer-server: " << optionError << "\n"
               << cs::server::kServerUsage << cs::server::kConfigUsage;
     if (!args.file().empty()) std::cerr << "(options read from " << args.file() << " too)\n";
@@ -82,6 +82,14 @@ int main(int argc, char** argv) {
     cs::server::AccountDb db(options.db);
     cs::server::AccountService accounts(db, options.accounts);
     cs::server::HttpsServer server(options.server, accounts);
+    cs::server::RunVerifier verifier(options.verifier);
+    std::optional<cs::server::ScoreDb> scores;
+    std::optional<cs::server::Leaderboard> leaderboard;
+    if (verifier.enabled()) {
+      scores.emplace(options.db);
+      leaderboard.emplace(*scores, db, accounts, verifier);
+      server.setLeaderboard(&*leaderboard);
+    }
     std::string error;
     if (!server.start(error)) {
       std::cerr << "countersteer-server: " << error << "\n";

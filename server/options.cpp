@@ -17,6 +17,8 @@ const char* const kServerUsage =
     "  --max-registrations-per-minute N  per address (default 5)\n"
     "  --max-auth-per-minute N           password-checked requests per address (default 60)\n"
     "  --hash-threads N      password checks at once, 64 MiB each (default 4)\n"
+    "  --verifier PROGRAM    the game program that re-drives submitted runs; with it the\n"
+    "                        server keeps leaderboards (default: none, leaderboards off)\n"
     "or: countersteer-server --make-cert DIR   writes a self-signed DIR/cert.pem and DIR/key.pem\n"
     "commands on standard input: confirm NAME, ban NAME, unban NAME, help, quit\n";
 
@@ -80,6 +82,8 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerOptions& o,
       ok = number(o.accounts.limits.registrationsPerMinute, 0, 100000000);
     } else if (a == "--max-auth-per-minute") {
       ok = number(o.accounts.limits.authPerMinute, 0, 100000000);
+    } else if (a == "--verifier") {
+      ok = value(o.verifier.program);
     } else if (a == "--hash-threads") {
       ok = number(o.accounts.hashThreads, 1, 64);
     } else {

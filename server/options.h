@@ -7,6 +7,7 @@
 
 #include "account_service.h"
 #include "https_server.h"
+#include "run_verifier.h"
 
 namespace cs::server {
 
@@ -15,6 +16,7 @@ struct ServerOptions {
   ServerConfig server;
   std::string db = "countersteer-accounts.db";
   AccountOptions accounts;
+  VerifierConfig verifier;
 };
 
 extern const char* const kServerUsage;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/log.h"
+
 namespace cs::server {
 
 const char* const kConfigUsage =
@@ -124,6 +126,13 @@ bool ServerArgs::load(int argc, char** argv, std::string& error, const std::stri
         }
         break;
       case Read::Failed:
+        // The machine's file may belong to the service's group; a server started by hand
+        // from a build folder still runs, on its command line alone.
+        if (chosen.empty()) {
+          log::warn(error, "; going on without it");
+          error.clear();
+          break;
+        }
         return false;
       case Read::Ok:
         if (!configArgs(text, path, fromFile, error)) return false;

@@ -21,15 +21,20 @@ bool configArgs(const std::string& text, const std::string& fileName, std::vecto
                 std::string& error);
 
 // The command line to parse: the configuration file's words, then the command line's own, less
-// "--config FILE" (which picks another file than the default). A missing default file is no
-// fault (a server run from a build folder); a missing file given with --config is.
+// "--config FILE" (which picks another file than the default). A missing or unreadable default
+// file is no fault (a server run from a build folder; an unreadable one is logged); the same for
+// a file given with --config is. A default file that is there but has a bad line is a fault.
 class ServerArgs {
  public:
   bool load(int argc, char** argv, std::string& error,
             const std::string& defaultFile = kDefaultConfigFile);
   int argc() const { return static_cast<int>(words_.size()); }
   char** argv() { return pointers_.data(); }
-  const std::vector<std::string>& words() const { return words_; }
+  // The words after the program's name.
+  std::vector<std::string> optionWords() const {
+    if (words_.empty()) return {};
+    return {words_.begin() + 1, words_.end()};
+  }
   // The file that was read, empty when none was.
   const std::string& file() const { return file_; }
 

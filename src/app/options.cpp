@@ -70,6 +70,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!takeValue(out.caFile)) return false;
     } else if (name == "--screenshot") {
       if (!takeValue(out.screenshot)) return false;
+    } else if (name == "--verify-run") {
+      if (!takeValue(out.verifyRun)) return false;
     } else if (name == "--frames") {
       std::string n;
       if (!takeValue(n)) return false;
@@ -80,6 +82,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
   }
   if (out.help || out.version) return true;
+  if (!out.verifyRun.empty() && (!out.script.empty() || !out.screenshot.empty()))
+    return fail("--verify-run goes alone");
   if (!out.screenshot.empty() && out.headless) return fail("--screenshot needs a window");
   if (out.frames >= 0 && !out.script.empty()) return fail("--frames does not go with --script");
   if (!out.screenshot.empty() && !out.script.empty()) {
@@ -105,6 +109,8 @@ std::string usageText() {
          "                        settings.json in the data folder\n"
          "  --time-server URL     the time and version server; overrides settings.json\n"
          "  --ca-file FILE        trusted certificates for the servers (a self-signed one)\n"
+         "  --verify-run FILE     drive a recorded run again headless; print run=reproduced\n"
+         "                        (exit 0) or run=differs (exit 1) with the replayed score\n"
          "  --screenshot FILE     save a PNG of the window after --frames N frames, then quit\n"
          "  --frames N            frames to run before the screenshot (default 1); with\n"
          "                        --headless and no script: run N frames, then quit\n"

@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;     // empty: the default data folder
   std::string screenshot;  // save a picture after `frames` frames, then quit (window only)
   int frames = -1;         // -1: not given; headless without a script: frames to run
+  std::string verifyRun;   // drive a recorded run file again and report whether it reproduces
   // Override settings.json in the data folder.
   std::string accountServer;
   std::string timeServer;

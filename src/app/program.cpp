@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/game.h"
@@ -14,10 +15,13 @@
 #include "app/quit_signal.h"
 #include "app/script_runner.h"
 #include "app/window_main.h"
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/save_guard.h"
 #include "platform/store/sqlite_store.h"
+#include "runs/ghost_run.h"
+#include "scenes/run_replay.h"
 
 namespace cs::app {
 
@@ -51,6 +55,28 @@ void keepFilesPrivate(const std::string& dataDir) {
 // How often the last good copy of the save is refreshed during play.
 constexpr std::chrono::seconds kGoodCopyEvery{300};
 
+// Drives a run file again without a window or a data folder: what a leaderboard asks.
+int verifyRunFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  log::setStderr(false);
+  std::string why;
+  std::optional<cs::runs::GhostRun> run;
+  if (auto bytes = files::readBounded(path, 16u << 20, &why))
+    run = cs::runs::decodeGhostRun(*bytes, &why);
+  if (!run) {
+    err << "countersteer: the run " << path << " is unreadable: " << why << '\n';
+    return 2;
+  }
+  scenes::ReplayOutcome again = scenes::replayRun(*run);
+  if (!again.ran) {
+    out << "run=differs\nreason=" << again.why << '\n';
+    return 1;
+  }
+  out << (again.reproduces ? "run=reproduced" : "run=differs") << "\nscore=" << again.score
+      << "\nclaimed=" << run->score << "\nlevel=" << run->level << "\nmap=" << run->map
+      << "\nmode=" << run->mode << "\ncar=" << run->carId << '\n';
+  return again.reproduces ? 0 : 1;
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -69,6 +95,8 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     out << "countersteer " << COUNTERSTEER_VERSION << '\n';
     return 0;
   }
+
+  if (!opts.verifyRun.empty()) return verifyRunFile(opts.verifyRun, out, err);
 
   if (!opts.headless && !windowAvailable()) {
     err << "countersteer: this build has no window frontend yet; run with --headless\n";

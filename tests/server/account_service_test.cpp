@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -277,6 +278,23 @@ TEST_P(Limited, WrongPasswordsLockTheAccountWithGrowingBackOff) {
   EXPECT_EQ(login("secret1"), "1") << "the lock ends by itself";
   EXPECT_EQ(login("guess12"), "Wrong name or password") << "a success starts the count afresh";
   EXPECT_EQ(login("secret1"), "1");
+}
+
+TEST_P(Limited, RacingGuessesCheckNoMoreThanTheBudget) {
+  uint64_t before = serviceHolder->hashPool().checksRun();
+  std::atomic<int> wrong{0}, later{0};
+  std::vector<std::thread> guesses;
+  for (int i = 0; i < 30; ++i) {
+    guesses.emplace_back([&, i] {
+      std::string r = login("guess" + std::to_string(i));
+      (r == reply::kTryLater ? later : wrong) += 1;
+    });
+  }
+  for (auto& t : guesses) t.join();
+  EXPECT_LE(serviceHolder->hashPool().checksRun() - before, 10u);
+  EXPECT_EQ(wrong, 10);
+  EXPECT_EQ(later, 20);
+  EXPECT_EQ(login("secret1"), reply::kTryLater);
 }
 
 TEST_P(Limited, AddressesHaveAMinuteBudget) {

@@ -239,6 +239,22 @@ TEST_F(LiveServer, AFloodOfLoginsGets503WhileDateAndVersionAnswer) {
   EXPECT_EQ(retryAfter, std::to_string(kRetryAfterSeconds));
 }
 
+TEST_F(LiveServer, AClientThatAsksToSendItsBodyIsToldToAtOnce) {
+  start();
+  bench::TlsDrip raw(server_->port());
+  const std::string body = "Name=bob&Pass=secret1";
+  ASSERT_TRUE(
+      raw.send("POST /account/login.php HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n"));
+  EXPECT_EQ(raw.receive().rfind("HTTP/1.1 100 Continue\r\n", 0), 0u);
+  ASSERT_TRUE(raw.send(body));
+  std::string reply;
+  for (int i = 0; i < 5 && reply.find("password") == std::string::npos; ++i) reply += raw.receive();
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK", 0), 0u) << reply;
+  EXPECT_NE(reply.find("Wrong name or password"), std::string::npos) << reply;
+}
+
 TEST_F(LiveServer, RangeHeadersAreIgnored) {
   start();
   auto c = client();

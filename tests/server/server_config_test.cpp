@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../platform/store/temp_dir.h"
+#include "platform/core/log.h"
 
 namespace cs::server {
 namespace {
@@ -88,6 +89,7 @@ TEST_F(ServerArgsTest, TheFileComesFirstSoTheCommandLineOverridesIt) {
   std::string conf = write("server.conf", "port = 8443\nauto-confirm = true\n");
   ASSERT_TRUE(load({"srv", "--port", "0"}, conf)) << error;
   EXPECT_EQ(argvWords(), (Words{"srv", "--port", "8443", "--auto-confirm", "--port", "0"}));
+  EXPECT_EQ(args.optionWords(), (Words{"--port", "8443", "--auto-confirm", "--port", "0"}));
   EXPECT_EQ(args.file(), conf);
 }
 
@@ -103,10 +105,16 @@ TEST_F(ServerArgsTest, ConfigPicksAnotherFileAndLeavesTheCommandLine) {
   EXPECT_EQ(argvWords(), (Words{"srv", "--port", "3"}));
 }
 
-TEST_F(ServerArgsTest, AMissingDefaultIsNoFaultButAMissingChosenFileIs) {
+TEST_F(ServerArgsTest, AMissingOrUnreadableDefaultIsNoFaultButSuchAChosenFileIs) {
   ASSERT_TRUE(load({"srv", "--port", "0"}, dir.file("absent.conf"))) << error;
   EXPECT_EQ(argvWords(), (Words{"srv", "--port", "0"}));
   EXPECT_TRUE(args.file().empty());
+  {
+    log::Capture capture;
+    ASSERT_TRUE(load({"srv", "--port", "0"}, dir.path())) << error;
+    EXPECT_EQ(argvWords(), (Words{"srv", "--port", "0"}));
+    EXPECT_TRUE(capture.contains(dir.path() + " is not a file; going on without it"));
+  }
 
   EXPECT_FALSE(load({"srv", "--config", dir.file("absent.conf")}, ""));
   EXPECT_NE(error.find("no configuration file"), std::string::npos) << error;

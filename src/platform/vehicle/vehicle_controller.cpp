@@ -112,6 +112,7 @@ void VehicleController::onPhysicsStep() {
   updateReadouts();
   if (replaying) return;  // the recorder poses the car and its wheels
   if (source_) source_->updateInput(*this, input);
+  if (inputObserver) inputObserver(*this, input);
   processInput(dt);
   const engine::Transform& car = transform();
   for (size_t i = 0; i < wheels_.size(); ++i) {

@@ -63,6 +63,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   VehicleInput input;  // read every step; filled by the input source when one is set
   void setInputSource(VehicleInputSource* source) { source_ = source; }
   VehicleInputSource* inputSource() const { return source_; }
+  // Told the input of every physics step once the source has filled it (a run recorder).
+  std::function<void(VehicleController&, const VehicleInput&)> inputObserver;
   // True while the recorder plays a replay: the car follows it and its body does not drive.
   bool replaying = false;
 

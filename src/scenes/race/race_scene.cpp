@@ -13,10 +13,13 @@
 #include "platform/vehicle/dashboard_inputs.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "race/drift_score.h"
+#include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "race/scripts/race_screen_extras.h"
+#include "scenes/race/ghost_setup.h"
 #include "scenes/race/race_cars.h"
 #include "scenes/race/race_screen.h"
+#include "scenes/race/tandem_setup.h"
 #include "scenes/race/track_builder.h"
 #include "scenes/race/track_layout.h"
 #include "scenes/scene_catalog.h"
@@ -94,8 +97,12 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   ChaseCameraRig rig = buildChaseCamera(scene);
   engine::Transform* cameraTransform = rig.camera ? &rig.camera->transform() : nullptr;
 
+  // Before the race controller, so the run starts from the values the race reads.
+  auto& tape = scene.create("RunTape").addComponent<cs::race::RunTape>();
   SceneObject& levelObject = scene.create("LevelManager");
   LevelManager& L = levelObject.addComponent<LevelManager>();
+  tape.level = &L;
+  tape.dataDir = scene.engine().app().dataDir();
   L.CoinsReward = content.CoinsReward;
   L.starttime = content.starttime;
   L._Level_Type = LevelType::TimeAttack;
@@ -142,6 +149,8 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
 
   race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number());
   buildRaceScreenExtras(scene, L, rig.chase, screen.canvas, screen.replayControls);
+  race::addGhost(scene, L, tape, screen.canvas, L._Track.size());
+  race::addTandem(scene, L, screen.canvas, scene.number());
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);

@@ -20,6 +20,8 @@ void markChoice(const std::vector<engine::SceneObject*>& row, int chosen);
 
 void buildRaceSetupPanel(const UiBuilder& ui, engine::SceneObject& canvas, Menu& menu,
                          engine::MaterialPtr showroomMaterial, bool dev, OptionsScreens& out);
+// The BOARD button on the race setup and the leaderboard panel it opens.
+void buildLeaderboardPanel(const UiBuilder& ui, engine::SceneObject& setupPanel, Menu& menu);
 void buildCasePanel(const UiBuilder& ui, engine::SceneObject& canvas, Menu& menu, bool dev,
                     OptionsScreens& out);
 // The options screen and the nickname form it opens. Returns what refreshes the screen's

@@ -11,8 +11,11 @@
 #include "platform/engine/scene_object.h"
 #include "platform/store/preference_store.h"
 #include "profile/pref_keys.h"
+#include "race/level_type.h"
+#include "race/tandem_run.h"
 #include "scenes/garage/options/options_panels.h"
 #include "scenes/models/car_textures.h"
+#include "scenes/race/ghost_setup.h"
 
 namespace cs::scenes::garage::options {
 namespace {
@@ -22,7 +25,8 @@ using engine::TextAlign;
 using namespace anchor;
 using Row = std::shared_ptr<std::vector<SceneObject*>>;
 
-constexpr const char* kModes[] = {"TRAINING", "TIME ATTACK", "KNOCKER"};
+constexpr const char* kModes[] = {"TRAINING", "TIME ATTACK", "KNOCKER", "TANDEM"};
+constexpr int kTandemMode = 3;
 constexpr const char* kSkies[] = {"DAY", "EVENING", "NIGHT"};
 constexpr int kMaps = 4;
 constexpr int kAvatars = 4;
@@ -99,9 +103,17 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
 
   // Left: how the race runs.
   sectionLabel(ui, p, "ModeLabel", {40, 110}, "MODE");
+  // The tandem battle is the time attack with an AI car to follow, then to lead.
+  const bool tandem = store.getInt(cs::race::kTandemKey) == 1 &&
+                      store.getInt(keys::LvlType) == static_cast<int>(LevelType::TimeAttack);
   choiceRow(
-      ui, p, "setup.mode", {40, 160}, {230, 80}, 10, {kModes, kModes + 3},
-      [&ms](int i) { ms.SetLevelType(i); }, std::clamp(store.getInt(keys::LvlType), 0, 2));
+      ui, p, "setup.mode", {40, 160}, {178, 80}, 8, {kModes, kModes + 4},
+      [&ms, &store](int i) {
+        const bool battle = i == kTandemMode;
+        ms.SetLevelType(battle ? static_cast<int>(LevelType::TimeAttack) : i);
+        store.setInt(cs::race::kTandemKey, battle ? 1 : 0);
+      },
+      tandem ? kTandemMode : std::clamp(store.getInt(keys::LvlType), 0, 2));
 
   sectionLabel(ui, p, "DifficultyLabel", {40, 270}, "DIFFICULTY");
   ms.DifficultText = &stepper(
@@ -123,6 +135,19 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
   UiBuilder::onClick(advert, "Menu_Settings.ShowAd(rewardedVideo)",
                      [&ms] { ms.ShowAd("rewardedVideo"); });
   ui.name("setup.advert", advert);
+
+  // The kept best run of the chosen course drives along as a ghost while this is on.
+  auto ghostLabel = [&store] {
+    return std::string(store.getInt(race::kGhostSwitchKey, 1) ? "GHOST: ON" : "GHOST: OFF");
+  };
+  SceneObject& ghost = ui.button("GhostSwitch", &p, kTopLeft, {530, 760}, {240, 90}, ghostLabel(),
+                                 theme::kButton, 28);
+  ui.name("setup.ghost", ghost);
+  UiBuilder::onClick(ghost, "setup.ghost", [&store, &ghost, ghostLabel] {
+    store.setInt(race::kGhostSwitchKey, store.getInt(race::kGhostSwitchKey, 1) ? 0 : 1);
+    if (SceneObject* label = ghost.find("Label"))
+      label->getComponent<engine::Text>()->text = ghostLabel();
+  });
 
   // Right: the map, the avatar and the exchange.
   sectionLabel(ui, p, "MapLabel", {800, 110}, "MAP");
@@ -203,6 +228,7 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
     }
   }
 
+  buildLeaderboardPanel(ui, p, menu);
   ms.versiontxt = &ui.text("versiontxt", &p, kBottomRight, {-24, -8}, {300, 36}, "", 22,
                            TextAlign::MiddleRight, theme::kMuted);
 

@@ -1,0 +1,29 @@
+#include "runs/input_tape.h"
+
+namespace cs::runs {
+
+GhostInput toGhostInput(const vehicle::VehicleInput& in) {
+  return {in.throttle, in.brake, in.steer, in.handbrake, in.gearUp, in.gearDown};
+}
+
+vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
+  vehicle::VehicleInput out;
+  out.throttle = in.throttle;
+  out.brake = in.brake;
+  out.steer = in.steer;
+  out.handbrake = in.handbrake;
+  out.gearUp = in.gearUp;
+  out.gearDown = in.gearDown;
+  return out;
+}
+
+void TapePlayer::updateInput(vehicle::VehicleController&, vehicle::VehicleInput& input) {
+  if (next_ < inputs_.size()) {
+    input = toVehicleInput(inputs_[next_++]);
+    return;
+  }
+  input = {};
+  input.handbrake = 1;
+}
+
+}  // namespace cs::runs

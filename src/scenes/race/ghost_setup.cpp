@@ -1,0 +1,92 @@
+#include "scenes/race/ghost_setup.h"
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
+#include "platform/store/preference_store.h"
+#include "profile/pref_keys.h"
+#include "race/ghost/ghost_car.h"
+#include "runs/ghost_library.h"
+#include "race/ghost/run_tape.h"
+#include "race/level_manager.h"
+#include "scenes/models/car_model.h"
+#include "scenes/run_replay.h"
+
+namespace cs::scenes::race {
+
+namespace {
+
+// One see-through finish for the whole ghost, so it reads as a ghost and not as a second car.
+void dressAsGhost(engine::SceneObject& root, const engine::MaterialPtr& look) {
+  std::vector<engine::MeshRenderer*> parts;
+  root.getComponentsInChildren(parts, true);
+  for (auto* r : parts)
+    r->setMaterials(std::vector<engine::MaterialPtr>(r->materials().size(), look));
+}
+
+engine::Text* gapText(engine::Scene& scene, engine::SceneObject* canvas) {
+  if (!canvas) return nullptr;
+  engine::SceneObject& o = scene.create("Race.GhostGap", canvas);
+  o.addComponent<engine::UiRect>().place({0.5f, 0.0f}, {0, 150}, {520, 70});
+  auto& t = o.addComponent<engine::Text>("");
+  t.fontSize = 44;
+  o.setActive(false);
+  scene.registry().addObject("Race.GhostGap", o);
+  return &t;
+}
+
+}  // namespace
+
+void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape,
+              engine::SceneObject* canvas, size_t trackCount) {
+  engine::Engine& engine = scene.engine();
+  store::PreferenceStore& prefs = engine.store();
+  const std::string dataDir = engine.app().dataDir();
+  if (dataDir.empty() || prefs.getInt(kGhostSwitchKey, 1) == 0) return;
+  const int mode = prefs.getInt(keys::LvlType);
+  if (mode != static_cast<int>(LevelType::TimeAttack) &&
+      mode != static_cast<int>(LevelType::Knocker))
+    return;
+  int map = prefs.getInt(keys::MapNum);
+  if (map < 0 || static_cast<size_t>(map) >= trackCount) map = 0;
+  const int levelNumber = scene.number() - 1;
+  const int carId = prefs.getInt(keys::CurrentCarID);
+
+  auto run = cs::runs::GhostLibrary(dataDir).best(levelNumber, map, mode, carId);
+  if (!run) return;
+  ReplayOutcome driven = replayRun(*run, {.keepPoses = true});
+  if (!driven.ran || driven.poses.empty()) {
+    log::warn("ghost: the kept run could not be driven (", driven.why, "); no ghost");
+    return;
+  }
+  if (!driven.reproduces)
+    log::info("ghost: the kept run drives differently in this version; shown as it drives now");
+
+  auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
+  look->setShader("transparent");
+  models::ModelKit kit(scene, models::makeModelMaterials(look, look));
+  engine::SceneObject& root = scene.create("GhostCar");
+  models::buildCarModel(kit, &root, carId, {}, look, "Model");
+  dressAsGhost(root, look);
+
+  scene.registry().addObject("GhostCar", root);
+  auto& ghost = root.addComponent<cs::race::GhostCar>();
+  ghost.tape = &tape;
+  ghost.level = &level;
+  ghost.levelNumber = levelNumber;
+  ghost.map = map;
+  ghost.mode = mode;
+  ghost.carId = carId;
+  ghost.poses = std::move(driven.poses);
+  ghost.checkpointSteps = run->checkpointSteps;
+  ghost.stepSeconds = run->stepSeconds;
+  ghost.gapText = gapText(scene, canvas);
+  root.transform().setPosition(ghost.poses.front().first);
+  root.transform().setRotation(ghost.poses.front().second);
+}
+
+}  // namespace cs::scenes::race

@@ -1,0 +1,19 @@
+#pragma once
+// The tandem battle's pieces in the race scene: the AI car (another model of the garage's
+// cars, in its own colour), its live HUD line, the results line and the NEXT RUN button. Only
+// when the race setup chose the tandem ("Tandem" 1 with the time attack).
+
+namespace cs {
+class LevelManager;
+}
+namespace cs::engine {
+class Scene;
+class SceneObject;
+}  // namespace cs::engine
+
+namespace cs::scenes::race {
+
+void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas,
+               int sceneNumber);
+
+}  // namespace cs::scenes::race

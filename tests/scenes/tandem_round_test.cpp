@@ -1,0 +1,126 @@
+// A tandem battle through the automation mode: the AI car starts ahead on the grid and drives
+// the course, touching it fails the run as a block does, and the second run swaps the roles
+// and shows both runs on its results.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/game.h"
+#include "app/script_output.h"
+#include "app/script_runner.h"
+#include "platform/core/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/store/memory_store.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/level_manager.h"
+#include "race/tandem_run.h"
+#include "scenes/scene_catalog.h"
+
+namespace cs::test {
+namespace {
+
+const char* const kStart = R"(
+frames 2
+set-pref float TimeSave 12
+press garage.race
+press setup.open
+press setup.mode.3
+press setup.close
+press level.0
+press level.start
+frames 2
+pref Tandem
+)";
+
+// Every value printed for `key`, in order.
+std::vector<std::string> printed(const std::string& out, const std::string& key) {
+  std::vector<std::string> values;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + "=", 0) == 0) values.push_back(line.substr(key.size() + 1));
+  return values;
+}
+
+struct Tandem : ::testing::Test {
+  void SetUp() override { log::setStderr(false); }
+  void TearDown() override { log::setStderr(true); }
+  store::MemoryStore store;
+  std::ostringstream out, err;
+};
+
+TEST_F(Tandem, TheLeaderDrivesTheCourseAndTheSecondRunSwapsTheRoles) {
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  app::ScriptRunner runner(game, out, err);
+  ASSERT_EQ(runner.runText(std::string(kStart) + R"(
+seconds 4
+field TandemRun.gap
+seconds 5
+field TandemRun.gap
+autopilot on
+seconds 30
+expect-visible LevelManager.ResultsPanel true
+text Race.Results.Tandem
+expect-visible Race.Results.NextRun true
+press Race.Results.NextRun
+frames 3
+autopilot on
+seconds 40
+expect-visible LevelManager.ResultsPanel true
+text Race.Results.Tandem
+expect-visible Race.Results.NextRun false
+pref TandemRole
+)"),
+            0)
+      << out.str() << err.str();
+  auto v = app::lastPrintedValues(out.str());
+  EXPECT_EQ(v["Tandem"], "1");
+  auto gaps = printed(out.str(), "TandemRun.gap");
+  ASSERT_EQ(gaps.size(), 2u);
+  EXPECT_NEAR(std::stof(gaps[0]), 14, 2.5f) << "the AI car starts ahead on the grid";
+  EXPECT_GT(std::stof(gaps[1]), 30) << "and drives off when the lights go green";
+  auto results = printed(out.str(), "Race.Results.Tandem");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].rfind("TANDEM BONUS: +", 0), 0u) << results[0];
+  EXPECT_EQ(results[1].rfind("RUN 1 (CHASE): ", 0), 0u) << results[1];
+  EXPECT_NE(results[1].find("RUN 2 (LEAD): "), std::string::npos);
+  EXPECT_EQ(v["TandemRole"], "<absent>") << "the next battle starts as the chaser again";
+}
+
+TEST_F(Tandem, TouchingTheOtherCarFailsTheRun) {
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  app::ScriptRunner runner(game, out, err);
+  // The script stops after the start; the other car is then sent into the player's car.
+  bool rammed = false;
+  runner.setStopCheck([&] {
+    auto* scene = game.engine().scene();
+    if (rammed || !scene || scene->engine().time().timeSinceSceneLoad < 5) return false;
+    for (const auto& o : scene->objects())
+      if (auto* t = o->getComponent<race::TandemRun>(); t && t->level && t->level->carScript()) {
+        const engine::Transform& player = t->level->carScript()->transform();
+        t->other->transform().setPosition(player.position() - player.forward() * 7.0f);
+        t->other->transform().setRotation(player.rotation());
+        t->other->rigidBody()->setVelocity(player.forward() * 15.0f);
+        rammed = true;
+      }
+    return false;
+  });
+  ASSERT_EQ(runner.runText(std::string(kStart) + R"(
+seconds 8
+text LevelManager.FinishText
+field LevelManager.IsFinished
+)"),
+            0)
+      << out.str() << err.str();
+  ASSERT_TRUE(rammed);
+  auto v = app::lastPrintedValues(out.str());
+  EXPECT_EQ(v["LevelManager.FinishText"], "FAIL!");
+  EXPECT_EQ(v["LevelManager.IsFinished"], "true");
+}
+
+}  // namespace
+}  // namespace cs::test
