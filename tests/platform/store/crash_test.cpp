@@ -89,8 +89,8 @@ TEST(SqliteStoreCrash, KeepsEveryCompletedFrameThroughSixtyKills) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   // Some kills land while the child is still starting or opening (and checking) the file; the
-  // sanitizer build's child needs 15-20 ms to its first frame.
-  std::uniform_int_distribution<int> delayUs(0, 40'000);
+  // sanitizer build's child needs 15-20 ms to its first frame, more on a busy machine.
+  std::uniform_int_distribution<int> delayUs(0, 60'000);
 
   MemoryStore model;  // what the completed frames stored
   int32_t modelFrame = -1;
