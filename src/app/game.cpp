@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/notice_overlay.h"
 #include "platform/core/log.h"
 
 namespace cs::app {
@@ -13,8 +14,12 @@ Game::Game(store::PreferenceStore& store, scenes::SceneCatalog catalog, const Op
   online_.attach(engine_, options_.dataDir,
                  {options_.accountServer, options_.timeServer, options_.caFile});
   engine_.setSceneExists([this](int number) { return catalog_.has(number); });
-  engine_.setSceneBuilder(
-      [this](int number, engine::Scene& scene) { return catalog_.build(number, scene); });
+  engine_.setService(&notices_);
+  engine_.setSceneBuilder([this](int number, engine::Scene& scene) {
+    if (!catalog_.build(number, scene)) return false;
+    addNoticeOverlay(scene, notices_, [this] { return saveProblem_ ? saveProblem_() : ""; });
+    return true;
+  });
 }
 
 Game::~Game() = default;

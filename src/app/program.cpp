@@ -1,12 +1,16 @@
 #include "app/program.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
 
 #include "app/game.h"
+#include "app/notice_overlay.h"
 #include "app/options.h"
 #include "app/quit_signal.h"
 #include "app/script_runner.h"
@@ -14,6 +18,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/save_guard.h"
 #include "platform/store/sqlite_store.h"
 #include "runs/ghost_run.h"
 #include "scenes/run_replay.h"
@@ -38,6 +43,17 @@ int runUnscripted(Game& game, int frames) {
   if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
   return 0;
 }
+
+// The data folder's files are the player's alone; earlier versions made them readable to all.
+void keepFilesPrivate(const std::string& dataDir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
+    if (entry.is_regular_file(ec)) chmod(entry.path().c_str(), 0600);
+  }
+}
+
+// How often the last good copy of the save is refreshed during play.
+constexpr std::chrono::seconds kGoodCopyEvery{300};
 
 // Drives a run file again without a window or a data folder: what a leaderboard asks.
 int verifyRunFile(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -97,6 +113,8 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
 
   if (opts.dataDir.empty()) opts.dataDir = store::defaultDataDir();
+  // Everything the game creates (folder, save, log, settings) is the player's alone.
+  umask(077);
   if (!store::ensureDir(opts.dataDir, &why)) {
     err << "countersteer: cannot use the data folder " << opts.dataDir << ": " << why << '\n';
     return 1;
@@ -105,33 +123,50 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     log::warn("The log file cannot be opened in ", opts.dataDir,
               "; logging to standard error only");
   }
+  keepFilesPrivate(opts.dataDir);
   const std::string storeFile = store::storePath(opts.dataDir);
-  std::unique_ptr<store::SqliteStore> prefs = store::SqliteStore::open(storeFile, &why);
-  if (!prefs) {
+  store::OpenedSave opened = store::openSave(storeFile);
+  if (!opened.store) {
     // The store's reason names the file already.
-    err << "countersteer: " << (why.empty() ? "cannot open the preference store " + storeFile : why)
+    err << "countersteer: "
+        << (opened.error.empty() ? "cannot open the preference store " + storeFile : opened.error)
         << '\n';
     return 1;
   }
+  std::unique_ptr<store::SqliteStore> prefs = std::move(opened.store);
+  prefs->keepCopy(store::goodCopyPath(storeFile), kGoodCopyEvery);
   log::info("Countersteer ", COUNTERSTEER_VERSION, " started; data in ", opts.dataDir);
 
   installQuitSignals();
-  Game game(*prefs, scenes::gameScenes(), opts);
-  if (!game.start()) {
-    err << "countersteer: the game has no garage scene\n";
-    return 1;
-  }
-  if (opts.script.empty()) {
-    if (!opts.headless) return runWindowed(game);
-    return runUnscripted(game, opts.frames);
-  }
-
-  ScriptRunner runner(game, out, err);
-  runner.setStopCheck(quitSignalled);
-  std::istream& script = opts.script == "-" ? in : scriptFile;
-  int status = opts.headless ? runner.run(script)
+  int status = 0;
+  {
+    Game game(*prefs, scenes::gameScenes(), opts);
+    if (!opened.notice.empty()) game.notices().post("save.restored", opened.notice);
+    game.setSaveProblem([&prefs] {
+      return prefs->writeFailing() ? saveProblemText(prefs->writeError()) : std::string();
+    });
+    if (!game.start()) {
+      err << "countersteer: the game has no garage scene\n";
+      return 1;
+    }
+    if (opts.script.empty()) {
+      status = opts.headless ? runUnscripted(game, opts.frames) : runWindowed(game);
+    } else {
+      ScriptRunner runner(game, out, err);
+      runner.setStopCheck(quitSignalled);
+      std::istream& script = opts.script == "-" ? in : scriptFile;
+      status = opts.headless ? runner.run(script)
                              : runScriptInWindow(game, [&] { return runner.run(script); });
-  if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
+      if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
+    }
+  }
+  // A clean quit: the save is written and becomes the last good copy.
+  if (!prefs->flush()) {
+    err << "countersteer: the save could not be written (" << prefs->writeError()
+        << "); the progress since it last could is lost\n";
+    return status == 0 ? 1 : status;
+  }
+  if (!prefs->writeCopy(store::goodCopyPath(storeFile), &why)) log::warn("Preference store: ", why);
   return status;
 }
 

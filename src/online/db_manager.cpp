@@ -18,6 +18,7 @@
 #include "platform/store/preference_store.h"
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
+#include "profile/profile_aside.h"
 #include "profile/save_record.h"
 #include "profile/stage.h"
 
@@ -314,6 +315,12 @@ void DBmanager::AutoLogIn() {
       userName = name;
     } else if (code.GetValue() == 0) {
       log::info("Бан чучело");
+      // The rule deletes the local profile; a wrong or forged reply must not destroy it.
+      std::string profile = prefs.getString(keys::SVbytes);
+      if (!profile.empty()) {
+        setProfileAsideAndTell(scene().engine(), profile,
+                               "The account server barred this account and logged you out");
+      }
       LogOut();
     }
   });

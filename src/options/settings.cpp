@@ -37,12 +37,12 @@ void Settings::LoadSetingsSaves() {
 
 void Settings::applyQuality(int quality) {
   engine::QualitySettings& q = scene().engine().quality();
-  int index = quality - 1;
-  if (index < 0 || index >= q.count()) {
+  if (quality < 1 || quality > q.count()) {
     log::warn("Settings: quality level ", quality, " is outside 1..", q.count(),
               "; using the nearest");
   }
-  q.setLevel(index);  // clamps; the stored choice stays as it was
+  // Any stored value, the lowest int too, without overflowing; the stored choice stays.
+  q.setLevel(quality < 1 ? 0 : quality - 1);
 }
 
 bool Settings::applyControls(int type) {

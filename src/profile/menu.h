@@ -84,6 +84,8 @@ class Menu : public engine::Component {
   void onCreate() override;  // the scene start
   void onFirstFrame() override;
   void onFrame() override;  // wheel spin
+  // A balance changed by anything this frame reaches "SVbytes" before the frame commits.
+  void onAfterFrame() override;
   void onApplicationPause(bool paused) override;
 
   // --- profile ---------------------------------------------------------------------------------
@@ -215,6 +217,17 @@ class Menu : public engine::Component {
   void showSlotButtons(bool on);
   void leaveEmptySlot();
   void hideAllWheelSets();
+  void writeRecord();
+
+  // The balances "SVbytes" holds (or, without a readable record, those the garage started
+  // from), and the stored text they were read from.
+  struct Balances {
+    int32_t Coins = 0, Bitcoins = 0, Exp = 0, PlayerLevel = 0;
+    bool operator==(const Balances&) const = default;
+  };
+  Balances balances() const { return {wallet.coins(), wallet.bitcoins(), Exp, PlayerLevel}; }
+  Balances storedBalances_;
+  std::string storedRecordText_;
 
   std::vector<StockBought> stockBought_;
   // --- Tuning shop state: the catalog's vinyl flags, taken before the first vinyl purchase.

@@ -12,6 +12,7 @@
 #include "profile/menu.h"
 #include "profile/menu_internal.h"
 #include "profile/pref_keys.h"
+#include "profile/profile_aside.h"
 #include "profile/stage.h"
 #include "profile/stored_value.h"
 
@@ -71,6 +72,8 @@ void Menu::onCreate() {
     IsFistAuth = store.getInt(keys::FirstAuth, IsFistAuth ? 1 : 0) != 0;
   }
   LoadSave();
+  storedRecordText_ = store.getString(keys::SVbytes);
+  storedBalances_ = balances();
 
   if (store.hasKey(keys::PlayerCars)) PlayerCarsNum = store.getInt(keys::PlayerCars);
   if (PlayerCarsNum < 1) {
@@ -123,7 +126,9 @@ void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
       // Keep the player's data for a later look; the first save-all would overwrite it.
       log::error("Garage: the stored profile is unreadable (", error,
                  "); kept under SVbytesUnreadable, starting from the start values");
-      store.setString(keys::SVbytesUnreadable, text);
+      setProfileAsideAndTell(
+          scene().engine(), text,
+          "Your profile could not be read; the game starts from the start values");
       return;
     }
   } else if (store.hasKey(keys::SV)) {
@@ -182,13 +187,36 @@ void Menu::onFirstFrame() {
   for (SceneObject* text : PlayerLevelText) stage::setText(text, std::to_string(PlayerLevel));
 }
 
-void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
+void Menu::writeRecord() {
   store::PreferenceStore& store = prefs();
   sv.Coins = wallet.coins();
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
   sv.Bitcoins = wallet.bitcoins();
   sv.GarageSlots = GarageSlots;
+  store.setString(keys::SVbytes, svBytesOf(sv));
+}
+
+void Menu::onAfterFrame() {
+  // A purchase's keys and its price land in one commit, whoever moved the coins.
+  store::PreferenceStore& store = prefs();
+  std::string stored = store.getString(keys::SVbytes);
+  if (stored != storedRecordText_) {
+    storedRecordText_ = std::move(stored);
+    _Save record;
+    std::string error;
+    if (readSvBytes(storedRecordText_, record, error)) {
+      storedBalances_ = {record.Coins, record.Bitcoins, record.Exp, record.PlayerLevel};
+    }
+  }
+  if (balances() == storedBalances_) return;
+  writeRecord();
+  storedRecordText_ = store.getString(keys::SVbytes);
+  storedBalances_ = balances();
+}
+
+void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
+  store::PreferenceStore& store = prefs();
 
   // The selected owned car, even while an empty slot is on display.
   if (VehicleSetting* car = selectedCar()) {
@@ -202,7 +230,7 @@ void Menu::SaveAll(bool /*IsNetLoad: the same is written either way*/) {
       store.setFloat(keys::Rpos, brakeDivisor(Wheel_Sets1[size_t(rear)].BrakePos));
     }
   }
-  store.setString(keys::SVbytes, svBytesOf(sv));
+  writeRecord();
 }
 
 void Menu::onApplicationPause(bool paused) {

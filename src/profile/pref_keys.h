@@ -29,6 +29,10 @@ std::string join(const Pieces&... pieces) {
 inline constexpr std::string_view SVbytes = "SVbytes";
 inline constexpr std::string_view SV = "SV";  // older plain-JSON form, migrated once
 inline constexpr std::string_view SVbytesUnreadable = "SVbytesUnreadable";
+// A profile text set aside at a date ("20261224-125500"): "SVbytesUnreadable-" + stamp.
+inline std::string svBytesAside(std::string_view stamp) {
+  return join(SVbytesUnreadable, "-", stamp);
+}
 inline constexpr std::string_view FirstAuth = "FirstAuth";
 inline constexpr std::string_view PlayerCars = "PlayerCars";
 inline constexpr std::string_view CurrentCar = "CurrentCar";

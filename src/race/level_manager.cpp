@@ -141,12 +141,19 @@ void LevelManager::onCreate() {
 void LevelManager::LoadCurrentTrack() {
   store::PreferenceStore& store = prefs();
   int m = checkedIndex(store.getInt(keys::MapNum), _Track.size(), "track");
-  for (size_t i = 0; i < _Track.size(); ++i) {
-    if (static_cast<int>(i) < m && _Track[i].TrackOBJ) _Track[i].TrackOBJ->destroy();
+  // Called again (a script can), the other tracks are gone already: the one in play stays.
+  if (trackChosen_ && m != CurrentTrackNum) {
+    log::warn("Race: track ", m, " is no longer loaded; track ", CurrentTrackNum, " stays");
+    return;
   }
   for (size_t i = 0; i < _Track.size(); ++i) {
-    if (static_cast<int>(i) > m && _Track[i].TrackOBJ) _Track[i].TrackOBJ->destroy();
+    if (static_cast<int>(i) == m) continue;
+    if (_Track[i].TrackOBJ) _Track[i].TrackOBJ->destroy();
+    // Nothing may reach the removed objects later.
+    _Track[i].TrackOBJ = _Track[i].Checkpoints = _Track[i].KnockerPoints = _Track[i].Spawn =
+        nullptr;
   }
+  trackChosen_ = true;
   CurrentTrackNum = m;
   if (_Track.empty()) return;
   Track& track = _Track[static_cast<size_t>(m)];

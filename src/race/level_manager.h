@@ -141,6 +141,8 @@ class LevelManager : public engine::Component {
   void onCreate() override;  // the scene start
   void onFirstFrame() override;
   void onFrame() override;  // the per-frame work
+  // Coins, level or experience changed by anything this frame reach "SVbytes" before it commits.
+  void onAfterFrame() override;
   void onApplicationPause(bool paused) override;
 
   // --- start-up ----------------------------------------------------------------------------------
@@ -180,6 +182,8 @@ class LevelManager : public engine::Component {
   void showResults(bool knocker);
   void storeFuel();
 
+  void storeResults();
+  bool trackChosen_ = false;  // LoadCurrentTrack removed the other tracks
   std::string loadedSvBytes_;
   bool profileReadable_ = false;
   bool saved_ = false;

@@ -88,6 +88,14 @@ void LevelManager::SaveData() {
     Exp = saturatedSum(Exp, ExpPlus);
     saved_ = true;
   }
+  storeResults();
+}
+
+void LevelManager::onAfterFrame() {
+  if (wallet.coins() != sv.Coins || PlayerLevel != sv.PlayerLevel || Exp != sv.Exp) storeResults();
+}
+
+void LevelManager::storeResults() {
   sv.Coins = wallet.coins();
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;

@@ -86,8 +86,8 @@ TEST_F(ProgramFixture, TheDemoRoundPlaysThrough) {
 
 TEST_F(ProgramFixture, ExpectationFailureAndHeadlessFrameCount) {
   std::string d = dir.string();
-  EXPECT_EQ(
-      run({"--headless", "--data-dir", d, "--script", "-"}, "expect Menu.CoinsText Wrong\n"), 1);
+  EXPECT_EQ(run({"--headless", "--data-dir", d, "--script", "-"}, "expect Menu.CoinsText Wrong\n"),
+            1);
   EXPECT_EQ(run({"--headless", "--data-dir", d, "--frames", "3"}), 0) << err.str();
 }
 

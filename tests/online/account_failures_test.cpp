@@ -118,6 +118,7 @@ TEST_F(AccountFailures, NothingChangesAndNoFrameWaits) {
     Device bound(device + "-bound");
     bindOffline(bound);
     bound.start(c.url, c.url, c.caFile);
+    bound.frame();  // the garage's own first frame (its level-up reaches the record at once)
     std::string before = bound.dump();
     bound.resetFrameTimes();
     ASSERT_TRUE(bound.settle());

@@ -162,15 +162,19 @@ TEST_F(AccountJourney, BarredAccountLogsOutAndForgetsTheLocalProfile) {
   Device d(dir_ + "/barred");
   bindAccount(d, "outlaw", "handbrake1");
   ASSERT_EQ(d.field("DBmanager.IsLogIn"), "true");
+  const std::string profile = d.pref("SVbytes");
   d.stop();
   EXPECT_EQ(server_->command("ban outlaw"), "banned outlaw");
 
   startDevice(d);
   ASSERT_TRUE(d.settle());
   EXPECT_TRUE(logs.contains("Бан чучело"));
-  for (const char* key : {"NickNameAcc", "AccId", "RegistYes", "Password", "SVbytes"}) {
+  for (const char* key : {"NickNameAcc", "AccId", "RegistYes", "Password"}) {
     EXPECT_EQ(d.pref(key), "<absent>") << key;
   }
+  // The profile is kept aside before the rule deletes it, and the player is told where.
+  EXPECT_EQ(d.pref("SVbytesUnreadable"), profile);
+  EXPECT_NE(d.text("Notice.Text").find("SVbytesUnreadable-"), std::string::npos);
   // The garage came back as on a device without an account.
   EXPECT_TRUE(d.visible("DBmanager.RegistrPanel"));
   EXPECT_TRUE(d.visible("DBmanager.BeforeReg"));

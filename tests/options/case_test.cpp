@@ -112,10 +112,11 @@ TEST_F(CaseTest, WheelCasesUnlockEachUnownedSetOnceThenPayCoins) {
 TEST_F(CaseTest, OpeningNeedsACase) {
   start();
   int coins = menu().wallet.coins();
+  const std::string stored = g.store.getString("SVbytes");
   call("Case.OpenCase", {3.0});
   EXPECT_EQ(menu().wallet.coins(), coins);
   EXPECT_FALSE(g.store.hasKey("CaseNum"));
-  EXPECT_FALSE(g.store.hasKey("SVbytes"));
+  EXPECT_EQ(g.store.getString("SVbytes"), stored);
   EXPECT_FALSE(shown("Case.WheelCaseOBJ"));
   EXPECT_EQ(text("Case.RewardText"), "NO CASES");
   // The player is told why.

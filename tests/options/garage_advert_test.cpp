@@ -58,11 +58,9 @@ TEST_F(HouseAdvertTest, AWatchedAdvertPaysAThousandCoinsIntoTheRunningProfile) {
   EXPECT_FALSE(ads.showing());
   EXPECT_EQ(menu().wallet.coins(), coins + 1000);
   EXPECT_EQ(text("Menu.CoinsText"), "$" + std::to_string(coins + 1000));
-  // Only the running profile: the coins reach the store with the garage's next save.
-  EXPECT_EQ(g.store.getString("SVbytes"), stored);
-  g.engine.setPaused(true);
+  // The reward is in the stored record from the frame it was paid, not only after a save.
+  EXPECT_NE(g.store.getString("SVbytes"), stored);
   EXPECT_EQ(g.storedSave().Coins, coins + 1000);
-  g.engine.setPaused(false);
 
   ASSERT_TRUE(press("garage.advert"));
   runSeconds(6);

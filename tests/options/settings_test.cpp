@@ -125,7 +125,12 @@ TEST_F(SettingsTest, QualityOutsideTheRendererRangeIsClampedAndLeftStored) {
   const struct {
     int stored;
     int level;
-  } cases[] = {{99, levels - 1}, {0, 0}, {-3, 0}, {levels, levels - 1}};
+  } cases[] = {{99, levels - 1},
+               {0, 0},
+               {-3, 0},
+               {levels, levels - 1},
+               {std::numeric_limits<int32_t>::min(), 0},
+               {std::numeric_limits<int32_t>::max(), levels - 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     g.store.setInt("0Settings", c.stored);

@@ -219,7 +219,7 @@ TEST(MenuOwnership, RaceStartNeedsFuel) {
     EXPECT_EQ(g.engine.pendingScene(), c.starts ? 1 : -1) << c.fuel;
     EXPECT_EQ(g.shown(&oilPanel), !c.starts);
     EXPECT_EQ(g.shown(m.menuGUI.LevelSelctPanel), c.starts);
-    EXPECT_EQ(g.store.hasKey("SVbytes"), c.starts);
+    EXPECT_EQ(g.store.hasKey("CurrentCarID"), c.starts) << "save-all runs only for a start";
     EXPECT_EQ(g.store.hasKey("FirstAuth"), c.starts);
     // Refused, the camera heads for the fuel station's view.
     EXPECT_EQ(m.Camera->moving(), !c.starts);

@@ -27,8 +27,10 @@ TEST(MenuProfile, FreshStoreShowsTheStartValues) {
   EXPECT_EQ(m.PlayerCars[0], &m.vehicleSetting[0]);
   EXPECT_EQ(m.Carssv.BoughtCars, "0");
   EXPECT_TRUE(g.shown(g.car(0).vehicle));
-  // Nothing reaches the profile key before the first save-all.
-  EXPECT_FALSE(g.store.hasKey("SVbytes"));
+  // The first start's level-up is in the record at once; the car keys wait for a save-all.
+  EXPECT_EQ(g.storedSave().Coins, 6000);
+  EXPECT_EQ(g.storedSave().PlayerLevel, 1);
+  EXPECT_EQ(g.storedSave().Bitcoins, 1);
   EXPECT_FALSE(g.store.hasKey("PlayerCars"));
 }
 

@@ -399,6 +399,25 @@ TEST(LevelFlow, SavingReplacesOnlyCoinsLevelAndExperienceInTheStoredText) {
   EXPECT_NE(storedJson(f).find("\"Coins\":6120,"), std::string::npos);
 }
 
+// Whoever changes the race's balance, the record follows in the same frame, by the race's rule.
+TEST(LevelFlow, ABalanceChangedDuringTheRunReachesTheRecordThatFrame) {
+  RaceFixture f;
+  LevelManager& L = f.start();
+  L.wallet.earnCoins(30);
+  L.Exp += 2;
+  f.engine.runFrame(1.0f / 60);
+  EXPECT_EQ(
+      storedJson(f),
+      R"({"Coins":6030,"PlayerLevel":3,"Exp":42,"Bitcoins":2,"GarageSlots":6,"BoughtCars":[0,4]})");
+
+  RaceFixture unreadable;
+  unreadable.store.setString("SVbytes", "7B22436F696E73223A");
+  LevelManager& U = unreadable.start();
+  U.wallet.earnCoins(30);
+  unreadable.engine.runFrame(1.0f / 60);
+  EXPECT_EQ(unreadable.store.getString("SVbytes"), "7B22436F696E73223A");
+}
+
 TEST(LevelFlow, RewardsNearTheTopOfTheRangeStopAtTheLargestBalance) {
   RaceFixture f;
   f.storeSaveFor(GarageSave{2147483000, 3, 2147483640, 2, 6, {0, 4}});

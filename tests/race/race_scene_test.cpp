@@ -21,6 +21,9 @@
 #include "race/drift_score.h"
 #include "race/level_manager.h"
 #include "race/track_triggers.h"
+#include "scenes/content/catalog_content.h"
+#include "scenes/models/car_shapes.h"
+#include "scenes/race/race_cars.h"
 #include "scenes/race/race_scene.h"
 #include "scenes/race/track_layout.h"
 
@@ -226,10 +229,14 @@ TEST_F(BuiltRace, LevelsPayOnTheirOwnScale) {
 }
 
 TEST_F(BuiltRace, EveryCourseHasWhatEachModeNeeds) {
-  build(0);
-  LevelManager& L = level();
-  ASSERT_EQ(L._Track.size(), 4u);
-  for (const LevelManager::Track& t : L._Track) {
+  // The race keeps only the chosen course: each is looked at as the chosen one.
+  for (int map = 0; map < 4; ++map) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    store.setInt("MapNum", map);
+    build(0);
+    LevelManager& L = level();
+    ASSERT_EQ(L._Track.size(), 4u);
+    const LevelManager::Track& t = L._Track[size_t(map)];
     ASSERT_TRUE(t.TrackOBJ && t.Checkpoints && t.KnockerPoints && t.Spawn);
     std::vector<CheckPoint*> checkpoints, knockers;
     t.Checkpoints->getComponentsInChildren(checkpoints, true);
@@ -249,9 +256,43 @@ TEST_F(BuiltRace, EveryCourseHasWhatEachModeNeeds) {
     for (SceneObject* c : t.TrackOBJ->children()) blocks += c->compareTag("Block");
     EXPECT_GE(blocks, 1);
     EXPECT_GE(t.CentreLine.size(), 100u);
+    EXPECT_EQ(L._Skybox.size(), 3u);
+    EXPECT_FALSE(L._Susps.empty());
   }
-  EXPECT_EQ(L._Skybox.size(), 3u);
-  EXPECT_FALSE(L._Susps.empty());
+}
+
+// A script may load the track again, even another map: nothing reaches the removed tracks.
+TEST_F(BuiltRace, LoadingTheTrackAgainKeepsTheOneInPlay) {
+  store.setInt("MapNum", 1);
+  build(0);
+  engine.runFrame(1.0f / 60);
+  for (int map : {1, 2, 0}) {
+    store.setInt("MapNum", map);
+    level().LoadCurrentTrack();
+    engine.runFrame(1.0f / 60);
+  }
+  LevelManager& L = level();
+  EXPECT_EQ(L.CurrentTrackNum, 1);
+  for (size_t i = 0; i < L._Track.size(); ++i) {
+    EXPECT_EQ(L._Track[i].TrackOBJ != nullptr, i == 1) << i;
+  }
+  EXPECT_TRUE(L._Track[1].TrackOBJ->activeInHierarchy());
+}
+
+// A catalog CarID far beyond every model: that car cannot race, and nothing is sized by it.
+TEST(RaceCars, ACarIdBeyondEveryModelIsLeftOut) {
+  store::MemoryStore store;
+  engine::Engine engine{store};
+  scenes::content::CatalogContent catalog = scenes::content::gameCatalog();
+  catalog.cars[1].CarID = 1'000'000'000;
+  size_t built = 0;
+  engine.setSceneBuilder([&](int, engine::Scene& s) {
+    built = scenes::race::buildRaceCars(s, catalog, nullptr).vehicles.size();
+    return true;
+  });
+  engine.loadSceneNow(1);
+  EXPECT_GT(built, 0u);
+  EXPECT_LE(built, std::max<size_t>(catalog.cars.size(), size_t(scenes::models::carModelCount())));
 }
 
 TEST_F(BuiltRace, EveryCatalogCarHasItsModelAndOnlyTheChosenOneStays) {

@@ -94,6 +94,18 @@ TEST(CatalogContent, UnreadableTextSaysWhy) {
   EXPECT_FALSE(
       parseCatalog(R"({"cars": [{"name": "A"}], "Wheel_Sets": [], "Wheel_Sets1": []})", c, error));
   EXPECT_NE(error.find("price"), std::string::npos) << error;
+  // Whole numbers in 32-bit range only: a wrapped CarID or price would address a wrong model.
+  for (const char* id : {"1e12", "2.5", "-3000000000", "9223372036854775808"}) {
+    std::string text = std::string(R"({"cars": [{"name": "A", "price": 6000, "CarID": )") + id +
+                       R"(}], "Wheel_Sets": [], "Wheel_Sets1": []})";
+    EXPECT_FALSE(parseCatalog(text, c, error)) << id;
+    EXPECT_NE(error.find("CarID"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(parseCatalog(
+      R"({"cars": [{"name": "A", "price": 6000, "CarID": 1e9}], "Wheel_Sets": [], "Wheel_Sets1": []})",
+      c, error))
+      << error;
+  EXPECT_EQ(c.cars[0].CarID, 1'000'000'000);
   EXPECT_FALSE(loadCatalogFile("/nonexistent/catalog.json", c, error));
 }
 

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -38,9 +41,8 @@ long toMs(double seconds) {
 
 struct CurlHttpClient::Transfer {
   RequestId id = 0;
-  const void* owner = nullptr;
-  Callback callback;
   CURL* easy = nullptr;
+  std::string url;
   std::string requestBody;  // kept alive for CURLOPT_POSTFIELDS, wiped when done
   std::string reply;
   std::size_t maxReply = 0;
@@ -87,13 +89,39 @@ std::string encodeForm(const FormFields& fields) {
 
 CurlHttpClient::CurlHttpClient(CurlOptions options) : options_(std::move(options)) {
   globalInit();
+  if (!options_.caFile.empty()) {
+    // A FIFO or a device would block the transfer thread in open() for good.
+    struct stat st {};
+    if (stat(options_.caFile.c_str(), &st) != 0) {
+      caProblem_ = "the CA file " + options_.caFile + " cannot be found";
+    } else if (!S_ISREG(st.st_mode)) {
+      caProblem_ = "the CA file " + options_.caFile + " is not a regular file";
+    }
+    if (!caProblem_.empty()) log::warn("HTTP client: ", caProblem_, "; requests will fail");
+  }
   multi_ = curl_multi_init();
-  if (!multi_) log::error("HTTP client: curl_multi_init failed, every request will fail");
+  if (!multi_) {
+    log::error("HTTP client: curl_multi_init failed, every request will fail");
+    return;
+  }
+  thread_ = std::thread([this] { run(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
   done_.cancelAll();
-  while (!transfers_.empty()) drop(*transfers_.begin()->second);
+  waiting_.clear();
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    thread_.join();
+  }
+  for (auto& t : incoming_) {
+    wipe(t->requestBody);
+    curl_easy_cleanup(t->easy);
+  }
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -106,33 +134,36 @@ RequestId CurlHttpClient::get(std::string_view url, Callback callback, const voi
   return start(url, {}, false, std::move(callback), owner);
 }
 
+void CurlHttpClient::refuse(RequestId id, const void* owner, Callback callback, std::string why) {
+  Response r;
+  r.error = std::move(why);
+  done_.push(id, owner, std::move(callback), std::move(r));
+}
+
 RequestId CurlHttpClient::start(std::string_view url, std::string body, bool post,
                                 Callback callback, const void* owner) {
   RequestId id = nextId_++;
-  auto refuse = [&](std::string why) {
+  auto refused = [&](std::string why) {
     wipe(body);
-    Response r;
-    r.error = std::move(why);
-    done_.push(id, owner, std::move(callback), std::move(r));
+    refuse(id, owner, std::move(callback), std::move(why));
     return id;
   };
-  if (url.empty()) return refuse("offline: no server address is set");
-  if (!isHttpsUrl(url)) return refuse("refused: only https addresses are allowed");
-  if (!multi_) return refuse("HTTP client is not available");
+  if (url.empty()) return refused("offline: no server address is set");
+  if (!isHttpsUrl(url)) return refused("refused: only https addresses are allowed");
+  if (!caProblem_.empty()) return refused(caProblem_);
+  if (!multi_) return refused("HTTP client is not available");
 
   CURL* easy = curl_easy_init();
-  if (!easy) return refuse("HTTP client could not start a request");
+  if (!easy) return refused("HTTP client could not start a request");
 
   auto t = std::make_unique<Transfer>();
   t->id = id;
-  t->owner = owner;
-  t->callback = std::move(callback);
   t->easy = easy;
+  t->url = std::string(url);
   t->requestBody = std::move(body);
   t->maxReply = options_.maxReplyBytes;
 
-  std::string urlText(url);
-  curl_easy_setopt(easy, CURLOPT_URL, urlText.c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -159,14 +190,60 @@ RequestId CurlHttpClient::start(std::string_view url, std::string body, bool pos
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
 
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    callback = std::move(t->callback);
-    wipe(t->requestBody);
-    curl_easy_cleanup(easy);
-    return refuse("HTTP client could not queue a request");
+  waiting_.emplace(id, Waiting{owner, std::move(callback)});
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(t));
   }
-  transfers_.emplace(easy, std::move(t));
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
   return id;
+}
+
+// --- the transfer thread --------------------------------------------------------------------
+
+void CurlHttpClient::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (;;) {
+    std::vector<std::unique_ptr<Transfer>> added;
+    std::vector<RequestId> cancelled;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+      added.swap(incoming_);
+      cancelled.swap(cancelled_);
+    }
+    for (auto& t : added) {
+      CURL* easy = t->easy;
+      if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        Response r;
+        r.error = "HTTP client could not queue a request";
+        RequestId id = t->id;
+        wipe(t->requestBody);
+        curl_easy_cleanup(easy);
+        std::lock_guard lock(mutex_);
+        finished_.emplace_back(id, std::move(r));
+        continue;
+      }
+      transfers_.emplace(easy, std::move(t));
+    }
+    for (RequestId id : cancelled) {
+      for (auto& [easy, t] : transfers_) {
+        if (t->id == id) {
+          drop(*t);
+          break;
+        }
+      }
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+    }
+    // Woken early by a new request, a cancel or the end.
+    curl_multi_poll(multi, nullptr, 0, transfers_.empty() ? 1000 : 50, nullptr);
+  }
+  while (!transfers_.empty()) drop(*transfers_.begin()->second);
 }
 
 void CurlHttpClient::drop(Transfer& t) {
@@ -195,49 +272,68 @@ void CurlHttpClient::finish(void* easyHandle, int codeValue) {
     r.ok = true;
     r.body = std::move(t.reply);
   }
-  done_.push(t.id, t.owner, std::move(t.callback), std::move(r));
+  RequestId id = t.id;
   drop(t);
+  std::lock_guard lock(mutex_);
+  finished_.emplace_back(id, std::move(r));
 }
 
+// --- the main thread ------------------------------------------------------------------------
+
 void CurlHttpClient::poll() {
-  if (multi_ && !transfers_.empty()) {
-    auto* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-      if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-    }
+  std::vector<std::pair<RequestId, Response>> finished;
+  {
+    std::lock_guard lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (auto& [id, response] : finished) {
+    auto it = waiting_.find(id);
+    if (it == waiting_.end()) continue;  // cancelled while it ran
+    done_.push(id, it->second.owner, std::move(it->second.callback), std::move(response));
+    waiting_.erase(it);
   }
   done_.deliver();
 }
 
-void CurlHttpClient::cancel(RequestId id) {
-  for (auto& [easy, t] : transfers_) {
-    if (t->id == id) {
-      drop(*t);
-      break;
-    }
+void CurlHttpClient::cancelIds(const std::vector<RequestId>& ids) {
+  if (ids.empty() || !multi_) return;
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_.insert(cancelled_.end(), ids.begin(), ids.end());
   }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void CurlHttpClient::cancel(RequestId id) {
+  if (waiting_.erase(id)) cancelIds({id});
   done_.cancel(id);
 }
 
 void CurlHttpClient::cancelOwner(const void* owner) {
   if (!owner) return;
-  for (auto it = transfers_.begin(); it != transfers_.end();) {
-    Transfer& t = *(it++)->second;
-    if (t.owner == owner) drop(t);
+  std::vector<RequestId> ids;
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (it->second.owner == owner) {
+      ids.push_back(it->first);
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
   }
+  cancelIds(ids);
   done_.cancelOwner(owner);
 }
 
 void CurlHttpClient::cancelAll() {
-  while (!transfers_.empty()) drop(*transfers_.begin()->second);
+  std::vector<RequestId> ids;
+  for (const auto& [id, w] : waiting_) ids.push_back(id);
+  waiting_.clear();
+  cancelIds(ids);
   done_.cancelAll();
 }
 
 std::size_t CurlHttpClient::pending() const {
-  return transfers_.size() + done_.size();
+  return waiting_.size() + done_.size();
 }
 
 }  // namespace cs::net

@@ -55,10 +55,17 @@ NetSettings parseNetSettings(const std::string& text, const std::string& dataDir
 
 NetSettings loadNetSettings(const std::string& dataDir) {
   std::filesystem::path file = std::filesystem::path(dataDir) / "settings.json";
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return {};
+  // Opening a FIFO or a device would block start-up.
+  if (!std::filesystem::is_regular_file(status)) {
+    log::warn("settings.json is not a regular file, playing offline with default settings: ", file);
+    return {};
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) log::warn("settings.json cannot be read: ", file);
+    log::warn("settings.json cannot be read: ", file);
     return {};
   }
   std::ostringstream text;

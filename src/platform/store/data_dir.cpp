@@ -35,6 +35,8 @@ bool ensureDir(const std::string& dir, std::string* error) {
     return false;
   }
   fs::create_directories(dir, ec);
+  // The player's folder alone: it holds the save, the log and the sealed password's key.
+  if (!ec) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (ec || !fs::is_directory(dir)) {
     if (error) {
       *error = "cannot create the data folder " + dir + ": " +

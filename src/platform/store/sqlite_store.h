@@ -3,6 +3,7 @@
 // each write goes into the current frame's transaction, which commit() makes durable. A crash
 // loses at most the frame in progress.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,13 @@ namespace cs::store {
 
 class SqliteStore : public PreferenceStore {
  public:
-  // Opens or creates the store file. On failure: nullptr and a reason in `error`; a file that is
-  // there but is no store is left exactly as it was.
-  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* error);
+  // Opens or creates the store file and checks it. On failure: nullptr and a reason in `error`; a
+  // file that is there but is no store is left exactly as it was. `damaged` tells a file that is
+  // no sound store (empty, truncated, malformed) from one that cannot be reached at all.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string* error,
+                                           bool* damaged = nullptr);
+  // Whether the file at `path` is a sound store; opened read-only, nothing written.
+  static bool fileIsSound(const std::string& path, std::string* why = nullptr);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -40,11 +45,27 @@ class SqliteStore : public PreferenceStore {
   void deleteKey(std::string_view key) override;
   void deleteAll() override;
 
-  // Commits this frame's transaction; nothing to do when the frame wrote nothing.
+  // Commits this frame's transaction; nothing to do when the frame wrote nothing. While writing
+  // fails, at most one attempt per retry interval.
   void commit() override;
+  // Commits now, whatever the retry interval. False while writing still fails.
+  bool flush();
   // SQLite's own integrity check of the file.
   bool integrityOk();
   const std::string& path() const { return path_; }
+
+  // Writes a checked copy of the committed store to `dest` (the backup API into a file beside
+  // it, synced, then renamed over `dest`), so `dest` is always a whole, sound store.
+  bool writeCopy(const std::string& dest, std::string* error = nullptr);
+  // After a successful commit, refreshes the copy at `dest` when `every` has passed since the
+  // last one.
+  void keepCopy(std::string dest, std::chrono::seconds every);
+
+  // Writing fails (a full disk, an I/O error): every change stays in memory and the whole store is
+  // written again at the first commit a retry interval after the last attempt.
+  bool writeFailing() const { return failing_; }
+  const std::string& writeError() const { return failure_; }
+  void setRetryInterval(std::chrono::milliseconds every) { retryEvery_ = every; }
 
  private:
   SqliteStore() = default;
@@ -54,7 +75,10 @@ class SqliteStore : public PreferenceStore {
   void writeEntry(const Entry& e);
   void step(sqlite3_stmt* stmt, const char* what);
   void rewriteAll();
-  void reportFailure(const char* what);
+  void noteFailure(const char* what);
+  bool commitFrame();
+  void commitNow();
+  void rollback();
 
   MemoryStore cache_;
   std::string path_;
@@ -65,9 +89,19 @@ class SqliteStore : public PreferenceStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   bool inFrame_ = false;
+  // Set when a write of the frame failed: its transaction cannot be trusted and is dropped.
+  bool frameFailed_ = false;
   // Set when a transaction was lost: the file is then rebuilt from the cache.
   bool needsRewrite_ = false;
-  bool failureLogged_ = false;
+  // A failing disk: the error, how often it came in a row, when to try again.
+  bool failing_ = false;
+  std::string failure_;
+  long failures_ = 0;
+  std::chrono::milliseconds retryEvery_{1000};
+  std::chrono::steady_clock::time_point nextTry_{};
+  std::string copyPath_;
+  std::chrono::seconds copyEvery_{0};
+  std::chrono::steady_clock::time_point nextCopy_{};
 };
 
 }  // namespace cs::store

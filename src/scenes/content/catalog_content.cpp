@@ -1,8 +1,11 @@
 #include "scenes/content/catalog_content.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,28 @@ T valueOr(const json& j, const char* key, T fallback) {
   return it == j.end() ? fallback : it->template get<T>();
 }
 
+// A whole number in 32-bit range; 1e9 is one, 1e12 or 2.5 is an error, not a wrapped value.
+int intOf(const json& v, const char* key) {
+  constexpr double kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() <= uint64_t(kMax)) return int(v.get<uint64_t>());
+  } else if (v.is_number_integer()) {
+    int64_t x = v.get<int64_t>();
+    if (x >= kMin && x <= kMax) return int(x);
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= kMin && d <= kMax) return int(d);
+  } else {
+    return v.get<int>();  // the usual type error
+  }
+  throw std::out_of_range(std::string(key) + " is not a whole number in 32-bit range");
+}
+
+int valueOr(const json& j, const char* key, int fallback) {
+  auto it = j.find(key);
+  return it == j.end() ? fallback : intOf(*it, key);
+}
+
 std::vector<OptionContent> optionsOf(const json& car, const char* family) {
   std::vector<OptionContent> out;
   auto it = car.find(family);
@@ -47,8 +72,8 @@ CarContent carOf(const json& j) {
   CarContent c;
   c.name = j.at("name").get<std::string>();
   c.brand = valueOr<std::string>(j, "brand", c.name);
-  c.price = j.at("price").get<int>();
-  c.CarID = j.at("CarID").get<int>();
+  c.price = intOf(j.at("price"), "price");
+  c.CarID = intOf(j.at("CarID"), "CarID");
   c.speed = valueOr(j, "speed", 0.0f);
   c.weight = valueOr(j, "weight", 0.0f);
   c.rpm = valueOr(j, "rpm", 0.0f);
@@ -114,6 +139,9 @@ bool parseCatalog(std::string_view text, CatalogContent& out, std::string& error
     out = std::move(c);
     return true;
   } catch (const json::exception& e) {
+    error = e.what();
+    return false;
+  } catch (const std::out_of_range& e) {
     error = e.what();
     return false;
   }

@@ -60,14 +60,24 @@ RaceCars buildRaceCars(engine::Scene& scene, const content::CatalogContent& cata
   }
   wheelStore.setActive(false);
 
-  // CarID addresses the list: a catalog car fills the entry of its own CarID.
+  // CarID addresses the list: a catalog car fills the entry of its own CarID. An id beyond every
+  // model and catalog entry is a broken catalog, not a reason to size the list by it.
+  const int limit = std::max(models::carModelCount(), static_cast<int>(catalog.cars.size()));
+  auto usable = [limit](const content::CarContent& c) { return c.CarID >= 0 && c.CarID < limit; };
   int models = 0;
-  for (const auto& c : catalog.cars) models = std::max(models, c.CarID + 1);
+  for (const auto& c : catalog.cars) {
+    if (usable(c)) {
+      models = std::max(models, c.CarID + 1);
+    } else {
+      log::warn("Race: catalog car ", c.name, " has CarID ", c.CarID, " outside 0..", limit - 1,
+                "; it cannot race");
+    }
+  }
   out.vehicles.resize(static_cast<size_t>(models));
 
   for (size_t i = 0; i < catalog.cars.size(); ++i) {
     const content::CarContent& c = catalog.cars[i];
-    if (c.CarID < 0) continue;
+    if (!usable(c)) continue;
     const models::CarShape& shape = models::carShape(c.CarID);
     float hw = shape.width * 0.5f;
     vehicle::CarSpec spec;

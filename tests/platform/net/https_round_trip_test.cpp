@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -220,9 +221,9 @@ TEST_F(HttpsRoundTrip, FailuresAreErrorsAndNeverFreezeAFrame) {
   const std::string local = "https://127.0.0.1:";
   const Case cases[] = {
       {"server down", local + std::to_string(testing::closedPort()) + "/date.php", trusting(), ""},
-      // Reading the system's whole certificate store happens inside one poll, once per client.
+      // Reading the system's whole certificate store happens on the transfer thread.
       {"certificate not trusted", joinUrl(server_->url(), "/date.php"), systemCa, "certificate",
-       400},
+       30},
       {"certificate for another host", local + std::to_string(misnamedPort) + "/date.php",
        wrongName, "host name"},
       {"not TLS at all", local + std::to_string(garbage.port()) + "/date.php", trusting(), ""},
@@ -245,6 +246,20 @@ TEST_F(HttpsRoundTrip, FailuresAreErrorsAndNeverFreezeAFrame) {
   }
   misnamed.stop();
   misnamedThread.join();
+}
+
+// A CA file that is a FIFO would block whoever opens it, for good.
+TEST_F(HttpsRoundTrip, ACaFileThatIsNoRegularFileFailsEveryRequestAtOnce) {
+  std::string fifo = dir_ + "/ca.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& ca : {fifo, dir_, dir_ + "/missing.pem"}) {
+    CurlOptions options;
+    options.caFile = ca;
+    CurlHttpClient client(options);
+    Outcome o = fetch(client, joinUrl(server_->url(), "/date.php"));
+    EXPECT_FALSE(o.response.ok) << ca;
+    EXPECT_NE(o.response.error.find("CA file"), std::string::npos) << o.response.error;
+  }
 }
 
 TEST_F(HttpsRoundTrip, ABinaryBodyIsDeliveredAsItCame) {

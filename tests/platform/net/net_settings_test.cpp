@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,19 @@ TEST(NetSettings, ReadsEveryMemberAndResolvesARelativeCaFile) {
   EXPECT_EQ(s.connectTimeoutS, 2.5);
   EXPECT_EQ(s.totalTimeoutS, 9);
   EXPECT_EQ(s.adGameId, "house");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(NetSettings, ASettingsFileThatIsNoRegularFileIsNotOpened) {
+  auto dir = std::filesystem::temp_directory_path() / "cs-net-settings-fifo";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // Opening a FIFO for reading blocks until a writer comes: start-up would hang.
+  ASSERT_EQ(mkfifo((dir / "settings.json").c_str(), 0600), 0);
+  log::Capture logged;
+  NetSettings s = loadNetSettings(dir.string());
+  EXPECT_TRUE(s.accountServer.empty());
+  EXPECT_TRUE(logged.contains("not a regular file"));
   std::filesystem::remove_all(dir);
 }
 

@@ -88,8 +88,9 @@ TEST(SqliteStoreCrash, KeepsEveryCompletedFrameThroughSixtyKills) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  // Some kills land while the child is still starting or opening the file.
-  std::uniform_int_distribution<int> delayUs(0, 25'000);
+  // Some kills land while the child is still starting or opening (and checking) the file; the
+  // sanitizer build's child needs 15-20 ms to its first frame, more on a busy machine.
+  std::uniform_int_distribution<int> delayUs(0, 60'000);
 
   MemoryStore model;  // what the completed frames stored
   int32_t modelFrame = -1;
