@@ -38,6 +38,7 @@ const char* const kScript[] = {
     "press shop.buy",
     "frames 5",
     "text Menu.CoinsText",
+    "press shop.bought.stay",
     "press shop.back",
     "frames 3",
     "press garage.nextCar",
@@ -66,6 +67,7 @@ const char* const kScript[] = {
     "press shop.buy",
     "frames 3",
     "text Menu.CoinsText",
+    "press shop.bought.stay",
     "press shop.back",
     "frames 5",
 };
