@@ -254,10 +254,10 @@ void VehicleController::onPhysicsSubstep(float h) {
   float driveTorque = 0;
   if (!clutchIn) {
     if (power > 0) {
-      driveTorque = engineTorque * torqueFraction(engineSpec, engineRpm) * power * ratio *
+      driveTorque = engineTorque * torqueScale * torqueFraction(engineSpec, engineRpm) * power * ratio *
                     drivetrainEfficiency;
     } else {
-      driveTorque = -signOf(driven) * engineSpec.engineBraking * engineTorque *
+      driveTorque = -signOf(driven) * engineSpec.engineBraking * engineTorque * torqueScale *
                     (engineRpm / engineSpec.maxRpm) * std::fabs(ratio);
     }
   }

@@ -26,7 +26,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
 
   // Drive enable: without it the car gets no throttle, brake or steering (the handbrake holds).
   bool canControl = true;
-  float engineTorque = 420;             // peak engine torque, N·m, scaled by the torque curve
+  float engineTorque = 420;  // the engine-torque figure (catalog and upgrades)
+  float torqueScale = 1;     // crank N·m at the curve's peak per point of engineTorque
   float gearShiftingThreshold = 0.85f;  // automatic up-shift point, 0 idle .. 1 max rpm
   float maxSpeed = 220;                 // km/h
   float maxReverseSpeed = 40;           // km/h

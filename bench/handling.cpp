@@ -1,0 +1,76 @@
+// The handling report: for each catalog car and entry speed, a keyboard player (150 ms
+// reaction, whole keys) kicks the car into the longest bend of the first course with the
+// handbrake and holds the drift. Prints how long the drift was held at 20-50 degrees, the
+// widest angle, and whether the car spun; then the same for linking two bends.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "../tests/scenes/drift_course.h"
+#include "platform/core/log.h"
+
+namespace {
+
+using namespace cs;
+using testing::DriftCase;
+
+void report(bool link) {
+  const auto& cars = scenes::content::gameCatalog().cars;
+  std::printf("%s\n", link ? "linked bends (handbrake entry, keyboard, assist on)"
+                           : "longest bend (handbrake entry, keyboard, assist on)");
+  std::printf("%-14s %6s %8s %8s %6s %6s %8s\n", "car", "km/h", "held s", "max deg", "spun",
+              "links", "off m");
+  for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
+    for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
+      DriftCase c;
+      c.course = link ? 3 : 0;
+      c.car = car;
+      c.entryKmh = kmh;
+      c.link = link;
+      testing::DriftRun r = testing::runDrift(c);
+      std::printf("%-14s %6.0f %8.2f %8.1f %6s %6d %8.1f\n",
+                  cars[static_cast<size_t>(car)].name.c_str(), kmh, r.stats.heldSeconds,
+                  r.stats.maxAngle, r.stats.spun ? "yes" : "no", r.stats.transitions,
+                  r.stats.farthest);
+    }
+  }
+}
+
+void BM_DriftRun(benchmark::State& state) {
+  for (auto _ : state) {
+    DriftCase c;
+    benchmark::DoNotOptimize(testing::runDrift(c));
+  }
+}
+BENCHMARK(BM_DriftRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The bends the runs use, per course.
+void bends() {
+  const auto& layouts = scenes::race::trackLayouts();
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    vehicle::RacingLine line;
+    line.build(scenes::race::sampleCentreLine(layouts[i]), 30, 7.5f, 6);
+    auto all = testing::bendsOf(line);
+    std::printf("course %zu (%s): %zu bends;", i, layouts[i].name.c_str(), all.size());
+    for (bool link : {false, true}) {
+      for (const testing::Bend& b : testing::chosenBends(all, link)) {
+        std::printf(" %s %.0f m %+.0f deg", link ? "link" : "longest", b.length(), b.sign * b.turn);
+      }
+    }
+    std::printf("\n");
+  }
+}
+
+int main(int argc, char** argv) {
+  cs::log::setStderr(false);
+  bends();
+  report(false);
+  report(true);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// A drift run on one of the game's courses: a catalog car as the race builds it, on flat
+// ground along the course's centre line, driven by a player model from just before the
+// course's longest bend (or its longest pair of opposite bends, to link them).
+
+#include <algorithm>
+#include <memory>
+
+#include "../platform/physics/test_scene.h"
+#include "../platform/vehicle/drift_driver.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "scenes/content/catalog_content.h"
+#include "scenes/race/race_cars.h"
+#include "scenes/race/track_layout.h"
+
+namespace cs::testing {
+
+struct DriftCase {
+  int course = 0;
+  int car = 0;  // catalog position
+  float entryKmh = 60;
+  InputKind kind = InputKind::Keyboard;
+  DriftStart start = DriftStart::Handbrake;
+  bool assist = true;
+  bool link = false;    // through a pair of opposite bends
+  float torqueAdd = 0;  // engine upgrades on top of the catalog's figure
+  float seconds = 0;    // how long to drive; 0: through the bend (or bends) and out
+};
+
+// The course's longest bend, or with `link` the longest pair of opposite bends in a row.
+inline std::vector<Bend> chosenBends(const std::vector<Bend>& all, bool link) {
+  std::vector<Bend> out;
+  if (all.empty()) return out;
+  if (!link) {
+    out.push_back(*std::max_element(all.begin(), all.end(), [](const Bend& a, const Bend& b) {
+      return a.length() < b.length();
+    }));
+    return out;
+  }
+  float best = -1;
+  for (size_t i = 0; i + 1 < all.size(); ++i) {
+    const Bend &a = all[i], &b = all[i + 1];
+    if (a.sign == b.sign || b.from - a.to > 30) continue;
+    float score = std::min(a.turn, b.turn);
+    if (score > best) {
+      best = score;
+      out = {a, b};
+    }
+  }
+  return out;
+}
+
+struct DriftRun {
+  DriftStats stats;
+  std::vector<Bend> bends;
+  float bendSeconds = 0;  // how long the chosen bends took
+};
+
+inline DriftRun runDrift(const DriftCase& c) {
+  const auto& layouts = scenes::race::trackLayouts();
+  const auto& catalog = scenes::content::gameCatalog();
+  DriftRun out;
+  if (c.course >= static_cast<int>(layouts.size()) ||
+      c.car >= static_cast<int>(catalog.cars.size()))
+    return out;
+  auto points = scenes::race::sampleCentreLine(layouts[static_cast<size_t>(c.course)]);
+  vehicle::RacingLine line;
+  line.build(points, 30, 7.5f, 6);
+  out.bends = chosenBends(bendsOf(line), c.link);
+  if (out.bends.empty()) return out;
+
+  TestScene t;
+  vehicle::VehicleSettings::reset();
+  vehicle::VehicleSettings::instance().counterSteerAssist = c.assist;
+  t.create("Ground").addComponent<physics::PlaneCollider>();
+  float ms = c.entryKmh / 3.6f;
+  float runup = std::max(40.0f, ms * 2.5f);
+  float from = out.bends.front().from - runup;
+  // Distances along as the line reports them, from the start point on.
+  float shift = line.wrap(from) - from;
+  for (Bend& b : out.bends) {
+    b.from += shift;
+    b.to += shift;
+  }
+  from += shift;
+  Vec3 at = line.pointAt(from);
+  Vec3 dir = line.tangentAt(from);
+  auto& car = scenes::race::buildRaceCar(t.scene, catalog.cars[static_cast<size_t>(c.car)],
+                                         at + Vec3{0, 0.1f, 0}, Quat::lookRotation(dir));
+  car.engineTorque += c.torqueAdd;
+  vehicle::VehicleSceneManager::of(t.scene).registerPlayerVehicle(&car);
+  t.start();
+  t.seconds(0.5f);
+  car.rigidBody()->setVelocity(dir * ms);
+  for (vehicle::WheelCollider* w : car.wheels()) w->angularVelocity = ms / w->radius;
+
+  DriftDriver driver(line, out.bends);
+  driver.kind = c.kind;
+  driver.start = c.start;
+  driver.entryKmh = c.entryKmh;
+  DriftMeter meter;
+  float end = out.bends.back().to + 30;
+  float limit = c.seconds > 0 ? c.seconds : 40;
+  vehicle::LinePosition pos = line.locate(car.position(), 0, true);
+  float along = pos.along, inBends = 0;
+  for (int i = 0; i < static_cast<int>(limit / t.dt); ++i) {
+    driver.drive(car, t.dt);
+    t.step();
+    vehicle::LinePosition now = line.locate(car.position(), pos.segment, false);
+    float ds = now.along - pos.along;
+    if (ds < -line.length() * 0.5f) ds += line.length();
+    if (ds > line.length() * 0.5f) ds -= line.length();
+    along += ds;
+    pos = now;
+    meter.sample(car, now.lateral, t.dt);
+    if (along >= out.bends.front().from && along <= out.bends.back().to) inBends += t.dt;
+    if (c.seconds <= 0 && along > end) break;
+    if (meter.s.spun) break;
+  }
+  out.stats = meter.s;
+  out.bendSeconds = inBends;
+  return out;
+}
+
+}  // namespace cs::testing
