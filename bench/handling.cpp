@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "../tests/scenes/drift_course.h"
 #include "platform/core/log.h"
@@ -66,6 +68,27 @@ void bends() {
 
 int main(int argc, char** argv) {
   cs::log::setStderr(false);
+  // --trace COURSE CAR KMH [gamepad] [link] [noassist] [power|feint]: one run, step by step.
+  if (argc >= 5 && std::string(argv[1]) == "--trace") {
+    DriftCase c;
+    c.course = std::atoi(argv[2]);
+    c.car = std::atoi(argv[3]);
+    c.entryKmh = static_cast<float>(std::atof(argv[4]));
+    for (int i = 5; i < argc; ++i) {
+      std::string a = argv[i];
+      if (a == "gamepad") c.kind = testing::InputKind::Gamepad;
+      if (a == "link") c.link = true;
+      if (a == "noassist") c.assist = false;
+      if (a == "power") c.start = testing::DriftStart::PowerOver;
+      if (a == "feint") c.start = testing::DriftStart::Feint;
+    }
+    c.trace = stdout;
+    testing::DriftRun r = testing::runDrift(c);
+    std::printf("held %.2f max %.1f spun %d links %d off %.1f bend %.1f s\n", r.stats.heldSeconds,
+                r.stats.maxAngle, r.stats.spun ? 1 : 0, r.stats.transitions, r.stats.farthest,
+                r.bendSeconds);
+    return 0;
+  }
   bends();
   report(false);
   report(true);

@@ -4,6 +4,7 @@
 // course's longest bend (or its longest pair of opposite bends, to link them).
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "../platform/physics/test_scene.h"
@@ -26,9 +27,10 @@ struct DriftCase {
   InputKind kind = InputKind::Keyboard;
   DriftStart start = DriftStart::Handbrake;
   bool assist = true;
-  bool link = false;    // through a pair of opposite bends
-  float torqueAdd = 0;  // engine upgrades on top of the catalog's figure
-  float seconds = 0;    // how long to drive; 0: through the bend (or bends) and out
+  bool link = false;           // through a pair of opposite bends
+  float torqueAdd = 0;         // engine upgrades on top of the catalog's figure
+  float seconds = 0;           // how long to drive; 0: through the bend (or bends) and out
+  std::FILE* trace = nullptr;  // a line per step: time, angle, speed, gear, inputs, off line
 };
 
 // The course's longest bend, or with `link` the longest pair of opposite bends in a row.
@@ -58,6 +60,16 @@ struct DriftRun {
   DriftStats stats;
   std::vector<Bend> bends;
   float bendSeconds = 0;  // how long the chosen bends took
+};
+
+// The player model's keys and pad reach the car as a player's hands do (ramps, assist).
+struct PlayerHands : vehicle::VehicleInputSource {
+  DriftDriver* driver = nullptr;
+  float dt = 1.0f / 60.0f;
+  void updateInput(vehicle::VehicleController& car, vehicle::VehicleInput& in) override {
+    if (driver) driver->drive(car, dt);
+    (void)in;
+  }
 };
 
 inline DriftRun runDrift(const DriftCase& c) {
@@ -102,13 +114,16 @@ inline DriftRun runDrift(const DriftCase& c) {
   driver.kind = c.kind;
   driver.start = c.start;
   driver.entryKmh = c.entryKmh;
+  PlayerHands hands;
+  hands.driver = &driver;
+  hands.dt = t.dt;
+  car.setInputSource(&hands);
   DriftMeter meter;
   float end = out.bends.back().to + 30;
   float limit = c.seconds > 0 ? c.seconds : 40;
   vehicle::LinePosition pos = line.locate(car.position(), 0, true);
   float along = pos.along, inBends = 0;
   for (int i = 0; i < static_cast<int>(limit / t.dt); ++i) {
-    driver.drive(car, t.dt);
     t.step();
     vehicle::LinePosition now = line.locate(car.position(), pos.segment, false);
     float ds = now.along - pos.along;
@@ -116,8 +131,18 @@ inline DriftRun runDrift(const DriftCase& c) {
     if (ds > line.length() * 0.5f) ds -= line.length();
     along += ds;
     pos = now;
-    meter.sample(car, now.lateral, t.dt);
-    if (along >= out.bends.front().from && along <= out.bends.back().to) inBends += t.dt;
+    bool inside = along >= out.bends.front().from && along <= out.bends.back().to;
+    meter.sample(car, inside ? now.lateral : 0, t.dt);
+    if (c.trace) {
+      std::fprintf(c.trace,
+                   "%6.2f a %6.1f kmh %5.1f g %d thr %.2f/%.2f st %5.2f/%5.2f hb %.0f lat %5.1f d "
+                   "%d ph %d hd %5.1f\n",
+                   static_cast<float>(i) * t.dt, car.driftAngleDegrees, car.speed,
+                   car.currentGear(), car.input.throttle, car.throttleInput(), car.input.steer,
+                   car.steerInput(), car.input.handbrake, now.lateral, car.isDrifting ? 1 : 0,
+                   driver.phase(), driver.lastHeading());
+    }
+    if (inside) inBends += t.dt;
     if (c.seconds <= 0 && along > end) break;
     if (meter.s.spun) break;
   }

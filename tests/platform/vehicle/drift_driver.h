@@ -109,6 +109,9 @@ class DriftDriver {
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
       : line_(line), bends_(std::move(bends)) {}
 
+  int phase() const { return static_cast<int>(phase_); }
+  float lastHeading() const { return seen_.empty() ? 0 : seen_.back().heading; }
+
   void drive(vehicle::VehicleController& car, float dt) {
     observe(car);
     size_t delay = static_cast<size_t>(std::lround(reactionSeconds / dt));
@@ -159,7 +162,7 @@ class DriftDriver {
   // Steering that keeps the travel on the line (grip driving).
   float lineSteer(const Seen& s) const {
     float back = std::atan(0.25f * -s.lateral) * kRad2Deg;
-    return clamp((back - s.heading) / 12.0f, -1.0f, 1.0f);
+    return clamp((back - s.heading) / 25.0f, -1.0f, 1.0f);
   }
 
   const Bend* bend() const { return next_ < bends_.size() ? &bends_[next_] : nullptr; }
@@ -191,7 +194,8 @@ class DriftDriver {
         if (start == DriftStart::Handbrake) {
           c.steer = into;
           c.throttle = 1;
-          c.handbrake = phaseTime_ < 0.3f ? 1.0f : 0.0f;
+          // Turn in, then a pull of the handbrake.
+          c.handbrake = phaseTime_ > 0.1f && phaseTime_ < 0.4f ? 1.0f : 0.0f;
         } else if (start == DriftStart::PowerOver) {
           c.steer = into;
           c.throttle = 1;
@@ -201,19 +205,19 @@ class DriftDriver {
           c.steer = away ? -into : into;
           c.throttle = away ? 0.0f : 1.0f;
         }
-        if ((a > 15 && phaseTime_ > 0.3f) || phaseTime_ > 1.6f) enter(Phase::Hold);
+        if ((a > 15 && phaseTime_ > 0.4f) || phaseTime_ > 1.6f) enter(Phase::Hold);
         break;
       }
       case Phase::Hold: {
         float a = s.angle * sigma_;
+        float outside = b ? -s.lateral * b->sign : 0;
         float err = a + rate * sigma_ * 0.12f - targetAngle;
         // Counter-steer toward the travel, harder as the slide opens past the target; the
         // throttle holds the angle up.
-        float counter = clamp(0.45f + 0.05f * err, 0.0f, 1.0f);
+        float counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
         c.steer = sigma_ * counter;
         if (a < 12) c.steer = -sigma_ * 0.6f;
-        float outside = b ? -s.lateral * b->sign : 0;
-        c.throttle = clamp(0.65f - 0.06f * err - 0.08f * std::max(0.0f, outside), 0.0f, 1.0f);
+        c.throttle = clamp(0.65f - 0.06f * err - 0.08f * outside, 0.0f, 1.0f);
         if (b && s.along >= b->to - ms * 0.35f) {
           const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
           ++next_;
