@@ -40,7 +40,7 @@ float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, fl
     float counter = std::max(s.lock, std::min(s.driftLock, a + s.margin));
     return steer * counter + trail;
   }
-  return steer * s.lock + trail;
+  return steer * s.lock + trail + std::fabs(steer) * s.intoSlide * slip;
 }
 
 float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia) {

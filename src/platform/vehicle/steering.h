@@ -16,6 +16,7 @@ struct SteerSpec {
   float margin = 4;        // full counter-steer points this far past the travel (no assist)
   float assistReach = 14;  // with the assist: degrees either side of the centre
   float assistHold = 4;    // the assist's centre: this far inside the travel
+  float intoSlide = 0.35f;  // without the assist: of the slip added steering into the slide
 };
 
 // Front wheel angle (degrees, right positive) for `steer` (-1..1) in a slide of `slip`
