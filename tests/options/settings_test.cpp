@@ -64,6 +64,9 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
       {"steering wheel", [](OptionsTest& t) { t.settings().ControllerType(2); },
        [](OptionsTest& t) {
          EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::SteeringWheel);
+         // A wheel gets no counter-steer assist unless the player turned it on.
+         EXPECT_FALSE(VehicleSettings::instance().counterSteerAssist);
+         EXPECT_FALSE(toggleOn(t.object("Settings.Assist_Toggle")));
          EXPECT_FALSE(t.shown("Settings.Steers"));
          EXPECT_FALSE(t.shown("Settings.Gyro"));
          EXPECT_TRUE(t.shown("Settings.Wheel"));
@@ -77,6 +80,23 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
          EXPECT_FALSE(toggleOn(t.object("Settings.Gear_Toggle")));
          EXPECT_EQ(t.settings().SetInt[3], 0);
        }},
+      {"assist off",
+       [](OptionsTest& t) {
+         EXPECT_TRUE(VehicleSettings::instance().counterSteerAssist) << "on by default";
+         t.object("Settings.Assist_Toggle")->getComponent<engine::Toggle>()->setIsOnAsPlayer(false);
+         EXPECT_FALSE(VehicleSettings::instance().counterSteerAssist);
+       },
+       [](OptionsTest& t) {
+         EXPECT_FALSE(VehicleSettings::instance().counterSteerAssist);
+         EXPECT_FALSE(toggleOn(t.object("Settings.Assist_Toggle")));
+         EXPECT_EQ(t.settings().CounterSteerAssist, 0);
+       }},
+      {"assist on with the wheel",
+       [](OptionsTest& t) {
+         t.settings().ControllerType(2);
+         t.object("Settings.Assist_Toggle")->getComponent<engine::Toggle>()->setIsOnAsPlayer(true);
+       },
+       [](OptionsTest&) { EXPECT_TRUE(VehicleSettings::instance().counterSteerAssist); }},
       {"music volume",
        [](OptionsTest& t) {
          t.object("Settings.MusicSlider")->getComponent<engine::Slider>()->setValueAsPlayer(0.65f);
