@@ -21,8 +21,8 @@ void report(bool link) {
   const auto& cars = scenes::content::gameCatalog().cars;
   std::printf("%s\n", link ? "linked bends (handbrake entry, keyboard, assist on)"
                            : "longest bend (handbrake entry, keyboard, assist on)");
-  std::printf("%-14s %6s %8s %8s %6s %6s %8s\n", "car", "km/h", "held s", "max deg", "spun",
-              "links", "off m");
+  std::printf("%-14s %6s %8s %8s %6s %6s %8s %6s\n", "car", "km/h", "held s", "max deg", "spun",
+              "links", "off m", "up");
   for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
     for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
       DriftCase c;
@@ -31,10 +31,10 @@ void report(bool link) {
       c.entryKmh = kmh;
       c.link = link;
       testing::DriftRun r = testing::runDrift(c);
-      std::printf("%-14s %6.0f %8.2f %8.1f %6s %6d %8.1f\n",
+      std::printf("%-14s %6.0f %8.2f %8.1f %6s %6d %8.1f %6.2f\n",
                   cars[static_cast<size_t>(car)].name.c_str(), kmh, r.stats.heldSeconds,
                   r.stats.maxAngle, r.stats.spun ? "yes" : "no", r.stats.transitions,
-                  r.stats.farthest);
+                  r.stats.farthest, r.stats.minUp);
     }
   }
 }

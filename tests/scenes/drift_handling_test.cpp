@@ -13,7 +13,7 @@ struct HoldCase {
   InputKind kind;
   bool assist;
   DriftStart start;
-  float holdSeconds;  // at least this long at 20-50 degrees (what the handling does now)
+  float holdSeconds;  // at least this long at 20-50 degrees
 };
 
 std::string describe(const HoldCase& h) {
@@ -26,13 +26,13 @@ std::string describe(const HoldCase& h) {
 // spinning, on whole keys or on a pad, with the assist and (on the pad) without it.
 TEST(DriftHandling, PlayersHoldTheLongestBends) {
   const HoldCase cases[] = {
-      {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
-      {1, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 3.5f},
-      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
-      {3, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
-      {1, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 3},
-      {3, 50, InputKind::Keyboard, true, DriftStart::Feint, 4},
-      {1, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 4.5f},
+      {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {1, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
+      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
+      {3, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {1, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 6},
+      {3, 50, InputKind::Keyboard, true, DriftStart::Feint, 4.5f},
+      {1, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 5.5f},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;

@@ -10,12 +10,12 @@ namespace cs::vehicle {
 float rampAxis(float current, float target, float rise, float fall, float dt);
 
 struct SteerSpec {
-  float lock = 36;         // full lock now, degrees (less at speed)
-  float driftLock = 50;    // most counter-steer, degrees
-  float selfAlign = 0.8f;  // of the slip the wheels trail let go (no assist)
-  float margin = 4;        // full counter-steer points this far past the travel (no assist)
-  float assistReach = 14;  // with the assist: degrees either side of the centre
-  float assistHold = 4;    // the assist's centre: this far inside the travel
+  float lock = 36;          // full lock now, degrees (less at speed)
+  float driftLock = 50;     // most counter-steer, degrees
+  float selfAlign = 0.8f;   // of the slip the wheels trail let go (no assist)
+  float margin = 4;         // full counter-steer points this far past the travel (no assist)
+  float assistReach = 14;   // with the assist: degrees either side of the centre
+  float assistHold = 4;     // the assist's centre: this far inside the travel
   float intoSlide = 0.35f;  // without the assist: of the slip added steering into the slide
 };
 
@@ -33,9 +33,9 @@ float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, fl
 // player can overpower. `slip` in degrees, `slipRate` in degrees per second.
 struct SlideHold {
   float damping = 0.06f;   // of the turning inertia per degree per second
-  float softLimit = 48;    // degrees
+  float softLimit = 44;    // degrees
   float stiffness = 0.9f;  // of the turning inertia per degree past the limit
-  float cap = 40;          // most torque, of the turning inertia
+  float cap = 22;          // most torque, of the turning inertia
 };
 float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia);
 

@@ -424,7 +424,9 @@ void VehicleController::onPhysicsSubstep(float h) {
   }
 
   // The assist steadies a slide on the ground: a yaw couple about the centre of mass.
-  bool forwardSlide = gearbox.gear() > 0 && std::fabs(driftAngleDegrees) < driftMaxAngle;
+  // Only a slide that is a drift: a swing through the straight is left to the tyres.
+  bool forwardSlide =
+      gearbox.gear() > 0 && isDrifting && std::fabs(driftAngleDegrees) < driftMaxAngle;
   if (assistOn() && forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
     float yawInertia = mass * kYawGyration;
     float torque = slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia);

@@ -296,6 +296,7 @@ struct DriftStats {
   int transitions = 0;
   float farthest = 0;   // metres off the line
   float snapAngle = 0;  // widest angle the wrong way within 1.5 s after a drift ended
+  float minUp = 1;      // lowest the car's up axis came to vertical (1 upright, 0 on its side)
 };
 
 class DriftMeter {
@@ -305,6 +306,7 @@ class DriftMeter {
     float a = car.driftAngleDegrees;
     float abs = std::fabs(a);
     s.maxAngle = std::max(s.maxAngle, abs);
+    s.minUp = std::min(s.minUp, (car.rotation() * Vec3::up()).y);
     if (abs > 90) s.spun = true;
     s.farthest = std::max(s.farthest, std::fabs(lateral));
     bool inBand = car.isDrifting && abs >= bandLo && abs <= bandHi;
