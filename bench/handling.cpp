@@ -39,6 +39,20 @@ void report(bool link) {
   }
 }
 
+void aiReport() {
+  std::printf("AI driver, two laps of each course (catalog car 0)\n");
+  std::printf("%-20s %6s %8s %8s %10s %6s\n", "course", "laps", "drifts", "median s", "trans/lap",
+              "spun");
+  const auto& layouts = scenes::race::trackLayouts();
+  for (int course = 0; course < static_cast<int>(layouts.size()); ++course) {
+    testing::AIDriftRun r = testing::runAIDrifts(course, 0, 2);
+    std::printf("%-20s %6.2f %8zu %8.2f %10.2f %6s\n",
+                layouts[static_cast<size_t>(course)].name.c_str(), r.laps, r.drifts.size(),
+                r.median(), r.laps > 0 ? static_cast<float>(r.transitions) / r.laps : 0.0f,
+                r.spun ? "yes" : "no");
+  }
+}
+
 void BM_DriftRun(benchmark::State& state) {
   for (auto _ : state) {
     DriftCase c;
@@ -92,6 +106,7 @@ int main(int argc, char** argv) {
   bends();
   report(false);
   report(true);
+  aiReport();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

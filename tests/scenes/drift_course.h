@@ -12,6 +12,8 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "scenes/content/catalog_content.h"
@@ -148,6 +150,59 @@ inline DriftRun runDrift(const DriftCase& c) {
   }
   out.stats = meter.s;
   out.bendSeconds = inBends;
+  return out;
+}
+
+// The AI driver on a course (flat ground along its centre line): drift episodes and
+// transitions over `laps` laps.
+struct AIDriftRun {
+  std::vector<float> drifts;  // seconds of each drift
+  int transitions = 0;
+  float laps = 0;
+  bool spun = false;
+  float median() const {
+    if (drifts.empty()) return 0;
+    std::vector<float> d = drifts;
+    std::nth_element(d.begin(), d.begin() + static_cast<long>(d.size() / 2), d.end());
+    return d[d.size() / 2];
+  }
+};
+
+inline AIDriftRun runAIDrifts(int course, int car, float laps) {
+  AIDriftRun out;
+  const auto& layouts = scenes::race::trackLayouts();
+  const auto& catalog = scenes::content::gameCatalog();
+  if (course >= static_cast<int>(layouts.size()) || catalog.cars.empty()) return out;
+  auto line = scenes::race::sampleCentreLine(layouts[static_cast<size_t>(course)]);
+  TestScene t;
+  vehicle::VehicleSettings::reset();
+  t.create("Ground").addComponent<physics::PlaneCollider>();
+  Vec3 dir = (line[1] - line[0]).normalized();
+  auto& c = scenes::race::buildRaceCar(t.scene, catalog.cars[static_cast<size_t>(car)],
+                                       line[0] + Vec3{0, 0.1f, 0}, Quat::lookRotation(dir));
+  auto& m = vehicle::VehicleSceneManager::of(t.scene);
+  m.registerPlayerVehicle(&c);
+  m.trackCentreLine = line;
+  t.start();
+  t.seconds(0.5f);
+  if (!vehicle::setAutopilot(t.scene, true)) return out;
+  auto* ai = c.object().getComponent<vehicle::AIDriver>();
+  float length = scenes::race::loopLength(line);
+  DriftMeter meter;
+  float run = 0;
+  for (int i = 0; i < 60 * 60 * 6 && ai->progress() < laps * length; ++i) {
+    t.step();
+    meter.sample(c, 0, t.dt);
+    if (c.isDrifting) {
+      run += t.dt;
+    } else if (run > 0) {
+      if (run >= 0.3f) out.drifts.push_back(run);
+      run = 0;
+    }
+  }
+  out.transitions = meter.s.transitions;
+  out.spun = meter.s.spun;
+  out.laps = ai->progress() / length;
   return out;
 }
 
