@@ -415,6 +415,7 @@ ScriptRunner::Outcome ScriptRunner::cmdDrive(const std::vector<ScriptWord>& w) {
   in.setAxis(engine::kAxisHorizontal, static_cast<float>(v[1]));
   in.setAxis(engine::kAxisHandbrake, static_cast<float>(v[2]));
   in.setAxis(engine::kAxisBrake, static_cast<float>(v[3]));
+  in.holdDriveAxes(true);
   return Outcome::Next;
 }
 
@@ -424,6 +425,7 @@ ScriptRunner::Outcome ScriptRunner::cmdAutopilot(const std::vector<ScriptWord>& 
     return error("usage: autopilot on|off");
   }
   on = w[1].text == "on";
+  game_.engine().input().holdDriveAxes(false);
   engine::Scene* s = scene();
   const engine::Operation* op = s ? s->registry().operation(engine::kAutopilotOperation) : nullptr;
   if (!op) {

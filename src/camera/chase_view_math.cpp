@@ -1,5 +1,6 @@
 #include "camera/chase_view_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cs {
@@ -133,6 +134,18 @@ void orbitStep(OrbitState& orbit, float minY, float maxY, float playerSpeed, flo
     orbit.y = 0;
     orbit.resetTimer = 0;
   }
+}
+
+bool occludedCameraPosition(Vec3 from, Vec3 camera, Vec3 hit, Vec3 normal, Vec3& out) {
+  Vec3 ray = camera - from;
+  // The surface faces away from the cast: it was met from inside, not in the way.
+  if (dot(ray, normal) >= 0) return false;
+  out = hit + normal * 0.2f;
+  // Ground-like surfaces (facing up) keep the camera above them; it never drops below the
+  // height it was cast from less the lift.
+  if (normal.y > 0.5f) out.y = std::max(out.y, hit.y + 0.3f);
+  out.y = std::max(out.y, std::min(camera.y, from.y - kOcclusionLift + 0.3f));
+  return true;
 }
 
 }  // namespace cs

@@ -55,6 +55,14 @@ ChasePlacement placeChaseRig(ChaseView view, const ChaseTuning& tuning, Vec3 car
                              Quat currentRotation, float carSpeed, float playerSpeed, float s,
                              float tiltAngle, float driftAngle);
 
+// Occlusion: the camera is cast for from a point this far above the car (its root can sit at
+// road level, and a cast from there starts in the road).
+inline constexpr float kOcclusionLift = 1.2f;
+// Where the camera goes when the cast from `from` to `camera` met a surface at `hit` with
+// `normal`: just in front of it, never below the surface it hit nor below the cast's start's
+// ground clearance. A hit from the back of a surface (inside the road) is ignored.
+bool occludedCameraPosition(Vec3 from, Vec3 camera, Vec3 hit, Vec3 normal, Vec3& out);
+
 // The orbit add-on: clamps the pitch, builds the orbit rotation and brings an orbit left
 // off-centre at speed back after two seconds.
 struct OrbitState {

@@ -332,9 +332,15 @@ void ZVK_Camera::OccludeRay(Vec3 targetFollow) {
   filter.triggers = physics::QueryTriggers::Ignore;
   filter.ignoreBody = playerRigid;
   physics::RaycastHit hit;
-  if (!world->linecast(targetFollow, transform().position(), hit, filter)) return;
+  // Cast from above the car: its root sits at road level.
+  Vec3 from = targetFollow + playerCar->transform().up() * kOcclusionLift;
+  Vec3 camera = transform().position();
+  if (!world->linecast(from, camera, hit, filter)) return;
   if (isPartOf(hit.object, playerCar->object())) return;
-  transform().setPosition(hit.point + hit.normal * 0.2f);
+  Vec3 placed;
+  if (occludedCameraPosition(from, camera, hit.point, hit.normal, placed)) {
+    transform().setPosition(placed);
+  }
 }
 
 // --- views ----------------------------------------------------------------------------------

@@ -205,6 +205,8 @@ void InputPump::pump(engine::Input& in) {
     handbrake = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f;
     if (SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_B)) brake = 1;
   }
+  // A script that drives holds the axes; the pad takes them back when it stops.
+  if (in.driveAxesHeld()) return;
   in.setAxis(engine::kAxisHorizontal, steer);
   in.setAxis(engine::kAxisVertical, vertical);
   in.setAxis(engine::kAxisHandbrake, handbrake);

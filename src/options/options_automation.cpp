@@ -92,15 +92,18 @@ void registerSettingsAutomation(Settings& s, engine::Registry& r) {
   addObject(r, c + "MusicSlider", s.MusicSlider);
   addObject(r, c + "Burnout_Toggle", s.Burnout_Toggle);
   addObject(r, c + "Gear_Toggle", s.Gear_Toggle);
+  addObject(r, c + "Assist_Toggle", s.Assist_Toggle);
 
   for (size_t i = 0; i < size_t(Settings::kSlots); ++i) {
     r.addField(indexed(c + "SetInt", i),
                [&s, i] { return i < s.SetInt.size() ? std::to_string(s.SetInt[i]) : "0"; });
   }
+  r.addField(c + "CounterSteerAssist", [&s] { return std::to_string(s.CounterSteerAssist); });
   r.addField(c + "MusicVolume", [&s] { return fmt::general(s.MusicVolume); });
 
   r.addOperation(c + "ControllerType", [&s](const Args& a) { s.ControllerType(a.intAt(0)); });
   r.addOperation(c + "SetGearType", [&s](const Args&) { s.SetGearType(); });
+  r.addOperation(c + "SetAssist", [&s](const Args&) { s.SetAssist(); });
   r.addOperation(c + "SetGearPanel", [&s](const Args& a) { s.SetGearPanel(a.objectAt(0)); });
   r.addOperation(c + "Music_Regul", [&s](const Args& a) { s.Music_Regul(a.objectAt(0)); });
   r.addOperation(c + "Burnout", [&s](const Args& a) { s.Burnout(a.objectAt(0)); });

@@ -87,12 +87,31 @@ void Settings::onFirstFrame() {
   if (!store.hasKey(keys::settings(3))) slot(3) = 1;
   v.useAutomaticGear = slot(3) != 0;
   if (auto* t = toggleOf(Gear_Toggle)) t->setIsOn(v.useAutomaticGear);
+  applyAssist();
+}
+
+void Settings::applyAssist() {
+  // Not chosen yet: on for keys and touch, off for a steering wheel.
+  store::PreferenceStore& store = scene().engine().store();
+  std::string key = keys::settings(4);
+  CounterSteerAssist = store.hasKey(key) ? store.getInt(key) : (slot(2) == 2 ? 0 : 1);
+  vehicle::VehicleSettings::of(scene().engine()).counterSteerAssist = CounterSteerAssist != 0;
+  if (auto* t = toggleOf(Assist_Toggle)) t->setIsOn(CounterSteerAssist != 0);
+}
+
+void Settings::SetAssist() {
+  engine::Toggle* t = toggleOf(Assist_Toggle);
+  if (!t) return;
+  CounterSteerAssist = t->isOn() ? 1 : 0;
+  scene().engine().store().setInt(keys::settings(4), CounterSteerAssist);
+  vehicle::VehicleSettings::of(scene().engine()).counterSteerAssist = CounterSteerAssist != 0;
 }
 
 void Settings::ControllerType(int TypeNum) {
   slot(2) = TypeNum;
   scene().engine().store().setInt(keys::settings(2), TypeNum);
   applyControls(TypeNum);
+  applyAssist();
 }
 
 void Settings::SetGearType() {

@@ -24,9 +24,13 @@ class Settings : public engine::Component {
   SceneObject* MusicSlider = nullptr;  // slider 0..1
   SceneObject* Burnout_Toggle = nullptr;
   SceneObject* Gear_Toggle = nullptr;
+  SceneObject* Assist_Toggle = nullptr;
   engine::AudioSource* Music = nullptr;
   // 0 quality counted from 1, 1 burnout, 2 controls (0 touch, 1 gyro, 2 wheel), 3 automatic gears.
   std::vector<int> SetInt{4, 1, 0, 1};
+  // The counter-steer assist, 1 on, 0 off, stored under 4 + "Settings" (absent: on, but off with
+  // the steering wheel).
+  int CounterSteerAssist = 1;
   float MusicVolume = 0.2f;
 
   static constexpr int kSlots = 4;
@@ -36,6 +40,7 @@ class Settings : public engine::Component {
   void ControllerType(int TypeNum);
   void SetGearType();
   void SetGearPanel(SceneObject* Panel);
+  void SetAssist();
   void Music_Regul(SceneObject* slider);
   void Burnout(SceneObject* dnotuse);
   void QualitySetting(int quality);
@@ -46,6 +51,7 @@ class Settings : public engine::Component {
   void applyQuality(int quality);
   // False (and nothing changes) for a value that names no controls.
   bool applyControls(int type);
+  void applyAssist();
 };
 
 }  // namespace cs

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/chase_view_math.h"
+
 #include <vector>
 
 #include "chase_fixture.h"
@@ -227,13 +229,39 @@ TEST_F(ZvkCamera, AWallBetweenCarAndCameraPullsTheCameraInFrontOfIt) {
   wall.addComponent<physics::BoxCollider>(Vec3{10, 10, 0.5f});
   start();
   frame();
-  // The line from the car to (0, 2.3, -6) meets the wall's face z = -2.75 at y = 2.3 x 2.75 / 6.
-  expectNear(cam().transform().position(), {0, 2.3f * 2.75f / 6.0f, -2.75f + 0.2f});
+  // The cast runs from 1.2 above the car to (0, 2.3, -6); it meets the wall's face z = -2.75 at
+  // y = 1.2 + 1.1 x 2.75 / 6.
+  expectNear(cam().transform().position(), {0, 1.2f + 1.1f * 2.75f / 6.0f, -2.75f + 0.2f});
 
   // With occlusion off the camera stands behind the wall.
   cam().useOcclusion = false;
   frame();
   expectNear(cam().transform().position(), {0, 2.3f, -6});
+}
+
+// A car whose root sits a little into the road (a lowered stance) must not drag the camera
+// under it: the cast starts above the car, and a surface met from inside does not count.
+TEST_F(ZvkCamera, ACarAtRoadLevelKeepsTheCameraAboveTheRoad) {
+  build();
+  car->transform().setPosition({0, -0.07f, 0});
+  engine::SceneObject& road = scene->create("Road");
+  road.transform().setPosition({0, -0.5f, 0});
+  road.addComponent<physics::BoxCollider>(Vec3{60, 1, 60});
+  start();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_GT(cam().transform().position().y, 1.0f);
+}
+
+TEST(ChaseOcclusion, TheCameraStaysAboveWhatItHits) {
+  Vec3 out;
+  // A wall in the way: in front of it.
+  ASSERT_TRUE(occludedCameraPosition({0, 1.2f, 0}, {0, 2, -6}, {0, 1.5f, -3}, {0, 0, 1}, out));
+  EXPECT_NEAR(out.z, -2.8f, 1e-4f);
+  // A rise in the road: above its surface.
+  ASSERT_TRUE(occludedCameraPosition({0, 1.2f, 0}, {0, 0.5f, -6}, {0, 0.4f, -5}, {0, 1, 0}, out));
+  EXPECT_GE(out.y, 0.7f);
+  // Met from inside (the normal faces along the cast): not in the way.
+  EXPECT_FALSE(occludedCameraPosition({0, -0.1f, 0}, {0, 2, -6}, {0, 0, -0.1f}, {0, 1, 0}, out));
 }
 
 }  // namespace

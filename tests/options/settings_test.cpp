@@ -65,6 +65,9 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
        [](OptionsTest& t) {
          EXPECT_EQ(VehicleSettings::of(t.g.engine).mobileController,
                    MobileController::SteeringWheel);
+         // A wheel gets no counter-steer assist unless the player turned it on.
+         EXPECT_FALSE(VehicleSettings::of(t.g.engine).counterSteerAssist);
+         EXPECT_FALSE(toggleOn(t.object("Settings.Assist_Toggle")));
          EXPECT_FALSE(t.shown("Settings.Steers"));
          EXPECT_FALSE(t.shown("Settings.Gyro"));
          EXPECT_TRUE(t.shown("Settings.Wheel"));
@@ -78,6 +81,23 @@ TEST_F(SettingsTest, ChoicesAreRestoredOnTheNextStart) {
          EXPECT_FALSE(toggleOn(t.object("Settings.Gear_Toggle")));
          EXPECT_EQ(t.settings().SetInt[3], 0);
        }},
+      {"assist off",
+       [](OptionsTest& t) {
+         EXPECT_TRUE(VehicleSettings::of(t.g.engine).counterSteerAssist) << "on by default";
+         t.object("Settings.Assist_Toggle")->getComponent<engine::Toggle>()->setIsOnAsPlayer(false);
+         EXPECT_FALSE(VehicleSettings::of(t.g.engine).counterSteerAssist);
+       },
+       [](OptionsTest& t) {
+         EXPECT_FALSE(VehicleSettings::of(t.g.engine).counterSteerAssist);
+         EXPECT_FALSE(toggleOn(t.object("Settings.Assist_Toggle")));
+         EXPECT_EQ(t.settings().CounterSteerAssist, 0);
+       }},
+      {"assist on with the wheel",
+       [](OptionsTest& t) {
+         t.settings().ControllerType(2);
+         t.object("Settings.Assist_Toggle")->getComponent<engine::Toggle>()->setIsOnAsPlayer(true);
+       },
+       [](OptionsTest& t) { EXPECT_TRUE(VehicleSettings::of(t.g.engine).counterSteerAssist); }},
       {"music volume",
        [](OptionsTest& t) {
          t.object("Settings.MusicSlider")->getComponent<engine::Slider>()->setValueAsPlayer(0.65f);

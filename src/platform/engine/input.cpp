@@ -165,7 +165,14 @@ void Input::endFrame() {
 void Input::reset() {
   held_.fill(false);
   mouseHeld_.fill(false);
-  axes_.clear();
+  // A script's drive outlasts a lost focus.
+  std::map<std::string, float, std::less<>> kept;
+  if (driveAxesHeld_) {
+    for (const char* a : {kAxisHorizontal, kAxisVertical, kAxisHandbrake, kAxisBrake}) {
+      kept[a] = getAxis(a);
+    }
+  }
+  axes_ = std::move(kept);
   touches_.clear();
   endFrame();
 }

@@ -119,6 +119,10 @@ class Input {
   float getAxis(std::string_view name) const;
   void setAxis(std::string_view name, float value);
   void clearAxes() { axes_.clear(); }
+  // A script's `drive` holds the driving axes until the next `drive` or `autopilot`: the
+  // window's pump leaves them alone meanwhile (keys still reach the game).
+  void holdDriveAxes(bool on) { driveAxesHeld_ = on; }
+  bool driveAxesHeld() const { return driveAxesHeld_; }
 
   // Mouse, in window pixels with the origin at the bottom left.
   Vec2 mousePosition() const { return mousePosition_; }
@@ -166,6 +170,7 @@ class Input {
   std::vector<Touch> touches_;
   Vec2 screenSize_{1920, 1080};
   std::string typed_;
+  bool driveAxesHeld_ = false;
 };
 
 }  // namespace cs::engine

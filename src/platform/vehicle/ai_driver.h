@@ -38,6 +38,7 @@ class AIDriver : public engine::Component, public VehicleInputSource {
   void onEnable() override;
   void onDisable() override;
   void updateInput(VehicleController& car, VehicleInput& input) override;
+  bool playerHands() const override { return false; }
 
  private:
   void locate(Vec3 pos);

@@ -42,6 +42,7 @@ VehicleController& buildCar(engine::Scene& scene, const std::string& name, Vec3 
     wc.isRight = right;
     wc.radius = spec.wheelRadius;
     wc.suspensionDistance = spec.suspensionDistance;
+    wc.rideTravel = spec.suspensionDistance;
     if (!front) {
       // A drift car: a touch less side grip at the back.
       wc.tyre.sidewaysGrip = 0.95f;

@@ -1,6 +1,7 @@
 #include "platform/vehicle/drivetrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/math.h"
 
@@ -17,6 +18,37 @@ float torqueFraction(const EngineSpec& e, float rpm) {
     if (rpm <= r[i]) return lerp(t[i - 1], t[i], (rpm - r[i - 1]) / (r[i] - r[i - 1]));
   }
   return t[n - 1];
+}
+
+float engineRpmStep(const EngineSpec& e, float rpm, float wheelRpm, float throttle, bool clutchIn,
+                    float h) {
+  float next;
+  if (clutchIn) {
+    float target = e.idleRpm + throttle * (e.maxRpm - e.idleRpm);
+    next = moveTowards(rpm, target, 9000.0f * h);
+  } else {
+    float launch = e.idleRpm + throttle * (3800.0f - e.idleRpm);
+    next = std::max(wheelRpm, launch);
+  }
+  return std::max(next, e.idleRpm);
+}
+
+float driveTorque(const EngineSpec& e, const DriveRequest& r) {
+  if (r.clutchIn) return 0;
+  float sign = r.drivenOmega > 0 ? 1.0f : (r.drivenOmega < 0 ? -1.0f : 0.0f);
+  float t;
+  if (r.power > 0) {
+    t = r.peakTorque * torqueFraction(e, r.rpm) * r.power * r.ratio * r.efficiency;
+  } else {
+    t = -sign * e.engineBraking * r.peakTorque * (r.rpm / e.maxRpm) * std::fabs(r.ratio);
+  }
+  float wheelRpm = std::fabs(r.drivenOmega * r.ratio) * 60.0f / (2.0f * kPi);
+  if (wheelRpm >= e.maxRpm && t * sign > 0) t = 0;
+  return t;
+}
+
+float launchTorqueFactor(float spin) {
+  return clamp(1.6f - spin, 0.35f, 1.0f);
 }
 
 float Gearbox::ratioOf(int g) const {

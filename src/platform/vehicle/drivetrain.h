@@ -18,6 +18,28 @@ struct EngineSpec {
 // Fraction of peak torque at `rpm` (0 past the limiter).
 float torqueFraction(const EngineSpec& e, float rpm);
 
+// Engine speed after one sub-step of `h` seconds. Clutch in (shifting, neutral, handbrake),
+// it runs free toward the throttle's rpm; engaged it follows the driven wheels, held up by a
+// slipping clutch when pulling away.
+float engineRpmStep(const EngineSpec& e, float rpm, float wheelRpm, float throttle, bool clutchIn,
+                    float h);
+
+struct DriveRequest {
+  float peakTorque = 0;  // crank N·m at the curve's peak
+  float rpm = 0;
+  float power = 0;  // throttle after the top-speed cut, 0..1
+  float ratio = 0;  // engine to wheel, negative in reverse
+  float efficiency = 0.85f;
+  float drivenOmega = 0;  // rad/s of the driven wheels
+  bool clutchIn = false;
+};
+// Torque at the driven axle (N·m, forward positive): the curve under throttle, engine braking
+// off it, nothing past the limiter or with the clutch in.
+float driveTorque(const EngineSpec& e, const DriveRequest& r);
+
+// Pulling away: the share of drive kept while the driven wheels spin at slip ratio `spin`.
+float launchTorqueFactor(float spin);
+
 struct GearboxSpec {
   std::vector<float> ratios{3.3f, 2.15f, 1.6f, 1.25f, 1.0f, 0.84f};
   float reverseRatio = 3.2f;

@@ -1,5 +1,6 @@
 #include "platform/vehicle/tyre_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cs::vehicle {
@@ -7,6 +8,23 @@ namespace cs::vehicle {
 float gripCurve(float s, float shape) {
   float b = std::tan(kPi / (2.0f * shape));
   return std::sin(shape * std::atan(b * s));
+}
+
+GripTable::GripTable(float shape) : shape_(shape), b_(std::tan(kPi / (2.0f * shape))) {}
+
+float GripTable::operator()(float s) const {
+  if (s <= 0) return 0;
+  return std::sin(shape_ * std::atan(b_ * s));
+}
+
+float NormalisedSlip::combined() const {
+  return std::sqrt(x * x + y * y);
+}
+
+NormalisedSlip normaliseSlip(const TyreParams& p, float kappa, float tanAlpha) {
+  // Beyond about 85° the tangent runs away: hold it there.
+  tanAlpha = clamp(tanAlpha, -14.1f, 14.1f);
+  return {kappa / p.peakSlipRatio, tanAlpha / std::tan(p.peakSlipAngle * kDeg2Rad)};
 }
 
 TyreForce tyreForce(const TyreParams& p, float kappa, float alpha, float load) {
@@ -17,6 +35,21 @@ TyreForce tyreForce(const TyreParams& p, float kappa, float alpha, float load) {
   if (s < 1e-6f) return {};
   float f = gripCurve(s, p.shape) * load;
   return {p.forwardGrip * f * sx / s, -p.sidewaysGrip * f * sy / s};
+}
+
+TyreForce tyreForce(const TyreParams& p, NormalisedSlip n, float load, const GripTable& curve,
+                    float gripScale) {
+  if (load <= 0) return {};
+  float s = n.combined();
+  if (s < 1e-6f) return {};
+  float f = curve(s) * load;
+  return {p.forwardGrip * f * n.x / s, -p.sidewaysGrip * gripScale * f * n.y / s};
+}
+
+CamberGrip camberGrip(float camberDegrees) {
+  float c = std::fabs(camberDegrees);
+  float side = c <= 5 ? 1.0f + 0.024f * c : 1.12f - 0.03f * (c - 5);
+  return {std::max(0.7f, side), std::max(0.8f, 1.0f - 0.012f * c)};
 }
 
 }  // namespace cs::vehicle

@@ -22,8 +22,40 @@ struct TyreForce {
 // Normalised grip curve: 0 at 0, 1 at slip 1, falling toward sin(shape·π/2) beyond.
 float gripCurve(float normalisedSlip, float shape);
 
+// The same curve with its constant worked out once (the sub-step runs it many times a step).
+// A table of it was tried: close, but the small differences change a drift's course.
+class GripTable {
+ public:
+  explicit GripTable(float shape = 1.25f);
+  float shape() const { return shape_; }
+  float operator()(float normalisedSlip) const;
+
+ private:
+  float shape_;
+  float b_;
+};
+
+// Slip normalised by the tyre's peaks: x from the slip ratio, y from the tangent of the slip
+// angle (the lateral over the longitudinal contact speed, no angle needed).
+struct NormalisedSlip {
+  float x = 0, y = 0;
+  float combined() const;
+};
+NormalisedSlip normaliseSlip(const TyreParams& p, float kappa, float tanAlpha);
+
 // Forces of a tyre under `load` newtons at slip ratio `kappa` and slip angle `alpha` (radians,
 // positive when the contact patch slides to the wheel's right).
 TyreForce tyreForce(const TyreParams& p, float kappa, float alpha, float load);
+// The same from normalised slip, through a table of the tyre's curve; `gripScale` (camber)
+// scales the sideways grip.
+TyreForce tyreForce(const TyreParams& p, NormalisedSlip s, float load, const GripTable& curve,
+                    float gripScale = 1);
+
+// Sideways and forward grip factors for a wheel's camber (degrees, either sign): a few degrees
+// bite harder in a slide, past that the tyre stands on its edge.
+struct CamberGrip {
+  float sideways = 1, forward = 1;
+};
+CamberGrip camberGrip(float camberDegrees);
 
 }  // namespace cs::vehicle

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/suspension.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -18,6 +20,8 @@ constexpr float kMsToKmh = 3.6f;
 constexpr int kTyreIterations = 6;      // wheel spin against tyre force is stiff: small steps
 constexpr float kMinSlipSpeed = 2.0f;   // m/s: slip below this is measured against it
 constexpr float kTyreForceLift = 0.4f;  // tyre forces act this far up toward the centre of mass
+constexpr float kRackRate = 4.5f;       // steer travel per second of a driver without ramps
+constexpr float kYawGyration = 1.6f;    // m²: a car's turning inertia per kilogram
 
 float signOf(float v) {
   return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
@@ -93,7 +97,12 @@ void VehicleController::onPhysicsStep() {
   if (!body_) return;
   float dt = scene().engine().time().fixedDeltaTime;
   updateReadouts();
+  // How fast the slide opens or closes, a little smoothed (the assist steadies it).
+  float rate = dt > 0 ? (driftAngleDegrees - lastSlip_) / dt : 0;
+  slipRate_ = std::fabs(rate) > 2000 ? 0.0f : lerp(slipRate_, rate, 0.5f);
+  lastSlip_ = driftAngleDegrees;
   if (replaying) return;  // the recorder poses the car and its wheels
+  sanitize();
   if (source_) source_->updateInput(*this, input);
   if (inputObserver) inputObserver(*this, input);
   processInput(dt);
@@ -127,7 +136,10 @@ void VehicleController::processInput(float dt) {
     // Shift on road speed, not on wheelspin: a sliding car stays in its gear.
     float r = wheels_.empty() ? 0.32f : wheels_.back()->radius;
     float roadRpm = std::fabs(forwardSpeed / r * gearbox.ratio()) * 60.0f / (2.0f * kPi);
-    gearbox.automatic(engineSpec, roadRpm, gearShiftingThreshold);
+    float threshold = isDrifting && source_ && source_->playerHands()
+                          ? std::min(gearShiftingThreshold, driftShiftThreshold)
+                          : gearShiftingThreshold;
+    gearbox.automatic(engineSpec, roadRpm, threshold);
   } else {
     if (in.gearUp) gearUp();
     if (in.gearDown) gearDown();
@@ -136,12 +148,17 @@ void VehicleController::processInput(float dt) {
 
   bool reversing = gearbox.gear() < 0;
   if (reversing && settings.useAutomaticGear) std::swap(in.throttle, in.brake);
-  throttle_ = in.throttle;
   brake_ = in.brake;
 
-  // Steering: less lock at speed, more again while sliding, and a nudge toward the slide.
-  float step = steerSpeed * dt;
-  steer_ += clamp(in.steer - steer_, -step, step);
+  // Keys are all-or-nothing: the axes ramp, faster back to the centre.
+  if (source_ && source_->playerHands()) {
+    steer_ = rampAxis(steer_, in.steer, steerSpeed, steerReturnSpeed, dt);
+    throttle_ = rampAxis(throttle_, in.throttle, throttleRise, throttleFall, dt);
+  } else {
+    // A driver steering by wheel angles gets the steering rack's own rate.
+    steer_ += clamp(in.steer - steer_, -kRackRate * dt, kRackRate * dt);
+    throttle_ = in.throttle;
+  }
   float most = std::max(steerAngle, driftSteerAngle);
   float angle = clamp(wheelAngleFor(steer_), -most, most);
 
@@ -157,20 +174,17 @@ float VehicleController::steerLock() const {
   return lerp(steerAngle, highSpeedSteerAngle, speed / highSpeedSteerSpeed);
 }
 
+bool VehicleController::assistOn() const {
+  return VehicleSettings::of(scene().engine()).counterSteerAssist && source_ && source_->playerHands();
+}
+
 float VehicleController::wheelAngleFor(float steer) const {
-  float lock = steerLock();
-  float slip = driftAngleDegrees;
   bool reversing = gearbox.gear() < 0;
-  if (reversing || speed <= 10 || std::fabs(slip) >= driftMaxAngle) return steer * lock;
-  // Let go, the caster trails the wheels into the slide. Counter-steering, full lock points
-  // them just past the direction of travel (room to catch a wide slide, not to over-correct
-  // it into a snap the other way). Steering into the slide adds a little assist.
-  float trail = (1.0f - std::fabs(steer)) * selfAlign * slip;
-  if (steer * slip > 0) {
-    float counter = std::max(lock, std::min(driftSteerAngle, std::fabs(slip) + counterSteerMargin));
-    return steer * counter + trail;
-  }
-  return steer * lock + trail + std::fabs(steer) * counterSteerAssist * slip;
+  float slip = driftAngleDegrees;
+  if (reversing || speed <= 10 || std::fabs(slip) >= driftMaxAngle) return steer * steerLock();
+  SteerSpec spec{steerLock(),        driftSteerAngle, selfAlign,
+                 counterSteerMargin, assistReach,     assistHold};
+  return vehicle::wheelAngleFor(spec, steer, slip, assistOn(), throttle_);
 }
 
 float VehicleController::steerInputFor(float wheelAngle) const {
@@ -201,6 +215,44 @@ void VehicleController::updateReadouts() {
   }
 }
 
+namespace {
+
+// Keeps a tuning value in its range; a stored value out of it (a damaged save, a huge
+// upgrade) would otherwise throw the car through the ground or off to infinity.
+void keepIn(float& v, float lo, float hi, float fallback, const std::string& car,
+            const char* what) {
+  if (std::isfinite(v) && v >= lo && v <= hi) return;
+  float fixed = std::isfinite(v) ? clamp(v, lo, hi) : fallback;
+  log::warn("Vehicle: ", car, " ", what, " ", v, " is out of range, using ", fixed);
+  v = fixed;
+}
+
+}  // namespace
+
+void VehicleController::sanitize() {
+  const std::string& n = object().name();
+  keepIn(engineTorque, 0, 20000, 420, n, "engine torque");
+  keepIn(torqueScale, 0, 5, 1, n, "torque scale");
+  keepIn(gearShiftingThreshold, 0, 1, 0.85f, n, "gear-shift threshold");
+  keepIn(maxSpeed, 1, 600, 220, n, "top speed");
+  keepIn(maxReverseSpeed, 0, 200, 40, n, "reverse top speed");
+  keepIn(fuelTank, 0, std::max(fuelTankCapacity, 100.0f), 0, n, "fuel");
+  keepIn(brakeTorque, 0, 1e5f, 2400, n, "brake torque");
+  keepIn(handbrakeTorque, 0, 1e5f, 6000, n, "handbrake torque");
+  keepIn(steerAngle, 1, 60, 36, n, "steering lock");
+  keepIn(damageMultiplier, -1e6f, 1e6f, 0, n, "damage multiplier");
+  for (WheelCollider* w : wheels_) {
+    keepIn(w->camber, -30, 30, 0, n, "wheel camber");
+    keepIn(w->suspensionDistance, 0.02f, 1, 0.2f, n, "suspension travel");
+    keepIn(w->spring, 1000, 1e6f, 42000, n, "spring rate");
+    keepIn(w->damper, 0, 1e5f, 3200, n, "damper rate");
+    keepIn(w->radius, 0.1f, 1, 0.32f, n, "wheel radius");
+    keepIn(w->inertia, 0.1f, 50, 1.2f, n, "wheel inertia");
+    keepIn(w->tyre.sidewaysGrip, 0, 5, 1, n, "tyre grip");
+    keepIn(w->tyre.forwardGrip, 0, 5, 1.05f, n, "tyre grip");
+  }
+}
+
 void VehicleController::onPhysicsSubstep(float h) {
   if (!body_ || !body_->built() || body_->isKinematic() || !isActiveAndEnabled()) return;
   Quat rot = body_->rotation();
@@ -213,21 +265,18 @@ void VehicleController::onPhysicsSubstep(float h) {
   float ratio = gearbox.ratio();
   float driven = 0;
   int drivenCount = 0;
+  float spin = 0;
   for (WheelCollider* w : wheels_) {
     if (!w->isFront) {
       driven += w->angularVelocity;
+      spin = std::max(spin, std::fabs(w->slipRatio));
       ++drivenCount;
     }
   }
   driven = drivenCount ? driven / static_cast<float>(drivenCount) : 0;
   bool clutchIn = gearbox.shifting() || ratio == 0 || input.handbrake > 0.5f;
   float wheelRpm = std::fabs(driven * ratio) * 60.0f / (2.0f * kPi);
-  float launchRpm = engineSpec.idleRpm + throttle_ * (3800.0f - engineSpec.idleRpm);
-  float targetRpm = clutchIn
-                        ? engineSpec.idleRpm + throttle_ * (engineSpec.maxRpm - engineSpec.idleRpm)
-                        : std::max(wheelRpm, launchRpm);
-  engineRpm = clutchIn ? moveTowards(engineRpm, targetRpm, 9000.0f * h) : targetRpm;
-  engineRpm = std::max(engineRpm, engineSpec.idleRpm);
+  engineRpm = engineRpmStep(engineSpec, engineRpm, wheelRpm, throttle_, clutchIn, h);
 
   // Fuel and the top speed.
   fuelTank =
@@ -235,63 +284,49 @@ void VehicleController::onPhysicsSubstep(float h) {
   float limit = gearbox.gear() < 0 ? maxReverseSpeed : maxSpeed;
   float power = throttle_ * clamp01((limit - kmh) / 2.0f);
   if (fuelTank <= 0) power = 0;
-  float driveTorque = 0;
-  if (!clutchIn) {
-    if (power > 0) {
-      driveTorque = engineTorque * torqueFraction(engineSpec, engineRpm) * power * ratio *
-                    drivetrainEfficiency;
-    } else {
-      driveTorque = -signOf(driven) * engineSpec.engineBraking * engineTorque *
-                    (engineRpm / engineSpec.maxRpm) * std::fabs(ratio);
-    }
-  }
-  if (wheelRpm >= engineSpec.maxRpm && driveTorque * signOf(driven) > 0) driveTorque = 0;
+  DriveRequest req{engineTorque * torqueScale, engineRpm, power,   ratio,
+                   drivetrainEfficiency,       driven,    clutchIn};
+  float driveTorque = vehicle::driveTorque(engineSpec, req);
   // Pulling away, a wheel spinning several times faster than the road wastes the torque and
   // only spins the car: take some back (at speed the driver's throttle decides the slide).
-  if (kmh < 40 && driveTorque != 0 && drivenCount) {
-    float spin = 0;
-    for (WheelCollider* w : wheels_) {
-      if (!w->isFront) spin = std::max(spin, std::fabs(w->slipRatio));
-    }
-    driveTorque *= clamp(1.6f - spin, 0.35f, 1.0f);
-  }
+  if (kmh < 40 && driveTorque != 0 && drivenCount) driveTorque *= launchTorqueFactor(spin);
   float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
 
   // Suspension: cast every wheel first, so that the anti-roll bars see both sides.
-  struct Cast {
-    bool hit = false;
-    physics::RaycastHit ray;
-    float x = 0;  // compression, m
-    Vec3 anchor;
-  };
-  std::vector<Cast> casts(wheels_.size());
+  casts_.resize(wheels_.size());
   physics::CastFilter filter{wheelLayers, physics::QueryTriggers::Ignore, body_};
   int grounded = 0;
   for (size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
-    Cast& c = casts[i];
-    c.anchor = pos + rot * anchors_[i];
+    Cast& c = casts_[i];
+    c.anchor = pos + rot * anchors_[i] - up * w.strokeDrop();
     c.hit = world_->raycast(c.anchor, -up, c.ray, w.suspensionDistance + w.radius, filter);
     if (c.hit) {
-      c.x = clamp(w.suspensionDistance - (c.ray.distance - w.radius), 0.0f, w.suspensionDistance);
+      Compression comp = compressionOf(w.suspensionDistance, w.radius, c.ray.distance);
+      c.x = comp.x;
+      c.past = comp.past;
       ++grounded;
+    } else {
+      c.x = c.past = 0;
     }
   }
-  auto roll = [&](bool front) {
-    float left = 0, right = 0;
+  float rollFront = 0, rollRear = 0;
+  {
+    float x[2][2] = {{0, 0}, {0, 0}};  // [front][right]
     for (size_t i = 0; i < wheels_.size(); ++i) {
-      if (wheels_[i]->isFront != front) continue;
-      (wheels_[i]->isRight ? right : left) = casts[i].x;
+      x[wheels_[i]->isFront ? 1 : 0][wheels_[i]->isRight ? 1 : 0] = casts_[i].x;
     }
-    return antiRoll * (left - right);
-  };
-  float rollFront = roll(true), rollRear = roll(false);
+    rollFront = antiRollForce(antiRoll, x[1][0], x[1][1]);
+    rollRear = antiRollForce(antiRoll, x[0][0], x[0][1]);
+  }
 
-  float massShare = body_->mass() / static_cast<float>(std::max(grounded, 1));
+  float mass = body_->mass();
+  float massShare = mass / static_cast<float>(std::max(grounded, 1));
+  float staticLoad = mass * 9.81f / static_cast<float>(std::max<size_t>(wheels_.size(), 1));
   Vec3 com = body_->worldCenterOfMass();
   for (size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
-    Cast& c = casts[i];
+    Cast& c = casts_[i];
     float torque = w.isFront ? 0.0f : perWheel;
     w.motorTorque = torque;
     if (!c.hit) {
@@ -310,14 +345,12 @@ void VehicleController::onPhysicsSubstep(float h) {
       w.rotationAngle = floorMod(w.rotationAngle + w.angularVelocity * h * kRad2Deg, 360.0f);
       continue;
     }
-    float dist = c.ray.distance - w.radius;
     float compVel = (c.x - w.lastCompression_) / h;
     w.lastCompression_ = c.x;
-    float spring = w.spring * c.x + w.damper * compVel;
-    if (dist < 0) spring += w.spring * 6.0f * -dist;  // bump stop
-    float antiRollForce = w.isFront ? rollFront : rollRear;
-    spring += w.isRight ? -antiRollForce : antiRollForce;
-    float load = std::max(0.0f, spring);
+    float antiRollShare = w.isFront ? rollFront : rollRear;
+    float rate = springRateFor(w.spring, staticLoad, w.suspensionDistance, 0.5f);
+    float load = suspensionLoad(rate, w.damper, {c.x, c.past}, compVel,
+                                w.isRight ? -antiRollShare : antiRollShare);
     body_->applySubstepForce(up * load, c.anchor);
 
     Vec3 n = c.ray.normal;
@@ -330,14 +363,18 @@ void VehicleController::onPhysicsSubstep(float h) {
     float vy = dot(vc, s);
     float den = std::max(std::fabs(vx), kMinSlipSpeed);
     float alpha = std::atan2(vy, den);
+    float tanAlpha = std::tan(clamp(alpha, -1.5f, 1.5f));
+    CamberGrip cg = camberGrip(w.camber);
 
     float hi = h / static_cast<float>(kTyreIterations);
     float sumX = 0, sumY = 0;
     float omega = w.angularVelocity;
+    NormalisedSlip slip;
     float kappa = 0;
     for (int k = 0; k < kTyreIterations; ++k) {
       kappa = (omega * w.radius - vx) / den;
-      TyreForce tf = tyreForce(w.tyre, kappa, alpha, load);
+      slip = normaliseSlip(w.tyre, kappa, tanAlpha);
+      TyreForce tf = tyreForce(w.tyre, slip, load * cg.forward, grip_, cg.sideways / cg.forward);
       omega += (torque - tf.longitudinal * w.radius) / w.inertia * hi;
       float stop = w.brakeTorque / w.inertia * hi;
       omega = std::fabs(omega) <= stop ? 0.0f : omega - signOf(omega) * stop;
@@ -366,10 +403,23 @@ void VehicleController::onPhysicsSubstep(float h) {
     w.compression = w.suspensionDistance > 0 ? c.x / w.suspensionDistance : 0;
     w.slipRatio = kappa;
     w.slipAngle = alpha * kRad2Deg;
-    float sx = kappa / w.tyre.peakSlipRatio;
-    float sy = std::tan(alpha) / std::tan(w.tyre.peakSlipAngle * kDeg2Rad);
-    w.skid = std::max(0.0f, std::sqrt(sx * sx + sy * sy) - 1.0f);
+    w.skid = std::max(0.0f, slip.combined() - 1.0f);
     w.rotationAngle = floorMod(w.rotationAngle + omega * h * kRad2Deg, 360.0f);
+  }
+
+  // The assist steadies a slide on the ground: a yaw couple about the centre of mass.
+  // Only a slide that is a drift: a swing through the straight is left to the tyres.
+  bool forwardSlide =
+      gearbox.gear() > 0 && isDrifting && std::fabs(driftAngleDegrees) < driftMaxAngle;
+  if (assistOn() && forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
+    float yawInertia = mass * kYawGyration;
+    float torque = slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia);
+    if (torque != 0) {
+      Vec3 fwd = rot * Vec3::forward(), right = rot * Vec3::right();
+      Vec3 push = right * (torque * 0.5f);
+      body_->applySubstepForce(push, com + fwd);
+      body_->applySubstepForce(push * -1.0f, com - fwd);
+    }
   }
 
   // Air: drag against the motion and a little downforce.
@@ -388,7 +438,8 @@ void VehicleController::placeWheelModel(WheelCollider& w) {
   const engine::Transform& car = transform();
   Quat rot = car.rotation();
   Vec3 up = rot * Vec3::up();
-  Vec3 centre = w.transform().position() - up * (w.suspensionDistance * (1.0f - w.compression));
+  Vec3 centre = w.transform().position() -
+                up * (w.strokeDrop() + w.suspensionDistance * (1.0f - w.compression));
   Quat turn = Quat::angleAxis(w.steerAngle, Vec3::up()) *
               Quat::euler(0, 0, w.isRight ? w.camber : -w.camber) *
               Quat::angleAxis(w.rotationAngle, Vec3::right());

@@ -10,6 +10,8 @@
 #include "platform/engine/component.h"
 #include "platform/physics/physics_world.h"
 #include "platform/vehicle/drivetrain.h"
+#include "platform/vehicle/steering.h"
+#include "platform/vehicle/tyre_model.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -26,7 +28,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
 
   // Drive enable: without it the car gets no throttle, brake or steering (the handbrake holds).
   bool canControl = true;
-  float engineTorque = 420;             // peak engine torque, N·m, scaled by the torque curve
+  float engineTorque = 420;             // the engine-torque figure (catalog and upgrades)
+  float torqueScale = 1;                // crank N·m at the curve's peak per point of engineTorque
   float gearShiftingThreshold = 0.85f;  // automatic up-shift point, 0 idle .. 1 max rpm
   float maxSpeed = 220;                 // km/h
   float maxReverseSpeed = 40;           // km/h
@@ -35,17 +38,28 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   float fuelConsumption = 0.04f;  // litres per second at full throttle and max rpm
   float brakeTorque = 2400;       // per front wheel, N·m; the rear gets brakeBias of it
   float rearBrakeBias = 0.6f;
-  float handbrakeTorque = 6000;      // per rear wheel
-  float steerAngle = 36;             // full lock at rest, degrees
-  float highSpeedSteerAngle = 12;    // full lock at highSpeedSteerSpeed
-  float highSpeedSteerSpeed = 150;   // km/h
-  float steerSpeed = 4.5f;           // input travel per second
-  float counterSteerAssist = 0.35f;  // of the drift angle added toward the slide
+  float handbrakeTorque = 6000;     // per rear wheel
+  float steerAngle = 36;            // full lock at rest, degrees
+  float highSpeedSteerAngle = 12;   // full lock at highSpeedSteerSpeed
+  float highSpeedSteerSpeed = 150;  // km/h
+  // The axes ramp (keys are all-or-nothing): per second away from centre and back to it.
+  float steerSpeed = 3.2f;
+  float steerReturnSpeed = 7.0f;
+  float throttleRise = 4.0f;
+  float throttleFall = 8.0f;
   // With the wheel let go the front wheels trail the slide (caster) by this much of the drift
   // angle, so a car left alone straightens instead of spinning on.
   float selfAlign = 0.8f;
   float driftSteerAngle = 50;    // most counter-steer lock, for a wide slide
   float counterSteerMargin = 4;  // full counter-steer points the wheels this far past the travel
+  // The counter-steer assist (the settings' switch): the steering centres on the direction of
+  // travel while sliding, this many degrees either side, and the slide is steadied.
+  float assistReach = 14;
+  float assistHold = 4;
+  // Sliding, the automatic gearbox shifts up by this point instead, so the driven wheels have
+  // room to spin before the limiter.
+  float driftShiftThreshold = 0.55f;
+  SlideHold slideHold;
   float antiRoll = 9000;         // N per metre of difference across an axle
   float downforce = 0.6f;        // N per (m/s)²
   float airDrag = 0.38f;         // N per (m/s)²
@@ -88,8 +102,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   // for a steer input, with the slide's counter-steer and caster.
   float steerLock() const;
   float wheelAngleFor(float steer) const;
-  // The steer input that turns the front wheels to `wheelAngle` degrees now, after the
-  // counter-steer assist (the AI driver thinks in wheel angles).
+  // The steer input that turns the front wheels to `wheelAngle` degrees now, with the
+  // counter-steer assist when it is on (the AI driver thinks in wheel angles).
   float steerInputFor(float wheelAngle) const;
   // Shift by hand (the manual gearbox; the automatic one takes over again at once).
   void gearUp();
@@ -120,6 +134,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   void findParts();
   void processInput(float dt);
   void updateReadouts();
+  bool assistOn() const;
+  void sanitize();
   void placeWheelModel(WheelCollider& w);
 
   physics::RigidBody* body_ = nullptr;
@@ -130,8 +146,17 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   float throttle_ = 0;
   float brake_ = 0;
   float steer_ = 0;
-  float clutch_ = 1;
-  bool fuelEmpty_ = false;
+  float slipRate_ = 0;  // degrees per second
+  float lastSlip_ = 0;
+  struct Cast {
+    bool hit = false;
+    physics::RaycastHit ray;
+    float x = 0;     // compression, m
+    float past = 0;  // past the end of travel, m
+    Vec3 anchor;
+  };
+  std::vector<Cast> casts_;
+  GripTable grip_;
 };
 
 }  // namespace cs::vehicle

@@ -20,6 +20,9 @@ class VehicleInputSource {
   virtual ~VehicleInputSource() = default;
   // Called at the start of each of the car's physics steps.
   virtual void updateInput(VehicleController& car, VehicleInput& input) = 0;
+  // A player's hands get the axis ramps and the counter-steer assist (when the settings turn
+  // it on); a driver that steers by wheel angles does not, nor input written straight in.
+  virtual bool playerHands() const { return true; }
 };
 
 }  // namespace cs::vehicle

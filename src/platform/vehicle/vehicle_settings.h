@@ -20,6 +20,9 @@ struct VehicleSettings {
   MobileController mobileController = MobileController::TouchScreen;
   engine::Key changeCameraKey = engine::Key::C;
   bool dontUseAnyParticleEffects = false;
+  // Keyboard and touch steering gets help holding a slide (the options' setting; off for a
+  // steering wheel).
+  bool counterSteerAssist = true;
   // The collision layer the cars are on (the camera looks through it).
   std::string vehicleLayer = "Vehicle";
   int vehicleLayerIndex = 9;

@@ -17,10 +17,13 @@ class WheelCollider : public engine::Component {
   // Set-up.
   float radius = 0.32f;
   float suspensionDistance = 0.2f;  // travel, m
-  float spring = 42000;             // N/m
-  float damper = 3200;              // N·s/m
-  float inertia = 1.2f;             // kg·m² about the axle
-  float camber = 0;                 // degrees; the top leans out on a positive value
+  // The travel the car was built with. A suspension set that shortens the travel takes it off
+  // the top (the wheel's stroke starts lower), so the car keeps its ride height.
+  float rideTravel = 0;
+  float spring = 42000;  // N/m
+  float damper = 3200;   // N·s/m
+  float inertia = 1.2f;  // kg·m² about the axle
+  float camber = 0;      // degrees; the top leans out on a positive value
   bool isFront = true;
   bool isRight = false;
   TyreParams tyre;
@@ -42,6 +45,10 @@ class WheelCollider : public engine::Component {
   float slipAngle = 0;        // degrees
   float angularVelocity = 0;  // rad/s, positive rolling forward
   float rotationAngle = 0;    // degrees, the visual spin
+  // How far below its object the stroke starts.
+  float strokeDrop() const {
+    return rideTravel > suspensionDistance ? rideTravel - suspensionDistance : 0.0f;
+  }
   float rpm() const { return angularVelocity * 60.0f / (2.0f * kPi); }
   // How hard the tyre slides, 0 gripping .. 1 and more sliding (for smoke and sound).
   float skid = 0;

@@ -101,6 +101,16 @@ CarContent carOf(const json& j) {
       c.Vinils_Sets.push_back({valueOr(v, "Price", 0), valueOr<std::string>(v, "pattern", "none")});
     }
   }
+  if (auto it = j.find("handling"); it != j.end() && it->is_object()) {
+    vehicle::Handling& h = c.handling;
+    h.torqueScale = valueOr(*it, "torqueScale", h.torqueScale);
+    h.frontGrip = valueOr(*it, "frontGrip", h.frontGrip);
+    h.rearGrip = valueOr(*it, "rearGrip", h.rearGrip);
+    h.steerLock = valueOr(*it, "steerLock", h.steerLock);
+    h.yawInertia = valueOr(*it, "yawInertia", h.yawInertia);
+    h.spring = valueOr(*it, "spring", h.spring);
+    h.damper = valueOr(*it, "damper", h.damper);
+  }
   return c;
 }
 

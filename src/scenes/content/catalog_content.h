@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/vehicle/handling.h"
 
 namespace cs::scenes::content {
 
@@ -40,6 +41,7 @@ struct CarContent {
   std::vector<OptionContent> Spoiler, SteerWheels, Brake_Sets, Susp_Sets, _Datchiks, _HeadLights,
       _RearBumpers, _Roof;
   std::vector<VinylContent> Vinils_Sets;
+  vehicle::Handling handling;  // the car's "handling" block
 };
 
 struct WheelSetContent {

@@ -7,6 +7,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/car_builder.h"
+#include "platform/vehicle/handling.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/race_wheel.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -36,6 +37,33 @@ void hideAll(const std::vector<SceneObject*>& options) {
 }
 
 }  // namespace
+
+vehicle::VehicleController& buildRaceCar(engine::Scene& scene, const content::CarContent& c,
+                                         Vec3 position, Quat rotation) {
+  const models::CarShape& shape = models::carShape(c.CarID);
+  float hw = shape.width * 0.5f;
+  vehicle::CarSpec spec;
+  spec.raceWheels = true;
+  spec.wheelbase = shape.wheelbase;
+  spec.track = 2 * (hw - 0.12f);
+  spec.wheelRadius = models::kWheelRadius;
+  spec.chassisSize = {shape.width - 0.1f, 0.6f, shape.length - 0.3f};
+  if (c.weight > 0) spec.mass = c.weight;
+  vehicle::VehicleController& car =
+      vehicle::buildCar(scene, "Car" + std::to_string(c.CarID), position, rotation, spec);
+  // The wheels stand under the model's axles.
+  for (SceneObject* child : car.object().children()) {
+    auto* w = child->getComponent<vehicle::WheelCollider>();
+    if (!w) continue;
+    Vec3 p = child->transform().localPosition();
+    p.z = shape.axleShift + (w->isFront ? 0.5f : -0.5f) * shape.wheelbase;
+    child->transform().setLocalPosition(p);
+  }
+  if (c.enginetorque > 0) car.engineTorque = c.enginetorque;
+  if (c.manualthreesold > 0) car.gearShiftingThreshold = c.manualthreesold;
+  vehicle::applyHandling(car, c.handling);
+  return car;
+}
 
 RaceCars buildRaceCars(engine::Scene& scene, const content::CatalogContent& catalog,
                        LevelManager* level) {
@@ -78,29 +106,9 @@ RaceCars buildRaceCars(engine::Scene& scene, const content::CatalogContent& cata
   for (size_t i = 0; i < catalog.cars.size(); ++i) {
     const content::CarContent& c = catalog.cars[i];
     if (!usable(c)) continue;
-    const models::CarShape& shape = models::carShape(c.CarID);
-    float hw = shape.width * 0.5f;
-    vehicle::CarSpec spec;
-    spec.raceWheels = true;
-    spec.wheelbase = shape.wheelbase;
-    spec.track = 2 * (hw - 0.12f);
-    spec.wheelRadius = models::kWheelRadius;
-    spec.chassisSize = {shape.width - 0.1f, 0.6f, shape.length - 0.3f};
-    if (c.weight > 0) spec.mass = c.weight;
     Vec3 parked{-4000.0f - 30.0f * static_cast<float>(i), 0.5f, -4000.0f};
-    vehicle::VehicleController& car =
-        vehicle::buildCar(scene, "Car" + std::to_string(c.CarID), parked, {}, spec);
+    vehicle::VehicleController& car = buildRaceCar(scene, c, parked);
     SceneObject& root = car.object();
-    // The wheels stand under the model's axles.
-    for (SceneObject* child : root.children()) {
-      auto* w = child->getComponent<vehicle::WheelCollider>();
-      if (!w) continue;
-      Vec3 p = child->transform().localPosition();
-      p.z = shape.axleShift + (w->isFront ? 0.5f : -0.5f) * shape.wheelbase;
-      child->transform().setLocalPosition(p);
-    }
-    if (c.enginetorque > 0) car.engineTorque = c.enginetorque;
-    if (c.manualthreesold > 0) car.gearShiftingThreshold = c.manualthreesold;
     car.canControl = false;
     root.addComponent<vehicle::PlayerInput>();
     root.addComponent<CollisionBlock>().LevelScript = level;

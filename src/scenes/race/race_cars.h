@@ -14,6 +14,11 @@ struct RaceCars {
   std::vector<float> suspensionLowering;        // the garage's suspension table, in its order
 };
 
+// One catalog car's drivable body, wheels under the model's axles, engine and handling values
+// from the catalog (no model, no input).
+vehicle::VehicleController& buildRaceCar(engine::Scene& scene, const content::CarContent& car,
+                                         Vec3 position, Quat rotation = {});
+
 // Cars stand apart far from the courses until the race controller puts the chosen one on the
 // spawn and removes the rest.
 RaceCars buildRaceCars(engine::Scene& scene, const content::CatalogContent& catalog,

@@ -12,6 +12,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/dashboard_inputs.h"
+#include "platform/vehicle/player_car_fields.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "profile/pref_keys.h"
 #include "race/drift_score.h"
@@ -208,6 +209,7 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
+  vehicle::registerPlayerCarFields(scene);
   reg.addOperation(engine::kAutopilotOperation, [&scene](const engine::Args& a) {
     vehicle::setAutopilot(scene, a.boolAt(0, true));
   });

@@ -159,6 +159,11 @@ std::function<void()> buildSettingsPanel(const UiBuilder& ui, SceneObject& canva
                        });
   }
 
+  sectionLabel(ui, p, "AssistLabel", {40, 600}, "COUNTER-STEER ASSIST");
+  s.Assist_Toggle = &toggle(ui, p, "Assist_Toggle", {560, 590});
+  s.Assist_Toggle->getComponent<engine::Toggle>()->addBinding("Settings.SetAssist",
+                                                              [&s](bool) { s.SetAssist(); });
+
   sectionLabel(ui, p, "MusicLabel", {40, 690}, "MUSIC");
   s.MusicSlider = &ui.slider("MusicSlider", &p, kTopLeft, {320, 692}, {620, 40}, 0, 1);
   s.MusicSlider->getComponent<engine::Slider>()->addBinding(

@@ -1,0 +1,114 @@
+// The handling report: for each catalog car and entry speed, a keyboard player (150 ms
+// reaction, whole keys) kicks the car into the longest bend of the first course with the
+// handbrake and holds the drift. Prints how long the drift was held at 20-50 degrees, the
+// widest angle, and whether the car spun; then the same for linking two bends.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../tests/scenes/drift_course.h"
+#include "platform/core/log.h"
+
+namespace {
+
+using namespace cs;
+using testing::DriftCase;
+
+void report(bool link) {
+  const auto& cars = scenes::content::gameCatalog().cars;
+  std::printf("%s\n", link ? "linked bends (handbrake entry, keyboard, assist on)"
+                           : "longest bend (handbrake entry, keyboard, assist on)");
+  std::printf("%-14s %6s %8s %8s %6s %6s %8s %6s\n", "car", "km/h", "held s", "max deg", "spun",
+              "links", "off m", "up");
+  for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
+    for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
+      DriftCase c;
+      c.course = link ? 3 : 0;
+      c.car = car;
+      c.entryKmh = kmh;
+      c.link = link;
+      testing::DriftRun r = testing::runDrift(c);
+      std::printf("%-14s %6.0f %8.2f %8.1f %6s %6d %8.1f %6.2f\n",
+                  cars[static_cast<size_t>(car)].name.c_str(), kmh, r.stats.heldSeconds,
+                  r.stats.maxAngle, r.stats.spun ? "yes" : "no", r.stats.transitions,
+                  r.stats.farthest, r.stats.minUp);
+    }
+  }
+}
+
+void aiReport() {
+  std::printf("AI driver, two laps of each course (catalog car 0)\n");
+  std::printf("%-20s %6s %8s %8s %10s %6s\n", "course", "laps", "drifts", "median s", "trans/lap",
+              "spun");
+  const auto& layouts = scenes::race::trackLayouts();
+  for (int course = 0; course < static_cast<int>(layouts.size()); ++course) {
+    testing::AIDriftRun r = testing::runAIDrifts(course, 0, 2);
+    std::printf("%-20s %6.2f %8zu %8.2f %10.2f %6s\n",
+                layouts[static_cast<size_t>(course)].name.c_str(), r.laps, r.drifts.size(),
+                r.median(), r.laps > 0 ? static_cast<float>(r.transitions) / r.laps : 0.0f,
+                r.spun ? "yes" : "no");
+  }
+}
+
+void BM_DriftRun(benchmark::State& state) {
+  for (auto _ : state) {
+    DriftCase c;
+    benchmark::DoNotOptimize(testing::runDrift(c));
+  }
+}
+BENCHMARK(BM_DriftRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The bends the runs use, per course.
+void bends() {
+  const auto& layouts = scenes::race::trackLayouts();
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    vehicle::RacingLine line;
+    line.build(scenes::race::sampleCentreLine(layouts[i]), 30, 7.5f, 6);
+    auto all = testing::bendsOf(line);
+    std::printf("course %zu (%s): %zu bends;", i, layouts[i].name.c_str(), all.size());
+    for (bool link : {false, true}) {
+      for (const testing::Bend& b : testing::chosenBends(all, link)) {
+        std::printf(" %s %.0f m %+.0f deg", link ? "link" : "longest", b.length(), b.sign * b.turn);
+      }
+    }
+    std::printf("\n");
+  }
+}
+
+int main(int argc, char** argv) {
+  cs::log::setStderr(false);
+  // --trace COURSE CAR KMH [gamepad] [link] [noassist] [power|feint]: one run, step by step.
+  if (argc >= 5 && std::string(argv[1]) == "--trace") {
+    DriftCase c;
+    c.course = std::atoi(argv[2]);
+    c.car = std::atoi(argv[3]);
+    c.entryKmh = static_cast<float>(std::atof(argv[4]));
+    for (int i = 5; i < argc; ++i) {
+      std::string a = argv[i];
+      if (a == "gamepad") c.kind = testing::InputKind::Gamepad;
+      if (a == "link") c.link = true;
+      if (a == "noassist") c.assist = false;
+      if (a == "power") c.start = testing::DriftStart::PowerOver;
+      if (a == "feint") c.start = testing::DriftStart::Feint;
+    }
+    c.trace = stdout;
+    testing::DriftRun r = testing::runDrift(c);
+    std::printf("held %.2f max %.1f spun %d links %d off %.1f bend %.1f s\n", r.stats.heldSeconds,
+                r.stats.maxAngle, r.stats.spun ? 1 : 0, r.stats.transitions, r.stats.farthest,
+                r.bendSeconds);
+    return 0;
+  }
+  bends();
+  report(false);
+  report(true);
+  aiReport();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

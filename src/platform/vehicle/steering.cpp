@@ -1,0 +1,56 @@
+#include "platform/vehicle/steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cs::vehicle {
+
+float rampAxis(float current, float target, float rise, float fall, float dt) {
+  if (current == target) return current;
+  // Heading back to (or through) the centre: the faster rate until the centre is reached.
+  bool toCentre = std::fabs(target) < std::fabs(current) || current * target < 0;
+  if (toCentre) {
+    float stop = current * target < 0 ? 0.0f : target;
+    float step = fall * dt;
+    float next = current > stop ? std::max(stop, current - step) : std::min(stop, current + step);
+    if (next != 0 || stop == target) return next;
+    dt -= std::fabs(current) / fall;
+    current = 0;
+    if (dt <= 0) return 0;
+  }
+  float step = rise * dt;
+  return current < target ? std::min(target, current + step) : std::max(target, current - step);
+}
+
+float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, float throttle) {
+  float a = std::fabs(slip);
+  if (assist) {
+    // The travel is the centre; either side of it the player's input. Sliding slowly, the
+    // car's axis again (the blend keeps the wheels still as the slide starts).
+    float k = std::clamp((a - 3.0f) / 9.0f, 0.0f, 1.0f);
+    float hold = s.assistHold * std::clamp((a - 10.0f) / 10.0f, 0.0f, 1.0f) *
+                 (0.3f + 0.7f * std::clamp(throttle, 0.0f, 1.0f));
+    float inside = slip > 0 ? hold : -hold;
+    float aroundTravel =
+        std::clamp(slip, -s.driftLock, s.driftLock) - inside + steer * s.assistReach;
+    return (1 - k) * steer * s.lock + k * std::clamp(aroundTravel, -s.driftLock, s.driftLock);
+  }
+  float trail = (1.0f - std::fabs(steer)) * s.selfAlign * slip;
+  if (steer * slip > 0) {
+    float counter = std::max(s.lock, std::min(s.driftLock, a + s.margin));
+    return steer * counter + trail;
+  }
+  return steer * s.lock + trail + std::fabs(steer) * s.intoSlide * slip;
+}
+
+float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia) {
+  // The slide grows (slip away from 0) when the car yaws into the bend faster than its path
+  // turns: yawing right shrinks a positive slip. Torque right follows a growing positive slip.
+  float t = h.damping * slipRate;
+  float over = std::fabs(slip) - h.softLimit;
+  if (over > 0) t += (slip > 0 ? 1.0f : -1.0f) * h.stiffness * over;
+  t = std::clamp(t, -h.cap, h.cap);
+  return t * yawInertia;
+}
+
+}  // namespace cs::vehicle

@@ -1,0 +1,336 @@
+#pragma once
+// Player models for the handling tests and the handling report. Each physics step the player
+// sees the car as it was 150 ms earlier (a reaction time) and follows a simple policy: drive
+// the line to a bend, start a drift there (handbrake kick, power-over or feint), hold a target
+// angle by counter-steer and throttle, swing through to the next bend when it turns the other
+// way, and ease off at the end. The keyboard player presses whole keys, each held at least
+// 50 ms; the gamepad player moves analog axes.
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/racing_line.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace cs::testing {
+
+enum class InputKind { Keyboard, Gamepad };
+enum class DriftStart { Handbrake, PowerOver, Feint };
+
+inline const char* inputKindName(InputKind k) {
+  return k == InputKind::Keyboard ? "keyboard" : "gamepad";
+}
+inline const char* driftStartName(DriftStart s) {
+  switch (s) {
+    case DriftStart::Handbrake:
+      return "handbrake";
+    case DriftStart::PowerOver:
+      return "power-over";
+    case DriftStart::Feint:
+      return "feint";
+  }
+  return "?";
+}
+
+// A stretch of a line turning one way: from, to (metres along), sign +1 right, -1 left.
+struct Bend {
+  float from = 0, to = 0;
+  float sign = 1;
+  float turn = 0;  // degrees it turns
+  float length() const { return to - from; }
+};
+
+// The bends of a closed line: stretches turning one way tighter than `minCurvature` (1/m).
+inline std::vector<Bend> bendsOf(const vehicle::RacingLine& line, float minCurvature = 1 / 90.0f) {
+  std::vector<Bend> out;
+  float len = line.length();
+  // Start on a straight stretch so no bend is cut in two by the wrap.
+  float start = 0;
+  for (float s = 0; s < len; s += 1) {
+    if (std::fabs(line.curvatureAt(s)) < minCurvature * 0.5f) {
+      start = s;
+      break;
+    }
+  }
+  Bend cur;
+  bool in = false;
+  float gap = 0;
+  for (float d = 0; d <= len; d += 1) {
+    float s = start + d;
+    float k = line.curvatureAt(s);
+    float sign = k > 0 ? 1.0f : -1.0f;
+    bool turning = std::fabs(k) >= minCurvature;
+    if (in && turning && sign == cur.sign) {
+      cur.to = s;
+      gap = 0;
+      continue;
+    }
+    if (in && !(turning && sign != cur.sign) && (gap += 1) < 6) continue;
+    if (in) {
+      cur.turn = std::fabs(line.turnBetween(cur.from, cur.to));
+      out.push_back(cur);
+      in = false;
+    }
+    if (turning) {
+      cur = {s, s, sign, 0};
+      in = true;
+      gap = 0;
+    }
+  }
+  if (in) {
+    cur.turn = std::fabs(line.turnBetween(cur.from, cur.to));
+    out.push_back(cur);
+  }
+  return out;
+}
+
+// What the player reads off the screen at one step.
+struct Seen {
+  float angle = 0;  // drift angle, degrees, positive moving right of the heading
+  float kmh = 0;
+  float along = 0;    // metres along the line (unwrapped from the run's start)
+  float lateral = 0;  // metres right of the line
+  float heading = 0;  // degrees the travel points right of the line's direction ahead
+};
+
+class DriftDriver {
+ public:
+  InputKind kind = InputKind::Keyboard;
+  DriftStart start = DriftStart::Handbrake;
+  float targetAngle = 35;  // degrees
+  float entryKmh = 60;
+  float reactionSeconds = 0.15f;
+  float minHoldSeconds = 0.05f;
+
+  // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
+  DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
+      : line_(line), bends_(std::move(bends)) {}
+
+  int phase() const { return static_cast<int>(phase_); }
+  float lastHeading() const { return seen_.empty() ? 0 : seen_.back().heading; }
+
+  void drive(vehicle::VehicleController& car, float dt) {
+    observe(car);
+    size_t delay = static_cast<size_t>(std::lround(reactionSeconds / dt));
+    const Seen& s = seen_.size() > delay ? seen_[seen_.size() - 1 - delay] : seen_.front();
+    float rate = 0;
+    if (seen_.size() > delay + 3) {
+      rate = (s.angle - seen_[seen_.size() - 4 - delay].angle) / (3 * dt);
+    }
+    Command c = decide(s, rate, dt);
+    apply(car.input, c, dt);
+  }
+
+ private:
+  enum class Phase { Approach, Kick, Hold, Swing, Exit };
+  struct Command {
+    float throttle = 0, steer = 0, handbrake = 0, brake = 0;
+  };
+
+  void observe(vehicle::VehicleController& car) {
+    Vec3 pos = car.position();
+    vehicle::LinePosition at = line_.locate(pos, at_.segment, !located_);
+    if (located_) {
+      float ds = at.along - at_.along;
+      float half = line_.length() * 0.5f;
+      if (ds > half) ds -= line_.length();
+      if (ds < -half) ds += line_.length();
+      along_ += ds;
+    } else {
+      along_ = at.along;
+    }
+    located_ = true;
+    at_ = at;
+    Seen s;
+    s.angle = car.driftAngleDegrees;
+    s.kmh = car.speed;
+    s.along = along_;
+    s.lateral = at.lateral;
+    Vec3 v = car.rigidBody()->velocity();
+    v.y = 0;
+    Vec3 travel = v.length() > 2 ? v.normalized() : car.rotation() * Vec3::forward();
+    float lead = 2 + v.length() * 0.4f;
+    Vec3 t = line_.tangentAt(at.along + lead);
+    s.heading = std::atan2(cross(t, travel).y, dot(t, travel)) * kRad2Deg;
+    seen_.push_back(s);
+    if (seen_.size() > 120) seen_.pop_front();
+  }
+
+  // Steering that keeps the travel on the line (grip driving).
+  float lineSteer(const Seen& s) const {
+    float back = std::atan(0.25f * -s.lateral) * kRad2Deg;
+    return clamp((back - s.heading) / 25.0f, -1.0f, 1.0f);
+  }
+
+  const Bend* bend() const { return next_ < bends_.size() ? &bends_[next_] : nullptr; }
+
+  Command decide(const Seen& s, float rate, float dt) {
+    Command c;
+    phaseTime_ += dt;
+    auto enter = [&](Phase p) {
+      phase_ = p;
+      phaseTime_ = 0;
+    };
+    const Bend* b = bend();
+    float ms = s.kmh / 3.6f;
+    switch (phase_) {
+      case Phase::Approach: {
+        c.steer = lineSteer(s);
+        c.throttle = s.kmh < entryKmh ? 1.0f : 0.0f;
+        if (s.kmh > entryKmh + 8) c.brake = 1;
+        float lead = start == DriftStart::Feint ? 0.9f : 0.45f;
+        if (b && s.along >= b->from - ms * lead) {
+          sigma_ = -b->sign;
+          enter(Phase::Kick);
+        }
+        break;
+      }
+      case Phase::Kick: {
+        float a = s.angle * sigma_;
+        float into = -sigma_;
+        if (start == DriftStart::Handbrake) {
+          c.steer = into;
+          c.throttle = 1;
+          // Turn in, then a pull of the handbrake.
+          c.handbrake = phaseTime_ > 0.1f && phaseTime_ < 0.4f ? 1.0f : 0.0f;
+        } else if (start == DriftStart::PowerOver) {
+          c.steer = into;
+          c.throttle = 1;
+        } else {
+          // Feint: away from the bend, then into it with the power on.
+          bool away = phaseTime_ < 0.45f;
+          c.steer = away ? -into : into;
+          c.throttle = away ? 0.0f : 1.0f;
+        }
+        if ((a > 15 && phaseTime_ > 0.4f) || phaseTime_ > 1.6f) enter(Phase::Hold);
+        break;
+      }
+      case Phase::Hold: {
+        float a = s.angle * sigma_;
+        float outside = b ? -s.lateral * b->sign : 0;
+        float err = a + rate * sigma_ * 0.12f - targetAngle;
+        // Counter-steer toward the travel, harder as the slide opens past the target; the
+        // throttle holds the angle up.
+        float counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
+        c.steer = sigma_ * counter;
+        if (a < 12) c.steer = -sigma_ * 0.6f;
+        c.throttle = clamp(0.65f - 0.06f * err - 0.08f * outside, 0.0f, 1.0f);
+        if (b && s.along >= b->to - ms * 0.35f) {
+          const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
+          ++next_;
+          if (after && after->sign != b->sign && after->from - b->to < 35) {
+            sigma_ = -sigma_;
+            enter(Phase::Swing);
+          } else {
+            enter(Phase::Exit);
+          }
+        }
+        break;
+      }
+      case Phase::Swing: {
+        // Off the counter-steer and onto the new side: the tail swings through.
+        float a = s.angle * sigma_;
+        c.steer = -sigma_;
+        c.throttle = phaseTime_ < 0.2f ? 0.0f : 1.0f;
+        if ((a > 12 && phaseTime_ > 0.2f) || phaseTime_ > 1.5f) enter(Phase::Hold);
+        break;
+      }
+      case Phase::Exit: {
+        c.steer = std::fabs(s.angle) > 8 ? clamp(s.angle / 30.0f, -1.0f, 1.0f) : lineSteer(s);
+        c.throttle = 0.3f;
+        if (phaseTime_ > 2 && bend()) enter(Phase::Approach);
+        break;
+      }
+    }
+    return c;
+  }
+
+  // Keys are whole and held at least minHold; pads pass the axes.
+  void apply(vehicle::VehicleInput& in, const Command& c, float dt) {
+    if (kind == InputKind::Gamepad) {
+      in.throttle = c.throttle;
+      in.steer = c.steer;
+      in.handbrake = c.handbrake;
+      in.brake = c.brake;
+      return;
+    }
+    float want[4] = {c.throttle > 0.5f ? 1.0f : 0.0f, c.brake > 0.5f ? 1.0f : 0.0f,
+                     c.steer > 0.3f ? 1.0f : (c.steer < -0.3f ? -1.0f : 0.0f),
+                     c.handbrake > 0.5f ? 1.0f : 0.0f};
+    for (int k = 0; k < 4; ++k) {
+      held_[k] += dt;
+      if (want[k] != keys_[k] && held_[k] >= minHoldSeconds - 1e-4f) {
+        keys_[k] = want[k];
+        held_[k] = 0;
+      }
+    }
+    in.throttle = keys_[0];
+    in.brake = keys_[1];
+    in.steer = keys_[2];
+    in.handbrake = keys_[3];
+  }
+
+  const vehicle::RacingLine& line_;
+  std::vector<Bend> bends_;
+  size_t next_ = 0;
+  std::deque<Seen> seen_;
+  vehicle::LinePosition at_;
+  bool located_ = false;
+  float along_ = 0;
+  Phase phase_ = Phase::Approach;
+  float phaseTime_ = 0;
+  float sigma_ = 1;
+  float keys_[4] = {0, 0, 0, 0};
+  float held_[4] = {1, 1, 1, 1};
+};
+
+// What a drift run shows: the longest stretch held in the angle band, the widest angle,
+// whether the car spun, transitions from one side to the other, the farthest off the line.
+struct DriftStats {
+  float heldSeconds = 0;  // longest stretch drifting with the angle in [bandLo, bandHi]
+  float maxAngle = 0;
+  bool spun = false;
+  int transitions = 0;
+  float farthest = 0;   // metres off the line
+  float snapAngle = 0;  // widest angle the wrong way within 1.5 s after a drift ended
+  float minUp = 1;      // lowest the car's up axis came to vertical (1 upright, 0 on its side)
+};
+
+class DriftMeter {
+ public:
+  float bandLo = 20, bandHi = 50;
+  void sample(const vehicle::VehicleController& car, float lateral, float dt) {
+    float a = car.driftAngleDegrees;
+    float abs = std::fabs(a);
+    s.maxAngle = std::max(s.maxAngle, abs);
+    s.minUp = std::min(s.minUp, (car.rotation() * Vec3::up()).y);
+    if (abs > 90) s.spun = true;
+    s.farthest = std::max(s.farthest, std::fabs(lateral));
+    bool inBand = car.isDrifting && abs >= bandLo && abs <= bandHi;
+    run_ = inBand ? run_ + dt : 0;
+    s.heldSeconds = std::max(s.heldSeconds, run_);
+    // A transition: a drift one way followed within a second by a drift the other way.
+    if (car.isDrifting && abs > 12) {
+      float side = a > 0 ? 1.0f : -1.0f;
+      if (lastSide_ != 0 && side != lastSide_ && sinceDrift_ < 1.0f) ++s.transitions;
+      lastSide_ = side;
+      sinceDrift_ = 0;
+    } else {
+      sinceDrift_ += dt;
+      if (lastSide_ != 0 && sinceDrift_ < 1.5f && a * lastSide_ < 0 && !car.isDrifting)
+        s.snapAngle = std::max(s.snapAngle, abs);
+      if (sinceDrift_ > 1.0f) lastSide_ = 0;
+    }
+  }
+  DriftStats s;
+
+ private:
+  float run_ = 0;
+  float lastSide_ = 0;
+  float sinceDrift_ = 10;
+};
+
+}  // namespace cs::testing

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "driving_fixture.h"
+#include "platform/core/log.h"
+#include "platform/vehicle/drivetrain.h"
+#include "platform/vehicle/steering.h"
+#include "platform/vehicle/suspension.h"
+#include "platform/vehicle/tyre_model.h"
+
+namespace cs::vehicle {
+namespace {
+
+TEST(HandlingMaths, AxesRampOutAndComeBackFaster) {
+  struct Case {
+    float from, to, expect;
+  };
+  // Out at 4 per second, back at 8, over 0.1 s; through the centre the rest of the step goes out.
+  for (Case c :
+       {Case{0, 1, 0.4f}, Case{0.5f, 1, 0.9f}, Case{1, 0, 0.2f}, Case{0.3f, 0, 0},
+        Case{1, -1, 0.2f}, Case{0.2f, -1, -0.3f}, Case{-1, 0, -0.2f}, Case{0.7f, 0.7f, 0.7f}}) {
+    EXPECT_NEAR(rampAxis(c.from, c.to, 4, 8, 0.1f), c.expect, 1e-5f) << c.from << " -> " << c.to;
+  }
+}
+
+TEST(HandlingMaths, WheelAngleWithAndWithoutTheAssist) {
+  SteerSpec s;
+  // No slide: the assist changes nothing.
+  EXPECT_FLOAT_EQ(wheelAngleFor(s, 0.5f, 0, true), wheelAngleFor(s, 0.5f, 0, false));
+  // A wide slide with the assist: let go, the wheels sit just inside the travel; the keys
+  // move them either side of it by the reach.
+  float slip = 30;
+  float centre = wheelAngleFor(s, 0, slip, true, 1);
+  EXPECT_NEAR(centre, slip - s.assistHold, 1e-4f);
+  EXPECT_NEAR(wheelAngleFor(s, 1, slip, true, 1) - centre, s.assistReach, 1e-4f);
+  EXPECT_NEAR(centre - wheelAngleFor(s, -1, slip, true, 1), s.assistReach, 1e-4f);
+  // Off the throttle the hold eases: a lift lets the car straighten.
+  EXPECT_GT(wheelAngleFor(s, 0, slip, true, 0), centre);
+  // Mirrored slides mirror the wheels.
+  EXPECT_FLOAT_EQ(wheelAngleFor(s, -0.4f, -slip, true, 0.5f),
+                  -wheelAngleFor(s, 0.4f, slip, true, 0.5f));
+  // Without the assist, full counter-steer points just past the travel, never the drift lock.
+  EXPECT_NEAR(wheelAngleFor(s, 1, 40, false), 40 + s.margin, 1e-4f);
+  EXPECT_LE(wheelAngleFor(s, 1, 80, false), s.driftLock);
+}
+
+TEST(HandlingMaths, SlideHoldDampsTheAngleAndPushesBackPastTheLimit) {
+  SlideHold h;
+  EXPECT_EQ(slideHoldTorque(h, 30, 0, 2000), 0);
+  // Opening (the slip growing right), the torque yaws right to follow it.
+  EXPECT_GT(slideHoldTorque(h, 30, 40, 2000), 0);
+  EXPECT_LT(slideHoldTorque(h, -30, -40, 2000), 0);
+  // Past the soft limit, back toward it; capped so a player can overpower it.
+  EXPECT_GT(slideHoldTorque(h, h.softLimit + 10, 0, 2000), 0);
+  EXPECT_FLOAT_EQ(slideHoldTorque(h, 89, 500, 2000), h.cap * 2000);
+}
+
+TEST(HandlingMaths, TyreForcesFollowTheReferenceCurve) {
+  TyreParams p;
+  GripTable curve(p.shape);
+  for (float s : {0.0f, 0.3f, 1.0f, 2.5f, 7.0f, 30.0f}) {
+    EXPECT_NEAR(curve(s), gripCurve(s, p.shape), 1e-6f) << s;
+  }
+  // The slip-form force equals the angle-form one.
+  for (float kappa : {-0.3f, 0.0f, 0.05f, 0.5f}) {
+    for (float alpha : {-0.6f, 0.0f, 0.1f, 1.2f}) {
+      TyreForce a = tyreForce(p, kappa, alpha, 3000);
+      TyreForce b = tyreForce(p, normaliseSlip(p, kappa, std::tan(alpha)), 3000, curve);
+      EXPECT_NEAR(a.longitudinal, b.longitudinal, 1.0f) << kappa << " " << alpha;
+      EXPECT_NEAR(a.lateral, b.lateral, 1.0f) << kappa << " " << alpha;
+    }
+  }
+  // Spinning the wheel takes side grip away: that is what lets the tail out.
+  float gripping = std::fabs(tyreForce(p, 0, 0.3f, 3000).lateral);
+  float spinning = std::fabs(tyreForce(p, 0.6f, 0.3f, 3000).lateral);
+  EXPECT_LT(spinning, gripping * 0.8f);
+}
+
+TEST(HandlingMaths, CamberBitesAFewDegreesThenStandsOnItsEdge) {
+  EXPECT_FLOAT_EQ(camberGrip(0).sideways, 1);
+  EXPECT_GT(camberGrip(-4).sideways, 1.05f);
+  EXPECT_FLOAT_EQ(camberGrip(-4).sideways, camberGrip(4).sideways);
+  EXPECT_LT(camberGrip(15).sideways, camberGrip(4).sideways);
+  EXPECT_LT(camberGrip(8).forward, 1);
+}
+
+TEST(HandlingMaths, SuspensionCompressionSpringsAndBumpStop) {
+  struct Case {
+    float ray, x, past;
+  };
+  // Travel 0.2, radius 0.32: the ray's length at full droop is 0.52.
+  for (Case c :
+       {Case{0.52f, 0, 0}, Case{0.42f, 0.1f, 0}, Case{0.32f, 0.2f, 0}, Case{0.27f, 0.2f, 0.05f}}) {
+    Compression k = compressionOf(0.2f, 0.32f, c.ray);
+    EXPECT_NEAR(k.x, c.x, 1e-5f) << c.ray;
+    EXPECT_NEAR(k.past, c.past, 1e-5f) << c.ray;
+  }
+  // A short travel gets a spring that still carries the car inside it.
+  float rate = springRateFor(42000, 3600, 0.11f, 0.5f);
+  EXPECT_LE(3600 / rate, 0.5f * 0.11f + 1e-6f);
+  EXPECT_EQ(springRateFor(42000, 3000, 0.2f, 0.5f), 42000);
+  // Never pulls; the bump stop adds hard.
+  EXPECT_EQ(suspensionLoad(40000, 3000, {0, 0}, -2, 0), 0);
+  EXPECT_GT(suspensionLoad(40000, 0, {0.2f, 0.02f}, 0, 0), 40000 * 0.2f * 1.5f);
+}
+
+TEST(HandlingMaths, DriveTorqueAndEngineSpeed) {
+  EngineSpec e;
+  DriveRequest r{400, 4500, 1, 10, 0.85f, 50, false};
+  EXPECT_NEAR(driveTorque(e, r), 400 * 1.0f * 10 * 0.85f, 1e-2f);
+  r.clutchIn = true;
+  EXPECT_EQ(driveTorque(e, r), 0);
+  r.clutchIn = false;
+  r.power = 0;
+  EXPECT_LT(driveTorque(e, r), 0) << "engine braking";
+  r.power = 1;
+  r.drivenOmega = e.maxRpm / 10 * 2 * kPi / 60 + 1;  // past the limiter
+  EXPECT_EQ(driveTorque(e, r), 0);
+  // Clutch in, the engine runs free toward the throttle's rpm; engaged it follows the wheels.
+  EXPECT_GT(engineRpmStep(e, 1000, 0, 1, true, 0.01f), 1000);
+  EXPECT_FLOAT_EQ(engineRpmStep(e, 1000, 5000, 1, false, 0.01f), 5000);
+  EXPECT_FLOAT_EQ(engineRpmStep(e, 1000, 0, 0, false, 0.01f), e.idleRpm);
+}
+
+// A stored tuning value that is not a number or far out of range is clamped with a log line;
+// the car stays where a car can be.
+TEST(HandlingMaths, WildTuningValuesAreClampedAndTheCarStaysFinite) {
+  struct Case {
+    const char* name;
+    void (*spoil)(VehicleController&);
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  static float s_inf;
+  s_inf = inf;
+  for (Case c :
+       {Case{"infinite torque", [](VehicleController& v) { v.engineTorque = s_inf; }},
+        Case{"huge torque", [](VehicleController& v) { v.engineTorque = 3e30f; }},
+        Case{"NaN camber", [](VehicleController& v) { v.wheels()[0]->camber = std::nanf(""); }},
+        Case{"negative travel", [](VehicleController& v) {
+               for (WheelCollider* w : v.wheels()) w->suspensionDistance = -5;
+             }}}) {
+    testing::DrivingScene t;
+    c.spoil(*t.car);
+    log::Capture capture;
+    t.drive(1, 0.3f);
+    t.seconds(3);
+    Vec3 p = t.position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.name;
+    EXPECT_GT(p.y, -0.5f) << c.name;
+    EXPECT_TRUE(capture.contains("is out of range")) << c.name;
+    EXPECT_LE(t.car->engineTorque, 20000) << c.name;
+  }
+}
+
+// Every suspension set keeps the car on its wheels at the ride height it was built with.
+TEST(HandlingMaths, LoweredSuspensionKeepsTheRideHeight) {
+  float stock = 0;
+  for (float minus : {0.0f, 0.03f, 0.06f, 0.09f}) {
+    testing::DrivingScene t(false);
+    for (WheelCollider* w : t.car->wheels()) w->suspensionDistance -= minus;
+    t.start();
+    t.seconds(1.5f);
+    float y = t.position().y;
+    if (minus == 0) stock = y;
+    // Never below the stock ride height; the stiffer short springs may hold it a little up.
+    EXPECT_GE(y, stock - 0.005f) << minus;
+    EXPECT_LE(y, stock + 0.03f) << minus;
+    for (WheelCollider* w : t.car->wheels()) EXPECT_TRUE(w->isGrounded) << minus;
+  }
+}
+
+}  // namespace
+}  // namespace cs::vehicle

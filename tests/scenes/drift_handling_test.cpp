@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drift_course.h"
+
+namespace cs::testing {
+namespace {
+
+struct HoldCase {
+  int course;
+  float kmh;
+  InputKind kind;
+  bool assist;
+  DriftStart start;
+  float holdSeconds;  // at least this long at 20-50 degrees
+};
+
+std::string describe(const HoldCase& h) {
+  return std::string("course ") + std::to_string(h.course) + " " + std::to_string(int(h.kmh)) +
+         " km/h " + inputKindName(h.kind) + (h.assist ? " assist" : " no assist") + " " +
+         driftStartName(h.start);
+}
+
+// A player with a 150 ms reaction holds a drift through a course's longest bend without
+// spinning, on whole keys or on a pad, with the assist and (on the pad) without it.
+TEST(DriftHandling, PlayersHoldTheLongestBends) {
+  const HoldCase cases[] = {
+      {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {1, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
+      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
+      {3, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {1, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 6},
+      {3, 50, InputKind::Keyboard, true, DriftStart::Feint, 4.5f},
+      {1, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 5.5f},
+  };
+  for (const HoldCase& h : cases) {
+    DriftCase c;
+    c.course = h.course;
+    c.entryKmh = h.kmh;
+    c.kind = h.kind;
+    c.assist = h.assist;
+    c.start = h.start;
+    DriftRun r = runDrift(c);
+    ASSERT_FALSE(r.bends.empty()) << describe(h);
+    EXPECT_FALSE(r.stats.spun) << describe(h);
+    EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
+    EXPECT_GE(r.stats.maxAngle, 25.0f) << describe(h);
+    EXPECT_LE(r.stats.maxAngle, 55.0f) << describe(h);
+  }
+}
+
+// Two bends the other way in a row: the slide swings through to the other side.
+TEST(DriftHandling, KeyboardPlayerLinksOppositeBends) {
+  for (int course : {0, 1, 3}) {
+    DriftCase c;
+    c.course = course;
+    c.link = true;
+    DriftRun r = runDrift(c);
+    ASSERT_EQ(r.bends.size(), 2u) << course;
+    EXPECT_FALSE(r.stats.spun) << course;
+    EXPECT_GE(r.stats.transitions, 1) << course;
+  }
+}
+
+}  // namespace
+}  // namespace cs::testing
