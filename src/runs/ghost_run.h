@@ -22,6 +22,9 @@ struct GhostInput {
   float handbrake = 0;
   bool gearUp = false;
   bool gearDown = false;
+  // Whether the input came from a player's hands, which the car ramps and assists (a driver
+  // that steers by wheel angles gets neither).
+  bool playerHands = true;
   bool operator==(const GhostInput&) const = default;
 };
 

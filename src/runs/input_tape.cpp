@@ -2,8 +2,8 @@
 
 namespace cs::runs {
 
-GhostInput toGhostInput(const vehicle::VehicleInput& in) {
-  return {in.throttle, in.brake, in.steer, in.handbrake, in.gearUp, in.gearDown};
+GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands) {
+  return {in.throttle, in.brake, in.steer, in.handbrake, in.gearUp, in.gearDown, playerHands};
 }
 
 vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
@@ -19,9 +19,11 @@ vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
 
 void TapePlayer::updateInput(vehicle::VehicleController&, vehicle::VehicleInput& input) {
   if (next_ < inputs_.size()) {
+    hands_ = inputs_[next_].playerHands;
     input = toVehicleInput(inputs_[next_++]);
     return;
   }
+  hands_ = false;
   input = {};
   input.handbrake = 1;
 }

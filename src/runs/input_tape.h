@@ -9,7 +9,7 @@
 
 namespace cs::runs {
 
-GhostInput toGhostInput(const vehicle::VehicleInput& in);
+GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands);
 vehicle::VehicleInput toVehicleInput(const GhostInput& in);
 
 // Feeds a recorded run's inputs, one per physics step; after the last one the car coasts with
@@ -18,12 +18,15 @@ class TapePlayer : public vehicle::VehicleInputSource {
  public:
   explicit TapePlayer(std::vector<GhostInput> inputs) : inputs_(std::move(inputs)) {}
   void updateInput(vehicle::VehicleController& car, vehicle::VehicleInput& input) override;
+  // As the recorded step's source was, so the car ramps and assists it the same way.
+  bool playerHands() const override { return hands_; }
   size_t position() const { return next_; }
   bool finished() const { return next_ >= inputs_.size(); }
 
  private:
   std::vector<GhostInput> inputs_;
   size_t next_ = 0;
+  bool hands_ = false;
 };
 
 }  // namespace cs::runs

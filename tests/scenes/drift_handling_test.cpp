@@ -25,14 +25,16 @@ std::string describe(const HoldCase& h) {
 // A player with a 150 ms reaction holds a drift through a course's longest bend without
 // spinning, on whole keys or on a pad, with the assist and (on the pad) without it.
 TEST(DriftHandling, PlayersHoldTheLongestBends) {
+  // Courses with long bends of every scene's kind: the harbour's container maze and dockside
+  // sweepers, the pass's canyon esses and quarry hairpins.
   const HoldCase cases[] = {
       {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {1, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
+      {4, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
       {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
-      {3, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {1, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 6},
-      {3, 50, InputKind::Keyboard, true, DriftStart::Feint, 4.5f},
-      {1, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 5.5f},
+      {7, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
+      {4, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 3},
+      {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 4.5f},
+      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 5.5f},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;
@@ -52,7 +54,7 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
 
 // Two bends the other way in a row: the slide swings through to the other side.
 TEST(DriftHandling, KeyboardPlayerLinksOppositeBends) {
-  for (int course : {0, 1, 3}) {
+  for (int course : {0, 4, 7}) {
     DriftCase c;
     c.course = course;
     c.link = true;

@@ -104,7 +104,8 @@ void RunTape::onCreate() {
     car->inputObserver = [this](vehicle::VehicleController& c, const vehicle::VehicleInput& in) {
       if (complete_ || !c.isPlayerVehicle()) return;
       if (run_.inputs.size() >= runs::GhostRun::kMaxSteps) return;
-      run_.inputs.push_back(runs::toGhostInput(in));
+      const vehicle::VehicleInputSource* source = c.inputSource();
+      run_.inputs.push_back(runs::toGhostInput(in, source && source->playerHands()));
       // The pose the car had when it was last driven (the replay after the results moves it).
       run_.finalPosition = c.position();
       run_.finalRotation = c.rotation();
