@@ -204,8 +204,10 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   if (SceneObject* droneScreen = scene.find("DroneScreen")) {
     screen.hud->raceButtons.push_back(droneScreen);
   }
-  race::addGhost(scene, L, tape, screen.canvas, L._Track.size());
-  race::addTandem(scene, L, screen.canvas, scene.number());
+  // Their HUD lines go with the rest of the HUD, away during the replay and the drone flight.
+  engine::SceneObject* hudRoot = screen.hud && screen.hud->root ? screen.hud->root : screen.canvas;
+  race::addGhost(scene, L, tape, hudRoot, L._Track.size());
+  race::addTandem(scene, L, hudRoot, scene.number());
 
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
