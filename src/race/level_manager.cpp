@@ -95,10 +95,13 @@ void LevelManager::onCreate() {
   // 6. The chosen car and its stored configuration.
   VehicleTuningLoad();
 
-  // 7. Only the chosen car stays.
+  // 7. Only the chosen car stays; the others are forgotten with their objects.
   for (size_t i = 0; i < vehicle_car.size(); ++i) {
-    if (static_cast<int>(i) != CarID && vehicle_car[i].Body) vehicle_car[i].Body->destroy();
+    if (static_cast<int>(i) == CarID) continue;
+    if (vehicle_car[i].Body) vehicle_car[i].Body->destroy();
+    vehicle_car[i] = Vehicle{};
   }
+  carsRemoved_ = true;
 
   // 8. The sky of the chosen time of day.
   if (!_Skybox.empty()) {
@@ -167,7 +170,14 @@ void LevelManager::LoadCurrentTrack() {
 void LevelManager::VehicleTuningLoad() {
   store::PreferenceStore& store = prefs();
   // 1. Which car: its model and its garage slot.
-  CarID = checkedIndex(store.getInt(keys::CurrentCarID), vehicle_car.size(), "car model");
+  const int chosen =
+      checkedIndex(store.getInt(keys::CurrentCarID), vehicle_car.size(), "car model");
+  // Once the race has begun only its own car is left: a later load keeps that one.
+  if (carsRemoved_ && chosen != CarID) {
+    log::warn("Race: car model ", chosen, " is no longer in this race; car ", CarID, " stays");
+  } else {
+    CarID = chosen;
+  }
   int owned = store.getInt(keys::PlayerCars, 1);
   if (owned < 1) owned = 1;
   CurrentCar = checkedIndex(store.getInt(keys::CurrentCar), static_cast<size_t>(owned), "car slot");

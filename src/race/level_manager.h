@@ -187,6 +187,7 @@ class LevelManager : public engine::Component {
   std::string loadedSvBytes_;
   bool profileReadable_ = false;
   bool saved_ = false;
+  bool carsRemoved_ = false;  // only the chosen car is left in the scene
 };
 
 // Registers the race controller's automation names: fields, operations and widgets.

@@ -279,6 +279,23 @@ TEST_F(BuiltRace, LoadingTheTrackAgainKeepsTheOneInPlay) {
   EXPECT_TRUE(L._Track[1].TrackOBJ->activeInHierarchy());
 }
 
+// The same for the car: once the race began, only its own car is left, and loading the tuning
+// again with another car chosen keeps it instead of reaching a removed one.
+TEST_F(BuiltRace, LoadingTheTuningAgainKeepsTheCarInPlay) {
+  store.setInt("CurrentCarID", 0);
+  build(0);
+  engine.runFrame(1.0f / 60);
+  for (int car : {2, 1, 0}) {
+    store.setInt("CurrentCarID", car);
+    level().VehicleTuningLoad();
+    engine.runFrame(1.0f / 60);
+  }
+  LevelManager& L = level();
+  EXPECT_EQ(L.CarID, 0);
+  ASSERT_NE(L.carScript(), nullptr);
+  for (size_t i = 1; i < L.vehicle_car.size(); ++i) EXPECT_EQ(L.vehicle_car[i].Body, nullptr) << i;
+}
+
 // A catalog CarID far beyond every model: that car cannot race, and nothing is sized by it.
 TEST(RaceCars, ACarIdBeyondEveryModelIsLeftOut) {
   store::MemoryStore store;
