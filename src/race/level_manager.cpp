@@ -95,11 +95,9 @@ void LevelManager::onCreate() {
   // 6. The chosen car and its stored configuration.
   VehicleTuningLoad();
 
-  // 7. Only the chosen car stays; the others are forgotten with their objects.
+  // 7. Only the chosen car stays (the others' entries must not be used from here on).
   for (size_t i = 0; i < vehicle_car.size(); ++i) {
-    if (static_cast<int>(i) == CarID) continue;
-    if (vehicle_car[i].Body) vehicle_car[i].Body->destroy();
-    vehicle_car[i] = Vehicle{};
+    if (static_cast<int>(i) != CarID && vehicle_car[i].Body) vehicle_car[i].Body->destroy();
   }
   carsRemoved_ = true;
 

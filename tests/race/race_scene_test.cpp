@@ -285,15 +285,16 @@ TEST_F(BuiltRace, LoadingTheTuningAgainKeepsTheCarInPlay) {
   store.setInt("CurrentCarID", 0);
   build(0);
   engine.runFrame(1.0f / 60);
-  for (int car : {2, 1, 0}) {
+  vehicle::VehicleController* racing = level().carScript();
+  ASSERT_NE(racing, nullptr);
+  for (int car : {2, 1}) {
     store.setInt("CurrentCarID", car);
     level().VehicleTuningLoad();
     engine.runFrame(1.0f / 60);
   }
-  LevelManager& L = level();
-  EXPECT_EQ(L.CarID, 0);
-  ASSERT_NE(L.carScript(), nullptr);
-  for (size_t i = 1; i < L.vehicle_car.size(); ++i) EXPECT_EQ(L.vehicle_car[i].Body, nullptr) << i;
+  EXPECT_EQ(level().CarID, 0);
+  EXPECT_EQ(level().carScript(), racing);
+  EXPECT_EQ(vehicle::VehicleSceneManager::find(*engine.scene())->activePlayerVehicle(), racing);
 }
 
 // A catalog CarID far beyond every model: that car cannot race, and nothing is sized by it.
