@@ -11,11 +11,7 @@ namespace {
 // Bytes of the UTF-8 sequence starting at s[i], or 0 when it is not valid UTF-8.
 std::size_t sequenceAt(std::string_view s, std::size_t i) {
   auto c = static_cast<unsigned char>(s[i]);
-  std::size_t len = c < 0x80           ? 1
-                    : (c >> 5) == 0x6  ? 2
-                    : (c >> 4) == 0xE  ? 3
-                    : (c >> 3) == 0x1E ? 4
-                                       : 0;
+  std::size_t len = utf8SequenceLength(c);
   if (len == 0 || i + len > s.size()) return 0;
   return utf16Length(s.substr(i, len)) ? len : 0;
 }

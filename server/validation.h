@@ -10,6 +10,14 @@ namespace cs::server {
 
 // Length in 16-bit text units, as the game counts it; nullopt for text that is not UTF-8.
 std::optional<std::size_t> utf16Length(std::string_view utf8);
+// Bytes of the UTF-8 sequence that `lead` starts (1 to 4), or 0 when it cannot start one.
+inline std::size_t utf8SequenceLength(unsigned char lead) {
+  return lead < 0x80           ? 1
+         : (lead >> 5) == 0x6  ? 2
+         : (lead >> 4) == 0xE  ? 3
+         : (lead >> 3) == 0x1E ? 4
+                               : 0;
+}
 
 // The form names are compared in for uniqueness and looked up by: NFKC, case-folded (so "Bob",
 // "BOB" and fullwidth "Ｂｏｂ" are one name). nullopt for text that is not UTF-8.
