@@ -25,6 +25,8 @@ struct GhostInput {
   // Whether the input came from a player's hands, which the car ramps and assists (a driver
   // that steers by wheel angles gets neither).
   bool playerHands = true;
+  // Whether the slide hold steadied it whatever the setting (the AI driver).
+  bool holdsSlides = false;
   bool operator==(const GhostInput&) const = default;
 };
 

@@ -2,8 +2,9 @@
 
 namespace cs::runs {
 
-GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands) {
-  return {in.throttle, in.brake, in.steer, in.handbrake, in.gearUp, in.gearDown, playerHands};
+GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands, bool holdsSlides) {
+  return {in.throttle, in.brake,    in.steer,    in.handbrake,
+          in.gearUp,   in.gearDown, playerHands, holdsSlides};
 }
 
 vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
@@ -20,10 +21,11 @@ vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
 void TapePlayer::updateInput(vehicle::VehicleController&, vehicle::VehicleInput& input) {
   if (next_ < inputs_.size()) {
     hands_ = inputs_[next_].playerHands;
+    holds_ = inputs_[next_].holdsSlides;
     input = toVehicleInput(inputs_[next_++]);
     return;
   }
-  hands_ = false;
+  hands_ = holds_ = false;
   input = {};
   input.handbrake = 1;
 }

@@ -9,7 +9,8 @@
 
 namespace cs::runs {
 
-GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands);
+GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands,
+                        bool holdsSlides = false);
 vehicle::VehicleInput toVehicleInput(const GhostInput& in);
 
 // Feeds a recorded run's inputs, one per physics step; after the last one the car coasts with
@@ -20,6 +21,7 @@ class TapePlayer : public vehicle::VehicleInputSource {
   void updateInput(vehicle::VehicleController& car, vehicle::VehicleInput& input) override;
   // As the recorded step's source was, so the car ramps and assists it the same way.
   bool playerHands() const override { return hands_; }
+  bool holdsSlides() const override { return holds_; }
   size_t position() const { return next_; }
   bool finished() const { return next_ >= inputs_.size(); }
 
@@ -27,6 +29,7 @@ class TapePlayer : public vehicle::VehicleInputSource {
   std::vector<GhostInput> inputs_;
   size_t next_ = 0;
   bool hands_ = false;
+  bool holds_ = false;
 };
 
 }  // namespace cs::runs

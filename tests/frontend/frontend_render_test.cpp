@@ -232,7 +232,15 @@ TEST(FrontendRender, DriftingWheelsSmoke) {
   GameHarness h(kWidth, kHeight, raceOnly(false));
   ASSERT_TRUE(h.ready());
   preview::startRacePreview(h.scene());
+  // Six seconds in, then on until it has been drifting for half a second.
   h.frames(360);
+  auto* drifter = h.scene().find("PlayerCar")->getComponent<vehicle::VehicleController>();
+  ASSERT_NE(drifter, nullptr);
+  for (int i = 0, sliding = 0; i < 600 && sliding < 30; ++i) {
+    h.frames(1);
+    sliding = drifter->isDrifting ? sliding + 1 : 0;
+  }
+  ASSERT_TRUE(drifter->isDrifting) << "the AI never drifted the preview car";
   const auto& puffs = h.frontend().renderer().smoke().particles();
   ASSERT_FALSE(puffs.empty());
   const Vec3 car = h.scene().find("PlayerCar")->transform().position();

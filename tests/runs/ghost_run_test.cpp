@@ -20,8 +20,8 @@ GhostRun sampleRun() {
   run.tuning = {{"CarEngine0", "3"}, {"CarColor0", "0.8,0.1,0.1,1"}};
   run.stepSeconds = 1.0f / 120;
   for (int i = 0; i < 500; ++i)
-    run.inputs.push_back(
-        {0.01f * (i % 100), 0, std::sin(i * 0.05f), i % 50 == 0 ? 1.0f : 0.0f, i == 10, i == 20});
+    run.inputs.push_back({0.01f * (i % 100), 0, std::sin(i * 0.05f), i % 50 == 0 ? 1.0f : 0.0f,
+                          i == 10, i == 20, i % 3 != 0, i % 7 == 0});
   run.checkpointSteps = {100, 220, 480};
   run.score = 12345;
   run.timeSeconds = 61.25f;

@@ -66,5 +66,17 @@ TEST(DriftHandling, KeyboardPlayerLinksOppositeBends) {
   }
 }
 
+// The AI driver drifts the long bends through (the slide hold steadies it as it does a
+// player's) and swings from one bend into the next, lap after lap, without a spin.
+TEST(DriftHandling, TheAIDriverHoldsLongDriftsAndLinksThem) {
+  for (int course : {0, 2, 4, 7}) {
+    AIDriftRun r = runAIDrifts(course, 0, 2);
+    EXPECT_GE(r.laps, 2.0f) << course;
+    EXPECT_FALSE(r.spun) << course;
+    EXPECT_GE(r.median(), 3.0f) << course;
+    EXPECT_GE(static_cast<float>(r.transitions), r.laps) << course;
+  }
+}
+
 }  // namespace
 }  // namespace cs::testing

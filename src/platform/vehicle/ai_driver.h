@@ -4,8 +4,9 @@
 // fashion), so the same law keeps the line whether the car grips or slides. Speeds come from
 // the curvature ahead with braking room before each bend. Bends that turn enough are drifted:
 // a handbrake flick (or power over, when slow) on entry, then counter-steer and throttle hold
-// a target slip. Off the line by more than a few metres, or spinning, it lifts, lets the car
-// straighten and rejoins; stuck against a wall, it backs out.
+// a target slip, steadied by the counter-steer assist's slide hold as a player's drift is. Off the
+// line by more than a few metres, or spinning, it lifts, lets the car straighten and rejoins; stuck
+// against a wall, it backs out.
 
 #include <vector>
 
@@ -24,9 +25,10 @@ class AIDriver : public engine::Component, public VehicleInputSource {
   float lateralGrip = 7.5f;      // m/s² the corner speeds assume
   float braking = 6.0f;          // m/s² the car brakes at before a bend
   bool drift = true;             // slide through corners that turn enough
-  float driftCornerAngle = 40;   // degrees of turn ahead that make a drift corner
+  float driftCornerAngle = 50;   // degrees of turn ahead that make a drift corner
   float driftTargetAngle = 24;   // degrees of slide it holds
   float recoverDistance = 3.5f;  // metres off the line that end a drift and make it rejoin
+  bool holdSlides = true;        // the counter-steer assist's slide hold steadies its drifts
 
   // Distance driven along the line since it was enabled, metres (laps × length and more).
   float progress() const { return progress_; }
@@ -39,6 +41,7 @@ class AIDriver : public engine::Component, public VehicleInputSource {
   void onDisable() override;
   void updateInput(VehicleController& car, VehicleInput& input) override;
   bool playerHands() const override { return false; }
+  bool holdsSlides() const override { return holdSlides; }
 
  private:
   void locate(Vec3 pos);

@@ -53,7 +53,9 @@ float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawI
   if (over > 0) t += side * h.stiffness * over;
   // Half throttle holds as firmly as full; lifting lets go.
   float power = std::clamp(throttle * 2.0f, 0.0f, 1.0f);
-  if (power > 0 && over <= 0) t += side * h.centring * power * (std::fabs(slip) - h.target);
+  // A small slide is left alone (straightening out through it stays free).
+  float held = std::clamp((std::fabs(slip) - h.holdFrom) / 8.0f, 0.0f, 1.0f);
+  if (power > 0 && over <= 0) t += side * h.centring * power * held * (std::fabs(slip) - h.target);
   t = std::clamp(t, -h.cap, h.cap);
   return t * yawInertia;
 }

@@ -40,6 +40,7 @@ struct SlideHold {
   float cap = 22;          // most torque, of the turning inertia
   float target = 32;       // degrees the throttle holds
   float centring = 0.6f;   // of the turning inertia per degree off the target, at full throttle
+  float holdFrom = 10;     // degrees: the draw grows in over the next 8 past this
 };
 float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia,
                       float throttle = 0);

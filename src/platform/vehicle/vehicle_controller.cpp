@@ -175,7 +175,9 @@ float VehicleController::steerLock() const {
 }
 
 bool VehicleController::assistOn() const {
-  return VehicleSettings::of(scene().engine()).counterSteerAssist && source_ && source_->playerHands();
+  if (!source_) return false;
+  if (source_->holdsSlides()) return true;
+  return source_->playerHands() && VehicleSettings::of(scene().engine()).counterSteerAssist;
 }
 
 float VehicleController::wheelAngleFor(float steer) const {

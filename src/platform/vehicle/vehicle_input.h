@@ -23,6 +23,9 @@ class VehicleInputSource {
   // A player's hands get the axis ramps and the counter-steer assist (when the settings turn
   // it on); a driver that steers by wheel angles does not, nor input written straight in.
   virtual bool playerHands() const { return true; }
+  // A driver the slide hold always steadies, whatever the player's setting (the AI driver
+  // drifts with it; it still steers by wheel angles, without the ramps).
+  virtual bool holdsSlides() const { return false; }
 };
 
 }  // namespace cs::vehicle

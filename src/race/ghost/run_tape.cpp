@@ -105,7 +105,8 @@ void RunTape::onCreate() {
       if (complete_ || !c.isPlayerVehicle()) return;
       if (run_.inputs.size() >= runs::GhostRun::kMaxSteps) return;
       const vehicle::VehicleInputSource* source = c.inputSource();
-      run_.inputs.push_back(runs::toGhostInput(in, source && source->playerHands()));
+      run_.inputs.push_back(
+          runs::toGhostInput(in, source && source->playerHands(), source && source->holdsSlides()));
       // The pose the car had when it was last driven (the replay after the results moves it).
       run_.finalPosition = c.position();
       run_.finalRotation = c.rotation();
