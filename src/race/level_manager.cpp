@@ -244,6 +244,18 @@ void LevelManager::VehicleTuningLoad() {
       helper->changeWheels(*c, store.getInt(keys::currentWheels(1, N)),
                            store.getInt(keys::currentWheels(2, N)));
     }
+    // Their tyres: each set grips and bites in its own way.
+    for (int axle : {1, 2}) {
+      const std::vector<WheelTyre>& sets = axle == 1 ? _FrontTyres : _RearTyres;
+      if (sets.empty()) continue;
+      int set = checkedIndex(store.getInt(keys::currentWheels(axle, N)), sets.size(), "wheel set");
+      const WheelTyre& tyre = sets[static_cast<size_t>(set)];
+      for (vehicle::WheelCollider* w : c->wheels()) {
+        if (w->isFront != (axle == 1)) continue;
+        w->setGrip = tyre.grip;
+        w->setResponse = tyre.response;
+      }
+    }
   }
 
   // The slot's paint reaches the race car.

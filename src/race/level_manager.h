@@ -43,6 +43,11 @@ class LevelManager : public engine::Component {
   struct SuspSets {
     float MinusSusp = 0;
   };
+  // A wheel set's tyre, by the garage's set number (front and rear lists).
+  struct WheelTyre {
+    float grip = 1;
+    float response = 1;
+  };
   // One car model of the game, indexed by CarID.
   struct Vehicle {
     std::vector<SceneObject*> Spoiler;
@@ -78,6 +83,7 @@ class LevelManager : public engine::Component {
   // --- fields, in the order the race keeps them ------------------------------------------------
   LevelType _Level_Type = LevelType::TimeAttack;
   std::vector<SuspSets> _Susps;
+  std::vector<WheelTyre> _FrontTyres, _RearTyres;
   std::vector<Vehicle> vehicle_car;
   std::vector<engine::MaterialPtr> _Skybox;
   std::vector<Track> _Track;

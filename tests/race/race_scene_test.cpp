@@ -17,6 +17,7 @@
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/wheel_change_helper.h"
 #include "platform/vehicle/wheel_collider.h"
+#include "profile/pref_keys.h"
 #include "profile/save_record.h"
 #include "race/drift_score.h"
 #include "race/level_manager.h"
@@ -451,6 +452,73 @@ TEST_F(BuiltRace, EveryCarSettlesAtTheStartInTheGarageStance) {
     }
     EXPECT_GT(underside - road, 0.12f) << id;
   }
+}
+
+// The fitted wheel sets carry their tyres into the race: on the same throttle and lock the
+// tail steps out sooner on the catalog's loosest rear set than on the stock one, and the
+// car turns in sooner on its sharpest front set.
+TEST_F(BuiltRace, WheelSetsChangeHowTheCarGripsAndResponds) {
+  const auto& catalog = scenes::content::gameCatalog();
+  auto loosest = [](const std::vector<scenes::content::WheelSetContent>& sets) {
+    size_t best = 0;
+    for (size_t i = 0; i < sets.size(); ++i)
+      if (sets[i].grip < sets[best].grip) best = i;
+    return static_cast<int>(best);
+  };
+  auto sharpest = [](const std::vector<scenes::content::WheelSetContent>& sets) {
+    size_t best = 0;
+    for (size_t i = 0; i < sets.size(); ++i)
+      if (sets[i].response > sets[best].response) best = i;
+    return static_cast<int>(best);
+  };
+  struct Drive {
+    float stepOut = 0;  // seconds until the tail is out 20 degrees
+    float yawAt03 = 0;  // degrees the car has turned 0.3 s after the turn-in
+    float rearGrip = 0, frontResponse = 0;
+  };
+  auto drive = [&](int front, int rear) {
+    store.setInt("CurrentCarID", 0);
+    store.setInt(keys::currentWheels(1, 0), front);
+    store.setInt(keys::currentWheels(2, 0), rear);
+    build(0);
+    for (int i = 0; i < 120; ++i) engine.runFrame(1.0f / 60);
+    vehicle::VehicleController& car = *level().car()->CarScript;
+    Drive d;
+    for (vehicle::WheelCollider* w : car.wheels()) {
+      if (w->isFront)
+        d.frontResponse = w->setResponse;
+      else
+        d.rearGrip = w->setGrip;
+    }
+    car.canControl = true;
+    car.setInputSource(nullptr);
+    auto* body = car.rigidBody();
+    Vec3 ahead = car.rotation() * Vec3::forward();
+    body->setVelocity(ahead * (60 / 3.6f));
+    for (vehicle::WheelCollider* w : car.wheels()) w->angularVelocity = 60 / 3.6f / w->radius;
+    Vec3 start = ahead;
+    for (int i = 0; i < 240; ++i) {
+      car.input = {};
+      car.input.throttle = 1;
+      car.input.steer = 0.15f;
+      engine.runFrame(1.0f / 60);
+      if (i == 18) {
+        Vec3 now = car.rotation() * Vec3::forward();
+        d.yawAt03 = std::acos(std::clamp(dot(start, now), -1.0f, 1.0f)) * kRad2Deg;
+      }
+      if (d.stepOut == 0 && std::fabs(car.driftAngleDegrees) > 20) d.stepOut = (i + 1) / 60.0f;
+    }
+    return d;
+  };
+  Drive stock = drive(0, 0);
+  Drive loose = drive(0, loosest(catalog.Wheel_Sets1));
+  Drive sharp = drive(sharpest(catalog.Wheel_Sets), 0);
+  EXPECT_LT(loose.rearGrip, stock.rearGrip);
+  EXPECT_GT(sharp.frontResponse, stock.frontResponse);
+  ASSERT_GT(loose.stepOut, 0) << "the tail never stepped out";
+  EXPECT_LT(loose.stepOut, stock.stepOut - 0.05f)
+      << "the tail steps out no sooner on the looser rear set";
+  EXPECT_GT(sharp.yawAt03, stock.yawAt03 * 1.05f) << "the sharper front set turns in no sooner";
 }
 
 }  // namespace

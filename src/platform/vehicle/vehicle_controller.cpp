@@ -252,6 +252,8 @@ void VehicleController::sanitize() {
     keepIn(w->inertia, 0.1f, 50, 1.2f, n, "wheel inertia");
     keepIn(w->tyre.sidewaysGrip, 0, 5, 1, n, "tyre grip");
     keepIn(w->tyre.forwardGrip, 0, 5, 1.05f, n, "tyre grip");
+    keepIn(w->setGrip, 0.5f, 1.5f, 1, n, "wheel set grip");
+    keepIn(w->setResponse, 0.5f, 2, 1, n, "wheel set response");
   }
 }
 
@@ -367,6 +369,9 @@ void VehicleController::onPhysicsSubstep(float h) {
     float alpha = std::atan2(vy, den);
     float tanAlpha = std::tan(clamp(alpha, -1.5f, 1.5f));
     CamberGrip cg = camberGrip(w.camber);
+    TyreParams tp = w.tyre;
+    tp.peakSlipAngle /= w.setResponse;
+    float setLoad = load * cg.forward * w.setGrip;
 
     float hi = h / static_cast<float>(kTyreIterations);
     float sumX = 0, sumY = 0;
@@ -375,8 +380,8 @@ void VehicleController::onPhysicsSubstep(float h) {
     float kappa = 0;
     for (int k = 0; k < kTyreIterations; ++k) {
       kappa = (omega * w.radius - vx) / den;
-      slip = normaliseSlip(w.tyre, kappa, tanAlpha);
-      TyreForce tf = tyreForce(w.tyre, slip, load * cg.forward, grip_, cg.sideways / cg.forward);
+      slip = normaliseSlip(tp, kappa, tanAlpha);
+      TyreForce tf = tyreForce(tp, slip, setLoad, grip_, cg.sideways / cg.forward);
       omega += (torque - tf.longitudinal * w.radius) / w.inertia * hi;
       float stop = w.brakeTorque / w.inertia * hi;
       omega = std::fabs(omega) <= stop ? 0.0f : omega - signOf(omega) * stop;

@@ -27,6 +27,10 @@ class WheelCollider : public engine::Component {
   bool isFront = true;
   bool isRight = false;
   TyreParams tyre;
+  // The fitted wheel set: grip scales the tyre's friction both ways, response how soon it
+  // bites (a higher one reaches its peak at a smaller slip angle).
+  float setGrip = 1;
+  float setResponse = 1;
   engine::SceneObject* wheelModel = nullptr;
 
   // Set by the controller each step.

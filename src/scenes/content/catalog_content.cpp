@@ -126,6 +126,8 @@ std::vector<WheelSetContent> wheelsOf(const json& doc, const char* key) {
     s.spokes = valueOr(w, "spokes", 5);
     s.rimColor = colorOf(valueOr(w, "rimColor", json()), Color::white());
     s.dish = valueOr(w, "dish", 0.03f);
+    s.grip = valueOr(w, "grip", 1.0f);
+    s.response = valueOr(w, "response", 1.0f);
     out.push_back(std::move(s));
   }
   return out;
@@ -251,6 +253,9 @@ std::vector<std::string> catalogProblems(const CatalogContent& catalog, int carM
     std::set<int> ids;
     for (const WheelSetContent& s : sets) {
       if (!(s.BrakePos > 0)) fault(what + " " + s.name, "BrakePos not above 0");
+      if (!(s.grip >= 0.5f && s.grip <= 1.5f)) fault(what + " " + s.name, "grip outside 0.5-1.5");
+      if (!(s.response >= 0.5f && s.response <= 2))
+        fault(what + " " + s.name, "response outside 0.5-2");
       if (!ids.insert(s.WheelID).second) fault(what + " " + s.name, "WheelID used twice");
     }
   };

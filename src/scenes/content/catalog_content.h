@@ -53,6 +53,8 @@ struct WheelSetContent {
   int spokes = 5;
   Color rimColor = Color::white();
   float dish = 0.03f;  // how deep the rim face sits behind the tyre's outer edge
+  float grip = 1;      // the tyre's friction against the stock set's
+  float response = 1;  // how soon it bites against the stock set
 };
 
 struct CatalogContent {

@@ -169,6 +169,8 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   race::RaceCars cars = race::buildRaceCars(scene, catalog, &L);
   L.vehicle_car = std::move(cars.vehicles);
   for (float minus : cars.suspensionLowering) L._Susps.push_back({minus});
+  for (const auto& s : catalog.Wheel_Sets) L._FrontTyres.push_back({s.grip, s.response});
+  for (const auto& s : catalog.Wheel_Sets1) L._RearTyres.push_back({s.grip, s.response});
 
   const Color defaultAmbient = scene.renderSettings().ambient;
   L._Skybox = {skyMaterial("Sky.Day", engine::daySky(), {Color::white(), 1.1f, defaultAmbient}),
