@@ -97,7 +97,7 @@ struct Staging {
 void showTitleAndSellButton(Staging& s) {
   MenuGUI& gui = s.menu.menuGUI;
   stage::setText(gui.PlayerCarName,
-                 keys::join(s.C.name, "(", s.N + 1, "/", s.menu.slotCount(), ")"));
+                 keys::join(s.C.name, "(", s.N + 1, "/", s.menu.garage().slotCount(), ")"));
   if (s.N != 0) {
     stage::setText(gui.SellPrice, keys::join("$", s.C.price / 4));
     stage::show(gui.SELLbtn, true);
@@ -371,9 +371,9 @@ void showSliders(Staging& s) {
 }  // namespace
 
 void Menu::TuningLoad() {
-  if (PlayerCars.empty()) return;
+  if (garage_.cars().empty()) return;
   const int N = selectedSlot();
-  VehicleSetting& C = *PlayerCars[size_t(N)];
+  VehicleSetting& C = *garage_.cars()[size_t(N)];
   const size_t catalogPosition = size_t(&C - vehicleSetting.data());
   static const StockBought kNoStock;
   const StockBought& stock =
