@@ -36,6 +36,8 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 6},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10},
+      // Without the assist the pad player holds the slide by counter-steer alone.
+      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 4},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;

@@ -104,9 +104,8 @@ class DriftDriver {
   float entryKmh = 60;
   float reactionSeconds = 0.15f;
   float minHoldSeconds = 0.05f;
-  float tapSeconds = 0.08f;       // how much summed error makes the next tap
-  bool assist = true;             // the player knows whether the assist is on
-  float noAssistCounter = 0.45f;  // steady counter-steer without it
+  float tapSeconds = 0.08f;  // how much summed error makes the next tap
+  bool assist = true;        // the player knows whether the assist is on
   float pathGain = 20;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain  //
                                 // degrees of heading error per unit of steer while drifting
@@ -227,8 +226,9 @@ class DriftDriver {
         float back = clamp(-s.lateral * 3.0f, -20.0f, 20.0f);
         float counter = clamp(0.03f * err, -0.3f, 0.3f);
         // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
-        if (!assist) counter = clamp(noAssistCounter + 0.04f * err, 0.0f, 1.0f);
-        c.steer = sigma_ * counter + (back - s.heading) / pathGain;
+        if (!assist) counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
+        // Without the assist the counter-steer is all the steering the slide can take.
+        c.steer = sigma_ * counter + (assist ? (back - s.heading) / pathGain : 0.0f);
         if (a < 12) c.steer = -sigma_ * 0.6f;
         c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
         // Not so fast that the bend's arc is out of reach.
