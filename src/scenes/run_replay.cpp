@@ -34,6 +34,8 @@ struct RunReplayer::State {
   engine::Engine engine{prefs};
   cs::runs::TapePlayer driver;
   cs::race::RunTape* tape = nullptr;
+  LevelManager* level = nullptr;
+  bool raceChecked = false;
   size_t nextFrame = 0;
   bool ready = false;
   bool keepPoses = false;
@@ -72,11 +74,7 @@ RunReplayer::RunReplayer(const cs::runs::GhostRun& run, ReplayOptions options)
     s.why = "the race did not start with the run's car";
     return;
   }
-  if (level->CurrentTrackNum != run.map || static_cast<int>(level->_Level_Type) != run.mode ||
-      level->CarID != run.carId) {
-    s.why = "the run's values start another course, mode or car";
-    return;
-  }
+  s.level = level;
   // The tape drives the car; nothing of the player's keys or pads reaches it.
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
@@ -108,14 +106,27 @@ bool RunReplayer::finished() const {
   return !s.ready || s.tape->complete() || s.nextFrame >= s.run.frameSeconds.size();
 }
 
+void RunReplayer::frame() {
+  State& s = *s_;
+  s.engine.runFrame(s.run.frameSeconds[s.nextFrame++]);
+  if (s.raceChecked) return;
+  // The race takes its mode from the stored values in its first frame: checked once it has.
+  s.raceChecked = true;
+  const LevelManager& level = *s.level;
+  if (level.CurrentTrackNum != s.run.map || static_cast<int>(level._Level_Type) != s.run.mode ||
+      level.CarID != s.run.carId) {
+    s.why = "the run's values start another course, mode or car";
+    s.ready = false;
+  }
+}
+
 void RunReplayer::driveTo(size_t step) {
   State& s = *s_;
-  while (s.steps <= step && !finished()) s.engine.runFrame(s.run.frameSeconds[s.nextFrame++]);
+  while (s.steps <= step && !finished()) frame();
 }
 
 void RunReplayer::driveToEnd() {
-  State& s = *s_;
-  while (!finished()) s.engine.runFrame(s.run.frameSeconds[s.nextFrame++]);
+  while (!finished()) frame();
 }
 
 const std::vector<Pose>& RunReplayer::poses() const {
@@ -144,11 +155,6 @@ ReplayOutcome RunReplayer::outcome() {
 
 ReplayOutcome replayRun(const cs::runs::GhostRun& run, ReplayOptions options) {
   RunReplayer replayer(run, options);
-  if (!replayer.ready()) {
-    ReplayOutcome out;
-    out.why = replayer.why();
-    return out;
-  }
   replayer.driveToEnd();
   ReplayOutcome out = replayer.outcome();
   if (options.keepPoses) out.poses = replayer.poses();

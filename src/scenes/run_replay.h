@@ -40,7 +40,7 @@ class RunReplayer {
   RunReplayer(const RunReplayer&) = delete;
   RunReplayer& operator=(const RunReplayer&) = delete;
 
-  // False when the run cannot be set up (why() tells).
+  // False when the run cannot be set up, or turns out to start another race (why() tells).
   bool ready() const;
   const std::string& why() const;
   // Runs frames until the pose at the start of physics step `step` is known, or the run is over.
@@ -54,6 +54,7 @@ class RunReplayer {
   ReplayOutcome outcome();
 
  private:
+  void frame();
   struct State;
   std::unique_ptr<State> s_;
 };

@@ -38,14 +38,28 @@ seconds 30
 expect-visible LevelManager.ResultsPanel true
 )";
 
-// Plays a time attack with the AI driver and returns the run its tape recorded.
-cs::runs::GhostRun recordedRun() {
+// A knocker round of the AI driver: the mode the race takes in its first frame.
+const char* const kKnockerRun = R"(
+frames 2
+call Menu_Settings.SetLevelType 2
+call Menu_Settings.SetMapNumber 0
+press garage.race
+press level.1
+press level.start
+frames 2
+autopilot on
+seconds 40
+expect-visible LevelManager.ResultsPanel true
+)";
+
+// Plays a round with the AI driver and returns the run its tape recorded.
+cs::runs::GhostRun recordedRun(const char* script = kRun) {
   store::MemoryStore store;
   std::ostringstream out, err;
   app::Game game(store, scenes::gameScenes());
   EXPECT_TRUE(game.start());
   app::ScriptRunner runner(game, out, err);
-  EXPECT_EQ(runner.runText(kRun), 0) << out.str() << err.str();
+  EXPECT_EQ(runner.runText(script), 0) << out.str() << err.str();
   for (const auto& o : game.engine().scene()->objects())
     if (auto* tape = o->getComponent<race::RunTape>()) {
       EXPECT_TRUE(tape->complete());
@@ -96,6 +110,15 @@ TEST_F(RunReplay, ThePosesOfEveryStepEndWhereTheRunEnded) {
   const Vec3 last = again.poses.back().first;
   EXPECT_EQ(last, run_->finalPosition);
   EXPECT_GT((again.poses.front().first - last).length(), 50.0f) << "the car drove somewhere";
+}
+
+TEST_F(RunReplay, AKnockerRunReproducesToo) {
+  const cs::runs::GhostRun knocker = recordedRun(kKnockerRun);
+  ASSERT_EQ(knocker.mode, 2);
+  scenes::ReplayOutcome again = scenes::replayRun(knocker);
+  ASSERT_TRUE(again.ran) << again.why;
+  EXPECT_EQ(again.score, knocker.score);
+  EXPECT_TRUE(again.reproduces);
 }
 
 TEST_F(RunReplay, AnEditedScoreOrEditedInputsDoNotReproduce) {

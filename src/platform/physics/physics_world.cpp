@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -64,6 +65,7 @@ struct PhysicsWorld::Impl {
   std::vector<SubstepListener*> listeners;
   std::map<PairKey, Contact> previous;
   std::map<PairKey, Contact> current;
+  std::vector<const btDbvtProxy*> rayCandidates;  // raycastAll's broadphase answer
 
   ~Impl() {
     // Components normally leave first; make sure Bullet holds nothing of theirs.
@@ -574,6 +576,102 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   // Bullet needs an end point: an endless ray is a very long one.
   float reach = std::isfinite(maxDistance) ? maxDistance : 1.0e5f;
   return linecast(origin, origin + direction * (reach / len), hit, filter);
+}
+
+namespace {
+
+// The ray's end as raycast() works it out; false for a ray that cannot hit anything.
+bool rayEnds(const RayQuery& q, btVector3& a, btVector3& b) {
+  float len = q.direction.length();
+  if (len <= 0 || q.maxDistance <= 0) return false;
+  float reach = std::isfinite(q.maxDistance) ? q.maxDistance : 1.0e5f;
+  a = toBt(q.origin);
+  b = toBt(q.origin + q.direction * (reach / len));
+  return (b - a).length2() > 0;
+}
+
+bool answerOf(const RayCallback& cb, const btVector3& a, const btVector3& b, RaycastHit& hit) {
+  if (!cb.hitObject) return false;
+  Collider* c = PhysicsWorld::Impl::colliderOf(cb.hitObject, cb.child);
+  if (!c) return false;
+  hit.point = fromBt(cb.point);
+  hit.normal = fromBt(cb.normal.normalized());
+  hit.distance = (b - a).length() * cb.m_closestHitFraction;
+  hit.collider = c;
+  hit.rigidBody = PhysicsWorld::Impl::bodyOf(cb.hitObject);
+  hit.object = &c->object();
+  return true;
+}
+
+struct CollectProxies : btBroadphaseAabbCallback {
+  explicit CollectProxies(std::vector<const btDbvtProxy*>& o) : out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out.push_back(static_cast<const btDbvtProxy*>(proxy));
+    return true;
+  }
+  std::vector<const btDbvtProxy*>& out;
+};
+
+}  // namespace
+
+void PhysicsWorld::raycastAll(std::span<const RayQuery> rays, std::span<RayAnswer> answers,
+                              const CastFilter& filter) {
+  Impl& im = *impl_;
+  im.resolve();
+  const size_t n = std::min(rays.size(), answers.size());
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    answers[i] = {};
+    btVector3 a, b;
+    if (!rayEnds(rays[i], a, b)) continue;
+    lo.setMin(a);
+    lo.setMin(b);
+    hi.setMax(a);
+    hi.setMax(b);
+    any = true;
+  }
+  if (!any) return;
+  // Every collider a ray's own broadphase walk would reach lies in the box round all the rays
+  // (a little larger, for rounding). The tree hands leaves over in the same depth-first order
+  // to a box query as to a ray, so each ray below meets its colliders in the order it would
+  // have alone, which keeps a tie between two surfaces going the same way.
+  const btVector3 pad(1e-3f, 1e-3f, 1e-3f);
+  im.rayCandidates.clear();
+  CollectProxies collect(im.rayCandidates);
+  im.broadphase.aabbTest(lo - pad, hi + pad, collect);
+  const btVector3 zero(0, 0, 0);
+  for (size_t i = 0; i < n; ++i) {
+    btVector3 a, b;
+    if (!rayEnds(rays[i], a, b)) continue;
+    RayCallback cb(filter, a, b);
+    // As the world's own ray walk sets itself up.
+    btVector3 dir = b - a;
+    dir.normalize();
+    btVector3 inv;
+    unsigned int signs[3];
+    for (int k = 0; k < 3; ++k) {
+      inv[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+      signs[k] = inv[k] < 0.0;
+    }
+    const btScalar lambdaMax = dir.dot(b - a);
+    btTransform from, to;
+    from.setIdentity();
+    from.setOrigin(a);
+    to.setIdentity();
+    to.setOrigin(b);
+    for (const btDbvtProxy* proxy : im.rayCandidates) {
+      if (cb.m_closestHitFraction == btScalar(0.f)) break;
+      btVector3 bounds[2] = {proxy->leaf->volume.Mins() - zero, proxy->leaf->volume.Maxs() - zero};
+      btScalar tmin = 1.f, lambdaMin = 0.f;
+      if (!btRayAabb2(a, inv, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                      cb);
+    }
+    answers[i].hit = answerOf(cb, a, b, answers[i].nearest);
+  }
 }
 
 bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, const CastFilter& filter) {

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "platform/engine/scene.h"
 #include "platform/physics/raycast_hit.h"
@@ -22,6 +23,17 @@ class SubstepListener {
 };
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// One ray of a batch (see PhysicsWorld::raycastAll) and what it met.
+struct RayQuery {
+  Vec3 origin;
+  Vec3 direction;  // need not be unit length
+  float maxDistance = kInfinity;
+};
+struct RayAnswer {
+  bool hit = false;
+  RaycastHit nearest;
+};
 
 class PhysicsWorld : public engine::SceneSystem {
  public:
@@ -48,6 +60,11 @@ class PhysicsWorld : public engine::SceneSystem {
                const CastFilter& filter = {});
   // Nearest hit between two points.
   bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, const CastFilter& filter = {});
+  // Several short rays close together (a car's wheels): one broadphase look-up for all of them,
+  // then each ray meets the same colliders in the same order as raycast() would, so every
+  // answer is exactly raycast()'s. `answers` has one entry per ray.
+  void raycastAll(std::span<const RayQuery> rays, std::span<RayAnswer> answers,
+                  const CastFilter& filter = {});
 
   void addSubstepListener(SubstepListener* listener);
   void removeSubstepListener(SubstepListener* listener);

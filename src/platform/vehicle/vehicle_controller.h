@@ -156,6 +156,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
     Vec3 anchor;
   };
   std::vector<Cast> casts_;
+  std::vector<physics::RayQuery> rays_;  // the wheels' casts, made together
+  std::vector<physics::RayAnswer> rayAnswers_;
   GripTable grip_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,65 @@ TEST(PhysicsWorld, RayAndLineCastsFindTheNearestAllowedCollider) {
   ASSERT_TRUE(t.world().raycast({0, 0, 0}, {0, 0, 1}, hit, kInfinity,
                                 CastFilter{kAllLayers, QueryTriggers::Collide, solid.ignoreBody}));
   EXPECT_NE(hit.object, &zone);
+}
+
+// The wheels' batch: every ray answers exactly as it would alone, the same collider too where
+// two surfaces lie on each other (a mesh floor on the ground plane), triggers, layers, the
+// excluded body and rays that reach nothing included.
+TEST(PhysicsWorld, CastsInABatchAnswerExactlyAsSingleCasts) {
+  TestScene t;
+  ground(t);
+  SceneObject& floor = t.create("Floor");
+  floor.addComponent<MeshCollider>().setMesh(
+      {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}}, {0, 3, 2, 0, 2, 1});
+  box(t, "Kerb", {1.2f, 0.1f, 0.3f}, {0.6f, 0.2f, 0.6f}, 0);
+  box(t, "Masked", {-1.0f, 0.2f, -1.0f}, {0.5f, 0.4f, 0.5f}, 0).setLayer(8);
+  SceneObject& zone = t.create("Zone");
+  zone.transform().setPosition({0.9f, 0.3f, -0.8f});
+  zone.addComponent<BoxCollider>(Vec3{0.5f, 0.5f, 0.5f}).setTrigger(true);
+  SceneObject& chassis = box(t, "Chassis", {0, 0.9f, 0}, {1.6f, 0.4f, 3.8f});
+  chassis.getComponent<RigidBody>()->setUseGravity(false);
+  t.start();
+
+  const RigidBody* own = chassis.getComponent<RigidBody>();
+  const std::vector<CastFilter> filters = {
+      {kAllLayers, QueryTriggers::Ignore, own},
+      {kAllLayers, QueryTriggers::Collide, own},
+      {kAllLayers & ~layerBit(8), QueryTriggers::Ignore, own},
+      {kAllLayers, QueryTriggers::Collide, nullptr},
+  };
+  std::vector<RayQuery> rays;
+  for (float x : {-1.0f, -0.8f, 0.9f, 1.2f})
+    for (float z : {-1.0f, -0.8f, 0.3f, 1.4f}) rays.push_back({{x, 0.7f, z}, {0, -1, 0}, 0.9f});
+  rays.push_back({{0, 0.7f, 0}, {0, -2, 0}, kInfinity});  // endless, not unit length
+  rays.push_back({{0, 0.7f, 0}, {0, -1, 0}, 0.1f});       // stops short of the ground
+  rays.push_back({{0, 0.7f, 0}, {0, 0, 0}, 1.0f});        // no direction
+  rays.push_back({{30, 5.0f, 30}, {0.3f, -1, 0.2f}, 9.0f});
+  rays.push_back({{0.2f, 2.0f, 0.5f}, {0, -1, 0}, 3.0f});  // onto the roof, unless excluded
+  for (const CastFilter& f : filters) {
+    std::vector<RayAnswer> batch(rays.size());
+    t.world().raycastAll(rays, batch, f);
+    for (size_t i = 0; i < rays.size(); ++i) {
+      RaycastHit alone;
+      const bool hit =
+          t.world().raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance, f);
+      ASSERT_EQ(batch[i].hit, hit) << "ray " << i;
+      if (!hit) continue;
+      EXPECT_EQ(batch[i].nearest.collider, alone.collider) << "ray " << i;
+      EXPECT_EQ(batch[i].nearest.point, alone.point) << "ray " << i;
+      EXPECT_EQ(batch[i].nearest.normal, alone.normal) << "ray " << i;
+      EXPECT_EQ(batch[i].nearest.distance, alone.distance) << "ray " << i;
+      EXPECT_EQ(batch[i].nearest.rigidBody, alone.rigidBody) << "ray " << i;
+    }
+  }
+  // The batch saw the kerb, the trigger and the masked box somewhere: the table is not all ground.
+  std::vector<RayAnswer> batch(rays.size());
+  t.world().raycastAll(rays, batch, filters[3]);
+  std::vector<std::string> met;
+  for (const RayAnswer& a : batch)
+    if (a.hit) met.push_back(a.nearest.object->name());
+  for (const char* name : {"Kerb", "Zone", "Masked", "Chassis"})
+    EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
 }
 
 TEST(PhysicsWorld, ChildCollidersMoveWithTheirBodyAndMeshesCollide) {
