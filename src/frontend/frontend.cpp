@@ -10,13 +10,95 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace cs::frontend {
 
 Frontend::Frontend(engine::Engine& engine, GlWindow& window)
     : engine_(engine), window_(window), renderer_(engine) {}
 
-Frontend::~Frontend() = default;
+Frontend::~Frontend() {
+  if (widgets_.framebuffer) glDeleteFramebuffers(1, &widgets_.framebuffer);
+  if (widgets_.texture) glDeleteTextures(1, &widgets_.texture);
+}
+
+namespace {
+
+template <typename T>
+void append(std::vector<char>& out, const T& v) {
+  const char* p = reinterpret_cast<const char*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+
+// Everything that decides the widgets' pixels: the window's size, the pictures they show
+// (`stamp`) and every list's vertices, indices and commands.
+void describe(const ImDrawData& d, uint64_t stamp, int w, int h, std::vector<char>& out) {
+  out.clear();
+  append(out, stamp);
+  append(out, w);
+  append(out, h);
+  for (int i = 0; i < d.CmdListsCount; ++i) {
+    const ImDrawList& l = *d.CmdLists[i];
+    const auto* v = reinterpret_cast<const char*>(l.VtxBuffer.Data);
+    out.insert(out.end(), v, v + l.VtxBuffer.Size * static_cast<int>(sizeof(ImDrawVert)));
+    const auto* x = reinterpret_cast<const char*>(l.IdxBuffer.Data);
+    out.insert(out.end(), x, x + l.IdxBuffer.Size * static_cast<int>(sizeof(ImDrawIdx)));
+    for (const ImDrawCmd& c : l.CmdBuffer) {
+      append(out, c.ClipRect);
+      append(out, c.TextureId);
+      append(out, c.VtxOffset);
+      append(out, c.IdxOffset);
+      append(out, c.ElemCount);
+      append(out, c.UserCallback);
+    }
+  }
+}
+
+}  // namespace
+
+void Frontend::drawWidgets(int w, int h) {
+  ImDrawData* data = ImGui::GetDrawData();
+  WidgetCache& c = widgets_;
+  describe(*data, renderer_.pictureStamp(), w, h, c.now);
+  const bool same = widgetPicture_ && c.now == c.last;
+  std::swap(c.now, c.last);
+  if (!same) c.valid = false;
+  lastFromPicture_ = same && renderer_.viewWaiting();
+  if (lastFromPicture_) {
+    if (!c.valid) {
+      if (!c.framebuffer || c.width != w || c.height != h) {
+        if (!c.framebuffer) {
+          glGenFramebuffers(1, &c.framebuffer);
+          glGenTextures(1, &c.texture);
+        }
+        c.width = w;
+        c.height = h;
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+      }
+      // Drawn over transparent black, ImGui's blending leaves colour premultiplied by coverage.
+      glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+      glViewport(0, 0, w, h);
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(data);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      c.valid = true;
+    }
+    renderer_.presentView(w, h, c.texture);
+    ++c.framesLaidOver;
+    return;
+  }
+  // The widgets change: the view first, then each widget drawn over it.
+  renderer_.presentView(w, h, 0);
+  glViewport(0, 0, w, h);
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}
 
 bool Frontend::init(bool withAudio, std::string* error) {
   if (!renderer_.init(error)) return false;
@@ -61,8 +143,7 @@ void Frontend::draw(engine::Scene& scene, bool interact) {
   ImGui::NewFrame();
   drawer_->draw(layout_, interaction_);
   ImGui::Render();
-  glViewport(0, 0, w, h);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  drawWidgets(w, h);
   checkGl("the widgets");
   if (timing) {
     glFinish();
@@ -73,7 +154,9 @@ void Frontend::draw(engine::Scene& scene, bool interact) {
     if (++n == 60) {
       log::info("frame: scene ", sceneMs / n, " ms, widgets ", uiMs / n, " ms, ",
                 renderer_.lastDrawCalls(), " draws, ", ImGui::GetDrawData()->TotalIdxCount / 3,
-                " widget triangles");
+                " widget triangles, widgets from their picture in ", widgets_.framesLaidOver,
+                " frames");
+      widgets_.framesLaidOver = 0;
       sceneMs = uiMs = 0;
       n = 0;
     }

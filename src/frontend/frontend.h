@@ -2,8 +2,10 @@
 // The window's presenter: after each frame's logic it draws the scene's cameras, lets the
 // pointer work the widgets, draws them, and tells the mixer what should sound.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/audio_mixer.h"
 #include "frontend/scene_renderer.h"
@@ -32,6 +34,11 @@ class Frontend : public engine::Presenter {
   // The frame just presented, read back before the swap.
   Picture readBack() const;
 
+  // Whether unchanged widgets may be shown from their kept picture (on by default), and whether
+  // the last frame did so.
+  void setWidgetPicture(bool on) { widgetPicture_ = on; }
+  bool lastWidgetsFromPicture() const { return lastFromPicture_; }
+
   // OpenGL errors seen since the start (each is logged once per kind).
   int glErrors() const { return glErrors_; }
   UiInteraction& ui() { return interaction_; }
@@ -42,6 +49,7 @@ class Frontend : public engine::Presenter {
  private:
   void draw(engine::Scene& scene, bool interact);
   void checkGl(const char* where);
+  void drawWidgets(int w, int h);
 
   engine::Engine& engine_;
   GlWindow& window_;
@@ -53,6 +61,18 @@ class Frontend : public engine::Presenter {
   AudioMixer audio_;
   int glErrors_ = 0;
   bool ready_ = false;
+  // The widgets' picture, kept while they draw exactly the same from frame to frame: then the
+  // last pass lays it over the 3D view instead of drawing every widget again.
+  struct WidgetCache {
+    unsigned framebuffer = 0, texture = 0;
+    int width = 0, height = 0;
+    bool valid = false;
+    int framesLaidOver = 0;       // frames shown from the picture (CS_FRONTEND_TIMING)
+    std::vector<char> last, now;  // what the widgets drew: vertices, indices, commands
+  };
+  WidgetCache widgets_;
+  bool widgetPicture_ = true;
+  bool lastFromPicture_ = false;
 };
 
 }  // namespace cs::frontend

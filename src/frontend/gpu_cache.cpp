@@ -168,8 +168,10 @@ const GpuTexture* GpuCache::texture(engine::TextureHandle h) {
   const engine::Texture* t = textures_.get(h);
   if (!t || t->width <= 0 || t->height <= 0) return nullptr;
   GpuTexture& g = textureCache_[h.id];
-  if (g.version != t->version || !g.texture || g.width != t->width || g.height != t->height)
+  if (g.version != t->version || !g.texture || g.width != t->width || g.height != t->height) {
     upload(g, *t);
+    ++uploads_;
+  }
   return &g;
 }
 

@@ -44,6 +44,8 @@ class GpuCache {
   const GpuTexture* texture(engine::TextureHandle h);
   // The GL name of a 1x1 white texture, for untextured materials.
   unsigned white();
+  // How many texture uploads there have been.
+  uint64_t uploads() const { return uploads_; }
   // Frees what the registries no longer hold.
   void collect();
 
@@ -53,6 +55,7 @@ class GpuCache {
   std::unordered_map<uint32_t, GpuMesh> meshCache_;
   std::unordered_map<uint32_t, GpuTexture> textureCache_;
   unsigned white_ = 0;
+  uint64_t uploads_ = 0;
 };
 
 }  // namespace cs::frontend

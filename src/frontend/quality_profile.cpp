@@ -20,6 +20,8 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
   // Multisampling is cheap on a graphics card; on the processor it cost the garage frame about
   // two thirds more, so there the bilinear scale-up of the smaller view is what smooths edges.
   q.msaaSamples = softwareRenderer || level <= 0 ? 0 : 4;
+  // Without it, one pass over the 3D view at its own size blends the steps along edges.
+  q.edgeSmoothing = q.msaaSamples == 0;
   q.vertexSky = level <= 2;
   if (level <= 0) {
     q.shadowMapSize = 0;

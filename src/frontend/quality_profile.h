@@ -12,8 +12,9 @@ struct QualityProfile {
   bool pointLights = true;
   // The 3D view is drawn at this share of the window's size and scaled up; widgets stay sharp.
   float renderScale = 1;
-  int msaaSamples = 0;     // samples a pixel of the 3D view (0: one)
-  bool vertexSky = false;  // rough surfaces reflect the sky worked out per vertex
+  int msaaSamples = 0;         // samples a pixel of the 3D view (0: one)
+  bool edgeSmoothing = false;  // without multisampling: edges smoothed in a pass over the view
+  bool vertexSky = false;      // rough surfaces reflect the sky worked out per vertex
 };
 
 // Levels below 0 read as the lowest, above the table as the highest. On a software renderer each

@@ -235,6 +235,8 @@ SceneRenderer::~SceneRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) glDeleteTextures(1, &smoothColor_);
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
@@ -274,6 +276,8 @@ unsigned SceneRenderer::sceneTarget(int w, int h) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -282,6 +286,64 @@ unsigned SceneRenderer::sceneTarget(int w, int h) {
                             sceneDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return sceneFbo_;
+}
+
+unsigned SceneRenderer::smoothTarget(int w, int h) {
+  if (smoothFbo_ && smoothW_ == w && smoothH_ == h) return smoothFbo_;
+  if (!smoothFbo_) {
+    glGenFramebuffers(1, &smoothFbo_);
+    glGenTextures(1, &smoothColor_);
+  }
+  smoothW_ = w;
+  smoothH_ = h;
+  glBindTexture(GL_TEXTURE_2D, smoothColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return smoothFbo_;
+}
+
+bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
+  if (!shownView_) return false;
+  if (!widgets) {
+    // Alone, the view is copied by the driver's own blit.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownView_ == smoothColor_ ? smoothFbo_ : sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      shownScaled_ ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shownView_ = 0;
+    return true;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  presentWidgets_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shownView_);
+  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
+  const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, widgets);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  shownView_ = 0;
+  return true;
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -295,6 +357,15 @@ bool SceneRenderer::init(std::string* error) {
   if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!smokeProgram_.build(shaders::kSmokeVertex, shaders::kSmokeFragment, error)) return false;
+  if (!edgeSmooth_.build(shaders::kScreenVertex, shaders::kEdgeSmoothFragment, error)) return false;
+  if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error))
+    return false;
+  edgeSmooth_.use();
+  edgeSmooth_.set("uView", 0);
+  presentWidgets_.use();
+  presentWidgets_.set("uView", 0);
+  presentWidgets_.set("uUi", 1);
+  glUseProgram(0);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &smokeVao_);
   glGenBuffers(1, &smokeVbo_);
@@ -819,11 +890,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
   const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
   // Smoothed edges: the view is drawn with several samples a pixel and resolved before it is
-  // scaled up (or shown).
+  // scaled up (or shown), or, without multisampling, smoothed in a pass of its own.
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   const int samples = std::min(quality_.msaaSamples, maxSamples_);
   const bool multisampled = samples > 1;
-  const unsigned resolveFbo = scaled || multisampled ? sceneTarget(viewW, viewH) : 0;
+  const bool smoothed = !multisampled && quality_.edgeSmoothing;
+  const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
   const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
   glViewport(0, 0, viewW, viewH);
@@ -844,6 +916,7 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
         last = {t->framebuffer, c->drawRequest};
       }
       renderCamera(scene, *c, t->width, t->height, t->framebuffer, false);
+      ++targetDraws_;
       continue;
     }
     bool withShadow = false;
@@ -861,11 +934,27 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, viewW, viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (resolveFbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+  shownView_ = resolveFbo ? sceneColor_ : 0;
+  shownScaled_ = scaled;
+  if (smoothed) {
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget(viewW, viewH));
+    glViewport(0, 0, viewW, viewH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edgeSmooth_.use();
+    edgeSmooth_.set("uTexel",
+                    Vec2{1.0f / static_cast<float>(viewW), 1.0f / static_cast<float>(viewH)});
+    glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    shownView_ = smoothColor_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

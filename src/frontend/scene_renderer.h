@@ -34,14 +34,23 @@ class SceneRenderer {
 
   // Compiles the programs; false with the reason.
   bool init(std::string* error);
-  // Draws into the default framebuffer of `width` x `height` pixels; `dt` moves the smoke.
+  // Draws the 3D view for a window of `width` x `height` pixels; `dt` moves the smoke. The view
+  // goes into a picture of its own when it is scaled, multisampled or smoothed, and then waits
+  // for presentView; otherwise it is drawn straight into the default framebuffer.
   void render(engine::Scene& scene, int width, int height, float dt);
+  // Puts the waiting view into the default framebuffer, with `widgets` (a premultiplied picture
+  // of the window's size, 0 for none) over it. False when the view is already there.
+  bool presentView(int width, int height, unsigned widgets);
+  bool viewWaiting() const { return shownView_ != 0; }
   GpuCache& cache() { return cache_; }
   SmokeParticles& smoke() { return smoke_; }
   int lastDrawCalls() const { return drawCalls_; }
   // What the current quality level buys on this renderer.
   const QualityProfile& quality() const { return quality_; }
   long lastTriangles() const { return triangles_; }
+  // Moves whenever a picture the widgets may show changes: a render target drawn, a texture
+  // uploaded.
+  uint64_t pictureStamp() const { return targetDraws_ + cache_.uploads(); }
 
   struct Item;   // one mesh renderer ready to draw
   struct Frame;  // the lights, sky and blobs of this frame
@@ -57,11 +66,12 @@ class SceneRenderer {
   void preparePass(ShaderProgram& p);
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
   unsigned sceneTarget(int w, int h);
+  unsigned smoothTarget(int w, int h);
   unsigned multisampleTarget(int w, int h, int samples);
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram depth_, sky_, smokeProgram_;
+  ShaderProgram depth_, sky_, smokeProgram_, edgeSmooth_, presentWidgets_;
   // The lit program in each combination of features, made when first needed.
   ShaderProgram* litVariant(unsigned features);
   std::unordered_map<unsigned, std::unique_ptr<ShaderProgram>> lit_;
@@ -77,6 +87,10 @@ class SceneRenderer {
   float shadowRadius_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled 3D view
   int sceneW_ = 0, sceneH_ = 0;
+  unsigned smoothFbo_ = 0, smoothColor_ = 0;  // the view with its edges smoothed
+  int smoothW_ = 0, smoothH_ = 0;
+  unsigned shownView_ = 0;  // this frame's view picture, waiting for presentView (0: none)
+  bool shownScaled_ = false;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
   int msW_ = 0, msH_ = 0, msSamples_ = 0;
   int maxSamples_ = -1;
@@ -93,6 +107,7 @@ class SceneRenderer {
   std::unordered_map<uint32_t, OnDemand> onDemand_;  // by target texture: what was last drawn
   int drawCalls_ = 0;
   long triangles_ = 0;
+  uint64_t targetDraws_ = 0;
 };
 
 }  // namespace cs::frontend

@@ -315,4 +315,57 @@ void main() {
 }
 )";
 
+const char* const kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing at the 3D view's own size, where the steps are: the four neighbours find the
+// edge and its direction, and a pair of filtered taps along it blends the step away. Flat areas
+// keep their pixel.
+const char* const kEdgeSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uView;
+uniform vec2 uTexel;
+uniform ivec2 uLast;  // the last pixel's column and row
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), uLast), 0).rgb; }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec3 cm = at(p);
+  float lm = luma(cm);
+  float ln = luma(at(p + ivec2(0, 1)));
+  float ls = luma(at(p + ivec2(0, -1)));
+  float le = luma(at(p + ivec2(1, 0)));
+  float lw = luma(at(p + ivec2(-1, 0)));
+  float lo = min(lm, min(min(ln, ls), min(le, lw)));
+  float hi = max(lm, max(max(ln, ls), max(le, lw)));
+  // Along the edge, longest where it is nearly level or upright (the long steps).
+  vec2 dir = vec2(ls - ln, lw - le);
+  float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * (uTexel * 0.25);
+  vec3 a = 0.5 * (texture(uView, vUv - dir).rgb + texture(uView, vUv + dir).rgb);
+  fragColor = vec4(hi - lo < max(0.04, hi * 0.125) ? cm : a, 1.0);
+}
+)";
+
+// The last pass over the window when the widgets did not change: the 3D view (filtered when it
+// is smaller than the window) with the widgets' kept picture over it, premultiplied.
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uView;
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uView, vUv).rgb;
+  vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+  fragColor = vec4(ui.rgb + c * (1.0 - ui.a), 1.0);
+}
+)";
+
 }  // namespace cs::frontend::shaders

@@ -11,5 +11,9 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSmokeVertex;
 extern const char* const kSmokeFragment;
+// Whole-window passes: one triangle over the viewport.
+extern const char* const kScreenVertex;
+extern const char* const kEdgeSmoothFragment;  // steps along edges of the 3D view blended
+extern const char* const kPresentFragment;     // the view scaled up, the kept widgets over it
 
 }  // namespace cs::frontend::shaders

@@ -253,6 +253,40 @@ TEST(FrontendRender, DriftingWheelsSmoke) {
 
 // Every quality level draws the same scene without errors, and the lowest ones differ from the
 // highest (the shadow map goes).
+// Widgets that draw the same as last frame are laid over the view from their kept picture: it
+// must look as if they were drawn, and a change must show in the very next frame.
+TEST(FrontendRender, WidgetsFromTheirPictureLookDrawnAndFollowAChange) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(4);
+  Frontend& fe = h.frontend();
+  auto shot = [&](bool picture) {
+    fe.setWidgetPicture(picture);
+    fe.capture(h.scene());
+    Picture p = fe.capture(h.scene());
+    EXPECT_EQ(fe.lastWidgetsFromPicture(), picture);
+    return p;
+  };
+  const Picture drawn = shot(false), kept = shot(true);
+  Difference d = compare(drawn, kept);
+  EXPECT_LT(d.mean, 0.3);
+  EXPECT_EQ(d.badShare, 0);
+
+  engine::Text* label = nullptr;
+  for (engine::Text* t : h.scene().componentsOfType<engine::Text>())
+    if (!label && t->visible() && t->text.size() > 3 && t->fontSize >= 30) label = t;
+  ASSERT_NE(label, nullptr);
+  label->text = "WWWWWWWW";
+  fe.setWidgetPicture(true);
+  const Picture changed = fe.capture(h.scene());
+  EXPECT_FALSE(fe.lastWidgetsFromPicture());
+  EXPECT_GT(compare(changed, kept).mean, 0.05);
+  d = compare(changed, shot(false));
+  EXPECT_LT(d.mean, 0.3);
+  EXPECT_EQ(d.badShare, 0);
+  EXPECT_EQ(fe.glErrors(), 0);
+}
+
 TEST(FrontendRender, EveryQualityLevelDrawsWithoutErrors) {
   GameHarness h(kWidth, kHeight, raceOnly(false));
   ASSERT_TRUE(h.ready());

@@ -21,6 +21,12 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
   EXPECT_EQ(qualityProfile(3, true).shadowMapSize, 0);
   EXPECT_GT(qualityProfile(5, true).shadowMapSize, 0);
   EXPECT_EQ(qualityProfile(0, true).renderScale, qualityProfile(-3, false).renderScale);
+  // Edges are smoothed at every level: by multisampling or, without it, a pass over the view.
+  for (bool software : {true, false})
+    for (int level = -1; level <= 6; ++level) {
+      const QualityProfile q = qualityProfile(level, software);
+      EXPECT_NE(q.msaaSamples > 1, q.edgeSmoothing) << level << software;
+    }
 }
 
 TEST(QualityProfile, RecognisesSoftwareRenderers) {
