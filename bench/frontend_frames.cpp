@@ -187,8 +187,12 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s\n", w.window->rendererName().c_str());
     std::printf("start-up to the first drawn garage frame: %.1f ms\n", startup);
     std::printf(
-        "start-up stages (since the start): garage built %.1f, window %.1f, frontend %.1f\n",
+        "start-up stages (since the start): garage built %.1f, window open and its first frame "
+        "shown %.1f, frontend %.1f\n",
         w.builtMs, w.windowMs, w.frontendMs);
+    std::printf("start-up to the first shown window frame: %.1f ms\n", w.windowMs);
+    // CS_BENCH_STARTUP_ONLY=1: stop after the start-up figures (for profiling the start).
+    if (std::getenv("CS_BENCH_STARTUP_ONLY")) return 0;
     for (int i = 0; i < 30; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     printFigures("garage", w, w.measure(150));
 

@@ -76,6 +76,14 @@ std::unique_ptr<GlWindow> GlWindow::open(const FrontendOptions& options, std::st
     return nullptr;
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  // The window shows a plain dark frame at once, rather than nothing or old screen contents,
+  // while the shaders, the fonts and the first scene's textures get ready (most of a second on
+  // a software renderer).
+  glViewport(0, 0, w->width(), w->height());
+  glClearColor(0.06f, 0.06f, 0.08f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+  w->swap();
   return w;
 }
 

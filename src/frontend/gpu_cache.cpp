@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace cs::frontend {
@@ -66,6 +67,30 @@ void upload(GpuMesh& g, const engine::Mesh& m) {
   m.bounds(g.boundsMin, g.boundsMax);
 }
 
+}  // namespace
+
+std::vector<uint8_t> halve(const uint8_t* rgba, int width, int height) {
+  // Each texel of the next level is the mean of the 2x2 texels above it (a side already one
+  // texel wide reads that texel twice; an odd side's last texel is dropped).
+  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(y * 2, height - 1), y1 = std::min(y * 2 + 1, height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(x * 2, width - 1), x1 = std::min(x * 2 + 1, width - 1);
+      const uint8_t* a = rgba + (static_cast<size_t>(y0) * width + x0) * 4;
+      const uint8_t* b = rgba + (static_cast<size_t>(y0) * width + x1) * 4;
+      const uint8_t* c = rgba + (static_cast<size_t>(y1) * width + x0) * 4;
+      const uint8_t* d = rgba + (static_cast<size_t>(y1) * width + x1) * 4;
+      uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return out;
+}
+
+namespace {
+
 // One mip level per sample, not a blend of two: half the texture work on the software renderer.
 void setSampling(bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -105,8 +130,21 @@ void upload(GpuTexture& g, const engine::Texture& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                full ? t.pixels.data() : nullptr);
-  const bool mips = t.width > 4 && t.height > 4;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool mips = full && t.width > 4 && t.height > 4;
+  if (mips) {
+    // The smaller levels are averaged here rather than by glGenerateMipmap: on the software
+    // renderer its first call builds a blit program that the shader cache does not keep, a
+    // quarter of a second before the first frame; the textures are small.
+    std::vector<uint8_t> level = halve(t.pixels.data(), t.width, t.height);
+    int w = std::max(t.width / 2, 1), h = std::max(t.height / 2, 1);
+    for (int i = 1;; ++i) {
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      if (w == 1 && h == 1) break;
+      level = halve(level.data(), w, h);
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+    }
+  }
   setSampling(mips);
 }
 

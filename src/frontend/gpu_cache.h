@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/mesh.h"
 #include "platform/engine/texture.h"
@@ -24,6 +25,10 @@ struct GpuTexture {
   int width = 0, height = 0;
   uint64_t version = 0;
 };
+
+// The next mip level of an RGBA8 picture: half the size (at least 1), each texel the mean of the
+// 2x2 above it.
+std::vector<uint8_t> halve(const uint8_t* rgba, int width, int height);
 
 class GpuCache {
  public:

@@ -51,6 +51,10 @@ bool ShaderProgram::build(std::string_view vertex, std::string_view fragment, st
   glBindAttribLocation(program_, 1, "aNormal");
   glBindAttribLocation(program_, 2, "aUv");
   glLinkProgram(program_);
+  // Detached, the two compiled stages are freed now rather than kept with the program: the
+  // driver holds a compiler's view of each (a megabyte or so on the software renderer).
+  glDetachShader(program_, vs);
+  glDetachShader(program_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -75,6 +75,8 @@ bool UiTheme::init(std::string* error) {
     return false;
   }
   io.Fonts->ClearTexData();
+  // The fonts' files (a copy per size) were only needed to bake the atlas.
+  io.Fonts->ClearInputData();
   return true;
 }
 
