@@ -1,6 +1,8 @@
 #pragma once
-// The garage controller. It owns the player profile while the garage runs (balances, level,
-// slots, owned cars, selection), the catalog records, and puts the selected car on stage.
+// The garage controller. It owns the player profile while the garage runs (the wallet, level,
+// and the Garage model: slots, owned cars, selection), the catalog records, shows what they hold
+// and puts the selected car on stage. The tuning pages' operations are the TuningShop's, beside
+// it on the same object.
 //
 // The garage scene builder fills the catalog (vehicleSetting, Wheel_Sets, Wheel_Sets1), the
 // screen references and the materials before the scene starts; onCreate then loads the profile.

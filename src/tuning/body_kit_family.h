@@ -1,7 +1,7 @@
 #pragma once
 // One body-kit family seen the same way for all seven: the car's option list, the slot of
 // CurrentTunNum it fills, its keys, texts and buttons. The pages' browse, buy, leave and fit steps
-// are written once here; the Menu operations say how each family differs.
+// are written once here; the tuning shop's operations say how each family differs.
 
 #include <functional>
 #include <initializer_list>

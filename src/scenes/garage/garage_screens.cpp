@@ -279,22 +279,11 @@ ScreenArt makeScreenArt(engine::TextureRegistry& t) {
   return a;
 }
 
-GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& art) {
-  GarageScreens s;
+namespace {
+
+// The empty-slot panel.
+void buildSlotPanel(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
   MenuGUI& g = m.menuGUI;
-  SceneObject& canvas = ui.scene().create("GarageCanvas");
-  canvas.addComponent<engine::Canvas>();
-  canvas.addComponent<engine::UiRect>().stretch();
-  s.canvas = &canvas;
-
-  s.garageView = &buildGarageView(ui, canvas, m, art, s);
-  std::function<void()> refreshShop;
-  s.shopPanel = &buildShop(ui, canvas, m, refreshShop);
-  s.shopPanel->setActive(false);
-  s.tuningPanel = &buildCustomizationScreen(ui, canvas, m, art, *s.garageView);
-  s.tuningPanel->setActive(false);
-
-  // The empty-slot panel.
   g.Slot = &centredPanel(ui, canvas, "SlotPanel", {760, 380}, "EMPTY SLOT");
   ui.text("SlotText", g.Slot, kTop, {0, 110}, {680, 110},
           "This garage slot is free.\nBuy a car in the shop to fill it.", 32,
@@ -304,8 +293,16 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   SceneObject& slotBack = ui.button("SlotBack", g.Slot, kBottom, {170, -30}, {300, 90}, "BACK");
   UiBuilder::onClick(slotBack, "Menu.BackCar(2)", [&m] { m.BackCar(2); });
   ui.name("slot.back", slotBack);
+}
 
-  // Level selection.
+struct LevelPanel {
+  SceneObject* start;
+  SceneObject* back;
+};
+
+// Level selection.
+LevelPanel buildLevelPanel(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
+  MenuGUI& g = m.menuGUI;
   g.LevelSelctPanel = &centredPanel(ui, canvas, "LevelPanel", {1300, 660}, "SELECT LEVEL");
   ui.text("LevelPlayerLabel", g.LevelSelctPanel, kTopRight, {-120, 40}, {240, 50}, "PLAYER LEVEL",
           26, TextAlign::MiddleRight, theme::kMuted);
@@ -339,8 +336,12 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   ui.name("level.start", start);
   ui.name("level.back", levelBack);
   UiBuilder::modal(*g.LevelSelctPanel, &levelBack);
+  return {&start, &levelBack};
+}
 
-  // Something could not be bought.
+// Something could not be bought.
+void buildDonatePanel(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
+  MenuGUI& g = m.menuGUI;
   g.DonatePanel =
       &centredPanel(ui, canvas, "DonatePanel", {860, 420}, "NOT ENOUGH", theme::kDanger);
   ui.text("DonateText", g.DonatePanel, kTop, {0, 110}, {780, 140},
@@ -351,8 +352,11 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   UiBuilder::onClick(donateOk, "hide DonatePanel", [p = g.DonatePanel] { p->setActive(false); });
   ui.name("donate.ok", donateOk);
   UiBuilder::modal(*g.DonatePanel, &donateOk);
+}
 
-  // Fuel.
+// Fuel.
+void buildFuelPanel(const UiBuilder& ui, SceneObject& canvas, Menu& m, GarageScreens& s) {
+  MenuGUI& g = m.menuGUI;
   s.fuelPanel = &centredPanel(ui, canvas, "FuelPanel", {860, 440}, "FUEL");
   ui.text("FuelText", s.fuelPanel, kTop, {0, 96}, {780, 50}, "The tank must not be empty to race.",
           30, TextAlign::MiddleCenter, theme::kMuted);
@@ -373,8 +377,11 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
   ui.name("fuel.refuel", refuel);
   ui.name("fuel.close", fuelClose);
   UiBuilder::modal(*s.fuelPanel, &fuelClose);
+}
 
-  // Panels the account and loading flows show; present so the references are never empty.
+// Panels the account and loading flows show; present so the references are never empty.
+void buildNoticePanels(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
+  MenuGUI& g = m.menuGUI;
   auto notice = [&](const std::string& name, const std::string& title, const std::string& body) {
     SceneObject& p = centredPanel(ui, canvas, name, {860, 320}, title);
     ui.text(name + ".Text", &p, kTop, {0, 110}, {780, 120}, body, 32, TextAlign::MiddleCenter,
@@ -386,8 +393,14 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
       notice("NotConnectedPanel", "NO CONNECTION", "The server cannot be reached.");
   g.Offline_Panel = notice("OfflinePanel", "OFFLINE", "Playing offline.");
   g.FristGamePanel = notice("FirstGamePanel", "WELCOME", "Buy parts, tune your car and drift!");
+}
 
-  // Panel switching between the views; the orbit camera goes to each screen's preset.
+// Panel switching between the views; the orbit camera goes to each screen's preset.
+void connectGarageViews(const UiBuilder& ui, Menu& m, const GarageScreens& s,
+                        const LevelPanel& levels, const std::function<void()>& refreshShop) {
+  MenuGUI& g = m.menuGUI;
+  SceneObject& start = *levels.start;
+  SceneObject& levelBack = *levels.back;
   auto camera = [reg = &ui.registry()](int preset) {
     if (const engine::Operation* op = reg->operation("CameraRotateAround.ChangeTarget")) {
       (*op)(engine::Args({engine::Arg(double(preset))}));
@@ -435,6 +448,30 @@ GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& 
     if (m.RefreshFuelDisplay) m.RefreshFuelDisplay();
   });
   UiBuilder::onClick(*g.SELLbtn, "Menu.SellCar", [&m] { m.SellCar(); });
+}
+
+}  // namespace
+
+GarageScreens buildGarageScreens(const UiBuilder& ui, Menu& m, const ScreenArt& art) {
+  GarageScreens s;
+  SceneObject& canvas = ui.scene().create("GarageCanvas");
+  canvas.addComponent<engine::Canvas>();
+  canvas.addComponent<engine::UiRect>().stretch();
+  s.canvas = &canvas;
+
+  s.garageView = &buildGarageView(ui, canvas, m, art, s);
+  std::function<void()> refreshShop;
+  s.shopPanel = &buildShop(ui, canvas, m, refreshShop);
+  s.shopPanel->setActive(false);
+  s.tuningPanel = &buildCustomizationScreen(ui, canvas, m, art, *s.garageView);
+  s.tuningPanel->setActive(false);
+
+  buildSlotPanel(ui, canvas, m);
+  LevelPanel levels = buildLevelPanel(ui, canvas, m);
+  buildDonatePanel(ui, canvas, m);
+  buildFuelPanel(ui, canvas, m, s);
+  buildNoticePanels(ui, canvas, m);
+  connectGarageViews(ui, m, s, levels, refreshShop);
   return s;
 }
 
