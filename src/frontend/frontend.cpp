@@ -19,6 +19,8 @@ Frontend::Frontend(engine::Engine& engine, GlWindow& window)
 Frontend::~Frontend() = default;
 
 bool Frontend::init(bool withAudio, std::string* error) {
+  // The fonts bake on another thread while the renderer builds its shaders here.
+  theme_.startBaking();
   if (!renderer_.init(error)) return false;
   if (!theme_.init(error)) return false;
   drawer_ = std::make_unique<UiDrawer>(theme_, renderer_.cache());
