@@ -10,9 +10,9 @@
 #include "platform/store/preference_store.h"
 #include "profile/pref_keys.h"
 #include "race/ghost/ghost_car.h"
-#include "runs/ghost_library.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
+#include "runs/ghost_library.h"
 #include "scenes/models/car_model.h"
 #include "scenes/run_replay.h"
 
@@ -31,9 +31,11 @@ void dressAsGhost(engine::SceneObject& root, const engine::MaterialPtr& look) {
 engine::Text* gapText(engine::Scene& scene, engine::SceneObject* canvas) {
   if (!canvas) return nullptr;
   engine::SceneObject& o = scene.create("Race.GhostGap", canvas);
-  o.addComponent<engine::UiRect>().place({0.5f, 0.0f}, {0, 150}, {520, 70});
+  // Under the score at the top left: the middle of the screen is the drift in progress's.
+  o.addComponent<engine::UiRect>().place({0.0f, 0.0f}, {300, 250}, {520, 64});
   auto& t = o.addComponent<engine::Text>("");
   t.fontSize = 44;
+  t.alignment = engine::TextAlign::MiddleLeft;
   o.setActive(false);
   scene.registry().addObject("Race.GhostGap", o);
   return &t;
