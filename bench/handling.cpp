@@ -1,7 +1,8 @@
 // The handling report: for each catalog car and entry speed, a keyboard player (150 ms
-// reaction, whole keys) kicks the car into the longest bend of the first course with the
+// reaction, whole keys) kicks the car into the longest bend of four courses with the
 // handbrake and holds the drift. Prints how long the drift was held at 20-50 degrees, the
-// widest angle, and whether the car spun; then the same for linking two bends.
+// widest angle, whether the car spun and the widest snap the other way after it; then the
+// same for linking two bends, a pad player with and without the assist, and the AI driver.
 
 #include <benchmark/benchmark.h>
 
@@ -17,24 +18,51 @@ namespace {
 using namespace cs;
 using testing::DriftCase;
 
+// The courses with the longest bends of each scene's kind: the container maze and the dockside
+// sweepers, the canyon esses and the quarry hairpins.
+constexpr int kCourses[] = {0, 2, 4, 7};
+
 void report(bool link) {
   const auto& cars = scenes::content::gameCatalog().cars;
   std::printf("%s\n", link ? "linked bends (handbrake entry, keyboard, assist on)"
                            : "longest bend (handbrake entry, keyboard, assist on)");
-  std::printf("%-14s %6s %8s %8s %6s %6s %8s %6s\n", "car", "km/h", "held s", "max deg", "spun",
-              "links", "off m", "up");
+  std::printf("%-14s %6s %6s %8s %8s %6s %6s %8s %6s %6s\n", "car", "course", "km/h", "held s",
+              "max deg", "spun", "links", "off m", "snap", "up");
   for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
-    for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
-      DriftCase c;
-      c.course = link ? 3 : 0;
-      c.car = car;
-      c.entryKmh = kmh;
-      c.link = link;
-      testing::DriftRun r = testing::runDrift(c);
-      std::printf("%-14s %6.0f %8.2f %8.1f %6s %6d %8.1f %6.2f\n",
-                  cars[static_cast<size_t>(car)].name.c_str(), kmh, r.stats.heldSeconds,
-                  r.stats.maxAngle, r.stats.spun ? "yes" : "no", r.stats.transitions,
-                  r.stats.farthest, r.stats.minUp);
+    for (int course : kCourses) {
+      if (link && course == 2) continue;  // its opposite bends are short
+      for (float kmh : {40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
+        DriftCase c;
+        c.course = course;
+        c.car = car;
+        c.entryKmh = kmh;
+        c.link = link;
+        testing::DriftRun r = testing::runDrift(c);
+        std::printf("%-14s %6d %6.0f %8.2f %8.1f %6s %6d %8.1f %6.1f %6.2f\n",
+                    cars[static_cast<size_t>(car)].name.c_str(), course, kmh, r.stats.heldSeconds,
+                    r.stats.maxAngle, r.stats.spun ? "yes" : "no", r.stats.transitions,
+                    r.stats.farthest, r.stats.snapAngle, r.stats.minUp);
+      }
+    }
+  }
+}
+
+// The same runs on the pad, with the assist and without it (catalog car 0).
+void padReport() {
+  std::printf("gamepad, longest bend, handbrake entry (catalog car 0)\n");
+  std::printf("%6s %6s %8s %8s %8s %6s\n", "course", "km/h", "assist", "held s", "max deg", "spun");
+  for (int course : kCourses) {
+    for (bool assist : {true, false}) {
+      for (float kmh : {60.0f, 80.0f}) {
+        DriftCase c;
+        c.course = course;
+        c.entryKmh = kmh;
+        c.kind = testing::InputKind::Gamepad;
+        c.assist = assist;
+        testing::DriftRun r = testing::runDrift(c);
+        std::printf("%6d %6.0f %8s %8.2f %8.1f %6s\n", course, kmh, assist ? "on" : "off",
+                    r.stats.heldSeconds, r.stats.maxAngle, r.stats.spun ? "yes" : "no");
+      }
     }
   }
 }
@@ -106,6 +134,7 @@ int main(int argc, char** argv) {
   bends();
   report(false);
   report(true);
+  padReport();
   aiReport();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -112,6 +113,50 @@ void BM_RaceFrameGhostAndLeaderAgainstPlain(benchmark::State& state) {
 BENCHMARK(BM_RaceFrameGhostAndLeaderAgainstPlain)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false);
+
+// Starting a time attack (scene built, first frame run) with a kept ghost against without one,
+// in one loop. The ghost's replay is driven alongside the race now; before, the whole kept run
+// was driven at the start, which is what the third figure costs.
+void BM_RaceStartWithKeptGhost(benchmark::State& state) {
+  cs::log::setStderr(false);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cs-bench-start-" + std::to_string(::getpid()));
+  const cs::runs::GhostRun kept = minuteRun();
+  cs::runs::GhostLibrary(dir.string()).offer(kept);
+  const cs::scenes::SceneCatalog catalog = cs::scenes::gameScenes();
+  auto start = [&](bool ghost) {
+    cs::store::MemoryStore store;
+    store.setString("SVbytes", cs::svBytesOf(cs::GarageSave{6000, 1, 0, 1, 4, {0}}));
+    store.setInt("LvlType", 1);
+    store.setFloat("TimeSave", 60);
+    cs::engine::Engine engine{store};
+    if (ghost) engine.app().setDataDir(dir.string());
+    engine.setSceneBuilder([&catalog](int n, cs::engine::Scene& s) { return catalog.build(n, s); });
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.loadSceneNow(1);
+    engine.runFrame(1.0f / 60.0f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double plainMs = 0, ghostMs = 0, upFrontMs = 0;
+  for (auto _ : state) {
+    plainMs += start(false);
+    ghostMs += start(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(cs::scenes::replayRun(kept, {.keepPoses = true}).poses.size());
+    upFrontMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  std::filesystem::remove_all(dir);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["plain_ms"] = plainMs / n;
+  state.counters["with_ghost_ms"] = ghostMs / n;
+  state.counters["whole_ghost_replay_ms"] = upFrontMs / n;
+}
+BENCHMARK(BM_RaceStartWithKeptGhost)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(false);
 

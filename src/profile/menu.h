@@ -14,6 +14,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/registry.h"
 #include "profile/catalog.h"
+#include "profile/garage.h"
 #include "profile/save_record.h"
 #include "profile/wallet.h"
 
@@ -32,7 +33,6 @@ class Menu : public engine::Component {
 
   // --- fields, in the order the garage keeps them -----------------------------------------
   std::vector<VehicleSetting> vehicleSetting;  // the catalog
-  std::vector<VehicleSetting*> PlayerCars;     // owned cars by garage slot, into vehicleSetting
   MenuGUI menuGUI;
   std::array<SceneObject*, 2> PlayerLevelText{};  // texts
   Panels activePanel = Panels::MainMenu;
@@ -41,10 +41,7 @@ class Menu : public engine::Component {
   SceneObject* BitcoinsText = nullptr;  // text
   SceneObject* NickNameText = nullptr;  // input field
   int currentVehicleNumber = 0;         // catalog position on display in the shop
-  int currentCar = 0;                   // garage slot of the selected car
-  int BoughtCar = 0;
   bool IsFistAuth = true;
-  bool NewGame = true;
   VehicleSetting* currentVehicle = nullptr;
   _Save sv;
   CarsSV Carssv;
@@ -53,7 +50,6 @@ class Menu : public engine::Component {
   int Exp = 0;
   int PlayerLevel = 0;
   int levelnumber = 0;
-  int GarageSlots = 4;
   SceneObject* LevelRect = nullptr;  // rectangle
   MaterialRef Brake_Material;
   MaterialRef Burnout_Material;
@@ -71,8 +67,6 @@ class Menu : public engine::Component {
   bool IsWheelRotation = false;
   int WheelSpeed = 0;
   int WheelMode = 0;
-  int PlayerCarsNum = 1;
-  std::vector<int> BoughtCars;  // catalog position per garage slot, as loaded
   std::vector<WheelSetsFront> Wheel_Sets;
   std::vector<WheelSetsRear> Wheel_Sets1;
   // The fuel station's display of the selected car; set by the fuel station when it starts.
@@ -113,92 +107,12 @@ class Menu : public engine::Component {
   void TuningLoad();
   void ToCustomization();
 
-  // --- Tuning shop ------------------------------------------------------------------------------
-  // Screen operations of the customization pages, bound to their buttons, swatches and sliders.
-  // Each works on the selected owned car and writes its choices under that car's garage slot.
-  // Body kit: browse (preview), buy (also fits), leave (restore the fitted part), fit.
-  void NextSpoiler(int Num);
-  void BuyNew_Spoiler(SceneObject* Btn);
-  void CheckBuyOrNotBuy_Spoiler(SceneObject* Btn);
-  void SetSpoiler(SceneObject* SelectBtn);
-  void NextRbump(int Num);
-  void BuyNew_Rbump(SceneObject* Btn);
-  void CheckBuyOrNotBuy_Rbump(SceneObject* Btn);
-  void SetRbump(SceneObject* SelectBtn);
-  void NextRoof(int Num);
-  void BuyNew_Roof(SceneObject* Btn);
-  void CheckBuyOrNotBuy_Roof(SceneObject* Btn);
-  void SetRoof(SceneObject* SelectBtn);
-  void NextHeadLight(int Num);
-  void BuyNew_HeadLight(SceneObject* Btn);
-  void CheckBuyOrNotBuy_HeadLight(SceneObject* Btn);
-  void SetHeadLight(SceneObject* SelectBtn);
-  void HdMenu(SceneObject* Btn);
-  void HdMenuBack(SceneObject* Btn);
-  void NextDatchik(int Num);
-  void BuyNew_Datchik();
-  void CheckBuyOrNotBuy_Datchik();
-  void SetDatchik();
-  void NextSusp(int Num);
-  void BuyNew_Susp();
-  void CheckBuyOrNotBuy_Susp();
-  void SetSusp();
-  void SuspMenu();
-  void NextSteer(int Num);
-  void BuyNew_Steer();
-  void CheckBuyOrNotBuy_Steer();
-  void SetSteer();
-  void ConvertSteer();
-  // Wheels per axle (WheelMode 1 front, 2 rear) and brakes.
-  void NextWheel(int Num);
-  void BuyNewWheel();
-  void SetWheel();
-  void CheckBuyOrNoutBuyWheel(SceneObject* Btn);
-  void SwitchWheelMode(int ModeNum);
-  void BrakeMenu();
-  void SetBrake(int BrakeNum);
-  void BuyNewBrake();
-  void SelectBrake();
-  void CheckBuyOrNoutBuyBrake();
-  // Paint: swatches pass their image, sliders themselves.
-  void ActiveCurrentColor(SceneObject* activeImage);
-  void BuyNewColor(SceneObject* BuyBtn);
-  void BackColor();
-  void CurrentTon(SceneObject* activeImage);
-  void BuyNewTon(SceneObject* BuyBtn);
-  void BackTon();
-  void SetSmooth(SceneObject* Slide);
-  void SetMetallic(SceneObject* Slide);
-  void SetVinyl(int VinylNum);
-  void BuyNewVinyl(SceneObject* BuyBtn);
-  void BackVinyl();
-  void BurnoutMenu(SceneObject* Burnout);
-  void SetBurnout(SceneObject* activeImage);
-  void BuyNewBurnout();
-  void CheckBuyOrNotBuyBurnout(SceneObject* Burnout);
-  // Engine upgrades, up to level 5 each.
-  void Engine_Upgrade_Rpm();
-  void Engine_Upgrade_Torque();
-  void Engine_Upgrade_Manual();
-  // Stance: sliders move the wheels at once; SaveFlange stores all four values.
-  void SetFrontCambersBySlider(SceneObject* slider);
-  void SetRearCambersBySlider(SceneObject* slider);
-  void SetFrontFlangeBySlider(SceneObject* slider);
-  void SetRearFlangeBySlider(SceneObject* slider);
-  void SaveFlange();
-  // Wheel placement on the selected car: anchors, stored camber, flange, calipers.
-  void PlaceWheels();
-  // --- end of Tuning shop -----------------------------------------------------------------------
-
   // --- helpers for the other garage components -------------------------------------------------
+  // The slots, the owned cars and the selection.
+  const Garage& garage() const { return garage_; }
   // The selected owned car (never an empty slot on display); null only with no catalog.
-  VehicleSetting* selectedCar();
-  int selectedSlot() const;
-  // Whether currentCar addresses an owned car.
-  bool onOwnedSlot() const { return currentCar >= 0 && currentCar < int(PlayerCars.size()); }
-  // The slots the garage steps through: GarageSlots, or every owned car when there are more
-  // (a profile from before a slot change), so none is out of reach and no label reads "6/4".
-  int slotCount() const { return std::max(GarageSlots, int(PlayerCars.size())); }
+  VehicleSetting* selectedCar() const { return garage_.selectedCar(); }
+  int selectedSlot() const { return garage_.selectedSlot(); }
   // "$" and the balance on CoinsText.
   void showCoins();
   // The bitcoin balance on BitcoinsText.
@@ -230,11 +144,7 @@ class Menu : public engine::Component {
   std::string storedRecordText_;
 
   std::vector<StockBought> stockBought_;
-  // --- Tuning shop state: the catalog's vinyl flags, taken before the first vinyl purchase.
-  std::vector<std::vector<bool>> stockVinyls_;
-  bool stockVinylsTaken_ = false;
-  bool vinylOwned(VehicleSetting& car, int slot, int index);
-  int lastSelectedSlot_ = 0;  // the owned slot last selected: what save-all and a race use
+  Garage garage_;
 };
 
 // Registers the garage controller's automation names: its fields, operations and widgets.

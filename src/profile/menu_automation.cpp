@@ -121,9 +121,10 @@ void addFields(Menu& m, engine::Registry& r) {
   r.addField("Menu.Bitcoins", [&m] { return std::to_string(m.wallet.bitcoins()); });
   number("Menu.PlayerLevel", m.PlayerLevel);
   number("Menu.Exp", m.Exp);
-  number("Menu.GarageSlots", m.GarageSlots);
-  number("Menu.PlayerCarsNum", m.PlayerCarsNum);
-  number("Menu.currentCar", m.currentCar);
+  const Garage& garage = m.garage();
+  r.addField("Menu.GarageSlots", [&garage] { return std::to_string(garage.slots()); });
+  r.addField("Menu.PlayerCarsNum", [&garage] { return std::to_string(garage.ownedCount()); });
+  r.addField("Menu.currentCar", [&garage] { return std::to_string(garage.currentSlot()); });
   number("Menu.currentVehicleNumber", m.currentVehicleNumber);
   number("Menu.levelnumber", m.levelnumber);
   number("Menu.WheelMode", m.WheelMode);

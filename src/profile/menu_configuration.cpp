@@ -1,6 +1,8 @@
 // The garage controller: putting a car on stage, the selected player car as the player tuned it
 // (TuningLoad) or a catalog car in the shop in its stock look (ToCustomization).
 
+#include <optional>
+
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -19,8 +21,8 @@ namespace {
 // The chosen option of a family, or null for an empty family.
 template <class Option>
 Option* chosen(std::vector<Option>& options, int index) {
-  if (options.empty()) return nullptr;
-  return &options[size_t(index >= 0 && index < int(options.size()) ? index : 0)];
+  int at = chosenIndex(index, int(options.size()));
+  return at < 0 ? nullptr : &options[size_t(at)];
 }
 
 // Every option object of every family off, so no part of an earlier look stays on the car.
@@ -34,27 +36,24 @@ void hideAllOptions(VehicleSetting& car) {
   for (auto& o : car._Datchiks) stage::show(o.Datchik_Object, false);
 }
 
-// The bought flags of one family from this slot's keys; an option without a key keeps the
-// catalog's flag, so flags never leak from another slot of the same catalog car.
+// The bought flags of one family from this slot's keys.
 template <class Option, class KeyOf>
 void loadBought(store::PreferenceStore& store, std::vector<Option>& options,
                 const std::vector<bool>& stock, KeyOf keyOf) {
   for (size_t i = 0; i < options.size(); ++i) {
     std::string key = keyOf(options[i]);
-    if (store.hasKey(key)) {
-      options[i].Bought = store.getInt(key) != 0;
-    } else {
-      options[i].Bought = i < stock.size() && stock[i];
-    }
+    std::optional<int> stored;
+    if (store.hasKey(key)) stored = store.getInt(key);
+    options[i].Bought = boughtFlag(stored, i, stock);
   }
 }
 
-// A caliper takes its wheel's local x over the wheel set's divisor, and its wheel's local z.
+// A caliper follows its wheel: caliperX across, and its wheel's local z.
 void placeCaliper(SceneObject* caliper, const SceneObject* wheel, float brakePos) {
   if (!caliper || !wheel) return;
   Vec3 w = stage::localPosition(wheel);
   Vec3 own = stage::localPosition(caliper);
-  stage::setLocalPosition(caliper, Vec3(w.x / brakeDivisor(brakePos), own.y, w.z));
+  stage::setLocalPosition(caliper, Vec3(caliperX(w.x, brakePos), own.y, w.z));
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ struct Staging {
 void showTitleAndSellButton(Staging& s) {
   MenuGUI& gui = s.menu.menuGUI;
   stage::setText(gui.PlayerCarName,
-                 keys::join(s.C.name, "(", s.N + 1, "/", s.menu.slotCount(), ")"));
+                 keys::join(s.C.name, "(", s.N + 1, "/", s.menu.garage().slotCount(), ")"));
   if (s.N != 0) {
     stage::setText(gui.SellPrice, keys::join("$", s.C.price / 4));
     stage::show(gui.SELLbtn, true);
@@ -371,9 +370,9 @@ void showSliders(Staging& s) {
 }  // namespace
 
 void Menu::TuningLoad() {
-  if (PlayerCars.empty()) return;
+  if (garage_.cars().empty()) return;
   const int N = selectedSlot();
-  VehicleSetting& C = *PlayerCars[size_t(N)];
+  VehicleSetting& C = *garage_.cars()[size_t(N)];
   const size_t catalogPosition = size_t(&C - vehicleSetting.data());
   static const StockBought kNoStock;
   const StockBought& stock =

@@ -1,7 +1,5 @@
 // The garage controller: the car shop, the player's garage slots, selling, and the race start.
 
-#include <map>
-
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -35,43 +33,33 @@ void Menu::BoughtVehicleCurrent() {
 
 void Menu::BuyCar() {
   if (vehicleSetting.empty()) return;
-  store::PreferenceStore& store = prefs();
   int position =
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position");
   int price = vehicleSetting[size_t(position)].price;
-  if (!wallet.canPay(price) || PlayerCarsNum >= GarageSlots) {
+  if (!wallet.canPay(price) || !garage_.hasFreeSlot()) {
     stage::show(menuGUI.DonatePanel, true);
   } else {
     wallet.spendCoins(price);
-    PlayerCars.push_back(&vehicleSetting[size_t(position)]);
-    ++PlayerCarsNum;
-    store.setInt(keys::PlayerCars, PlayerCarsNum);
-    BoughtCars.assign(size_t(PlayerCarsNum), 0);
-    sv.BoughtCars.assign(size_t(PlayerCarsNum), 0);
-    BoughtCars.back() = position;
-    store.setInt(keys::boughtCar(PlayerCarsNum - 1), position);
+    garage_.buy(prefs(), vehicleSetting, position);
+    sv.BoughtCars.assign(size_t(garage_.ownedCount()), 0);
     sv.BoughtCars.back() = position;
-    // The selection stays on the selected owned car, also when an empty slot was on display.
-    store.setInt(keys::CurrentCar, onOwnedSlot() ? currentCar : selectedSlot());
     refreshFreeSlots();
   }
   showCoins();
 }
 
 void Menu::NextPlayerCar(int Znak) {
-  currentCar = floorMod(currentCar + Znak, slotCount());
-  for (VehicleSetting* car : PlayerCars) stage::show(car->vehicle, false);
-  if (onOwnedSlot()) {
-    stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
+  const bool owned = garage_.step(prefs(), Znak);
+  for (VehicleSetting* car : garage_.cars()) stage::show(car->vehicle, false);
+  if (owned) {
+    stage::show(garage_.selectedCar()->vehicle, true);
     stage::show(menuGUI.Slot, false);
     showSlotButtons(true);
     TuningLoad();
     if (RefreshFuelDisplay) RefreshFuelDisplay();
-    prefs().setInt(keys::CurrentCar, currentCar);
-    lastSelectedSlot_ = currentCar;
   } else {
     stage::setText(menuGUI.PlayerCarName,
-                   keys::join("SLOT(", currentCar + 1, "/", slotCount(), ")"));
+                   keys::join("SLOT(", garage_.currentSlot() + 1, "/", garage_.slotCount(), ")"));
     stage::show(menuGUI.Slot, true);
     showSlotButtons(false);
     hideAllWheelSets();
@@ -79,14 +67,12 @@ void Menu::NextPlayerCar(int Znak) {
 }
 
 void Menu::BackCar(int num) {
-  if (PlayerCars.empty()) return;
+  if (garage_.cars().empty()) return;
   switch (num) {
     case 2: {
-      currentCar = checkedIndex(prefs().getInt(keys::CurrentCar), int(PlayerCars.size()),
-                                "selected garage slot");
-      lastSelectedSlot_ = currentCar;
+      garage_.selectStored(prefs());
       stage::show(menuGUI.Slot, false);
-      stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
+      stage::show(garage_.selectedCar()->vehicle, true);
       showSlotButtons(true);
       TuningLoad();
       ToGarage(-95);
@@ -122,55 +108,17 @@ void Menu::BackCar(int num) {
 }
 
 void Menu::SellCar() {
-  if (!onOwnedSlot() || currentCar == 0) {
-    log::info("Garage: slot ", currentCar + 1, " has no car that can be sold");
+  if (!garage_.canSell()) {
+    log::info("Garage: slot ", garage_.currentSlot() + 1, " has no car that can be sold");
     return;
   }
-  store::PreferenceStore& store = prefs();
-  const int sold = currentCar;
-  VehicleSetting* car = PlayerCars[size_t(sold)];
-  wallet.earnCoins(car->price / 4);
-
-  // Later slots move down one place with every key of theirs.
-  std::map<int, std::vector<store::Entry>> bySlot;
-  for (store::Entry& e : store.entries()) {
-    int slot = keys::slotOfCarKey(e.key);
-    if (slot >= sold) bySlot[slot].push_back(std::move(e));
-  }
-  for (auto& [slot, entries] : bySlot) {
-    for (const store::Entry& e : entries) {
-      store.deleteKey(e.key);
-      if (slot == sold) continue;
-      std::string moved = keys::carKeyForSlot(e.key, slot - 1);
-      switch (e.type) {
-        case store::ValueType::Int:
-          store.setInt(moved, e.intValue);
-          break;
-        case store::ValueType::Float:
-          store.setFloat(moved, e.floatValue);
-          break;
-        case store::ValueType::String:
-          store.setString(moved, e.stringValue);
-          break;
-      }
-    }
-  }
-
+  wallet.earnCoins(garage_.selectedCar()->price / 4);
+  VehicleSetting* car = garage_.sell(prefs(), vehicleSetting);
   stage::show(car->vehicle, false);
-  PlayerCars.erase(PlayerCars.begin() + sold);
-  PlayerCarsNum = int(PlayerCars.size());
-  store.setInt(keys::PlayerCars, PlayerCarsNum);
-  BoughtCars.clear();
-  for (VehicleSetting* owned : PlayerCars) {
-    BoughtCars.push_back(int(owned - vehicleSetting.data()));
-  }
-  sv.BoughtCars.assign(size_t(PlayerCarsNum), 0);
+  sv.BoughtCars.assign(size_t(garage_.ownedCount()), 0);
 
-  currentCar = sold - 1;
-  lastSelectedSlot_ = currentCar;
-  store.setInt(keys::CurrentCar, currentCar);
-  for (VehicleSetting* owned : PlayerCars) stage::show(owned->vehicle, false);
-  stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
+  for (VehicleSetting* owned : garage_.cars()) stage::show(owned->vehicle, false);
+  stage::show(garage_.selectedCar()->vehicle, true);
   stage::show(menuGUI.Slot, false);
   showSlotButtons(true);
   TuningLoad();
@@ -236,9 +184,9 @@ void Menu::showSlotButtons(bool on) {
 }
 
 void Menu::leaveEmptySlot() {
-  if (onOwnedSlot()) return;
+  if (garage_.onOwnedSlot()) return;
   // The shop and the way back from it work on the selected owned car.
-  currentCar = selectedSlot();
+  garage_.leaveEmptySlot();
   stage::show(menuGUI.Slot, false);
   showSlotButtons(true);
 }

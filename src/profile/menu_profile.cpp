@@ -30,19 +30,6 @@ store::PreferenceStore& Menu::prefs() const {
   return scene().engine().store();
 }
 
-int Menu::selectedSlot() const {
-  if (onOwnedSlot()) return currentCar;
-  if (lastSelectedSlot_ >= 0 && lastSelectedSlot_ < int(PlayerCars.size())) {
-    return lastSelectedSlot_;
-  }
-  return 0;
-}
-
-VehicleSetting* Menu::selectedCar() {
-  if (PlayerCars.empty()) return nullptr;
-  return PlayerCars[size_t(selectedSlot())];
-}
-
 Menu::Menu() {
   wallet.addListener([this] {
     showCoins();
@@ -59,9 +46,10 @@ void Menu::showBitcoins() {
 }
 
 void Menu::refreshFreeSlots() {
-  int owned = int(PlayerCars.size());
-  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", slotCount()));
-  stage::setTextColor(menuGUI.FreeSlots, owned >= GarageSlots ? Color(1, 0, 0, 1) : Color::white());
+  int owned = int(garage_.cars().size());
+  stage::setText(menuGUI.FreeSlots, keys::join(owned, "/", garage_.slotCount()));
+  stage::setTextColor(menuGUI.FreeSlots,
+                      owned >= garage_.slots() ? Color(1, 0, 0, 1) : Color::white());
 }
 
 void Menu::onCreate() {
@@ -75,40 +63,16 @@ void Menu::onCreate() {
   storedRecordText_ = store.getString(keys::SVbytes);
   storedBalances_ = balances();
 
-  if (store.hasKey(keys::PlayerCars)) PlayerCarsNum = store.getInt(keys::PlayerCars);
-  if (PlayerCarsNum < 1) {
-    log::warn("Garage: stored car count ", PlayerCarsNum, " is below 1; reading 1");
-    PlayerCarsNum = 1;
-  }
-  // The count sizes the slot lists below, so a huge one must not reach them.
-  if (PlayerCarsNum > kMaxGarageCars) {
-    log::warn("Garage: stored car count ", PlayerCarsNum, " is more than a garage holds; reading ",
-              kMaxGarageCars);
-    PlayerCarsNum = kMaxGarageCars;
-  }
+  garage_.readCount(store);
   if (vehicleSetting.empty()) {
     log::error("Garage: the catalog has no cars; nothing to show");
     return;
   }
 
-  BoughtCars.assign(size_t(PlayerCarsNum), 0);
-  sv.BoughtCars.assign(size_t(PlayerCarsNum), 0);
-  std::string owned;
-  PlayerCars.clear();
-  for (int i = 0; i < PlayerCarsNum; ++i) {
-    int position = checkedIndex(store.getInt(keys::boughtCar(i)), int(vehicleSetting.size()),
-                                keys::join("catalog position of slot ", i));
-    BoughtCars[size_t(i)] = position;
-    owned += std::to_string(position);
-    PlayerCars.push_back(&vehicleSetting[size_t(position)]);
-  }
-  for (VehicleSetting* car : PlayerCars) stage::show(car->vehicle, false);
-  Carssv.BoughtCars = owned;
-
-  currentCar =
-      checkedIndex(store.getInt(keys::CurrentCar), int(PlayerCars.size()), "selected garage slot");
-  lastSelectedSlot_ = currentCar;
-  stage::show(PlayerCars[size_t(currentCar)]->vehicle, true);
+  sv.BoughtCars.assign(size_t(garage_.ownedCount()), 0);
+  Carssv.BoughtCars = garage_.readCars(store, vehicleSetting);
+  for (VehicleSetting* car : garage_.cars()) stage::show(car->vehicle, false);
+  stage::show(garage_.selectedCar()->vehicle, true);
 
   BoughtVehicleCurrent();
   TuningLoad();
@@ -148,9 +112,7 @@ void Menu::LoadSave(const std::string& /*data: the store is always read*/) {
   PlayerLevel = record.PlayerLevel;
   Exp = record.Exp;
   wallet.setBitcoins(record.Bitcoins);
-  if (record.GarageSlots > 3) {
-    GarageSlots = clampedStoredCount(record.GarageSlots, 4, kMaxGarageCars, "garage slot count");
-  }
+  garage_.setSlots(record.GarageSlots);
 }
 
 void Menu::onFirstFrame() {
@@ -193,7 +155,7 @@ void Menu::writeRecord() {
   sv.PlayerLevel = PlayerLevel;
   sv.Exp = Exp;
   sv.Bitcoins = wallet.bitcoins();
-  sv.GarageSlots = GarageSlots;
+  sv.GarageSlots = garage_.slots();
   store.setString(keys::SVbytes, svBytesOf(sv));
 }
 

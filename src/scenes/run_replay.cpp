@@ -8,9 +8,9 @@
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "profile/save_record.h"
-#include "runs/input_tape.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
+#include "runs/input_tape.h"
 #include "scenes/scene_catalog.h"
 
 namespace cs::scenes {
@@ -26,72 +26,132 @@ T* findInScene(engine::Scene& scene) {
 
 }  // namespace
 
-ReplayOutcome replayRun(const cs::runs::GhostRun& run, ReplayOptions options) {
-  ReplayOutcome out;
+struct RunReplayer::State {
+  explicit State(const cs::runs::GhostRun& r) : run(r), driver(r.inputs) {}
+  cs::runs::GhostRun run;
   store::MemoryStore prefs;
-  if (!cs::race::RunTape::restoreDrivingValues(run.tuning, prefs)) {
-    out.why = "the run's stored values are malformed";
-    return out;
+  SceneCatalog catalog = gameScenes();
+  engine::Engine engine{prefs};
+  cs::runs::TapePlayer driver;
+  cs::race::RunTape* tape = nullptr;
+  size_t nextFrame = 0;
+  bool ready = false;
+  bool keepPoses = false;
+  std::string why;
+  std::vector<Pose> poses;
+  size_t steps = 0;  // physics steps driven so far
+};
+
+RunReplayer::RunReplayer(const cs::runs::GhostRun& run, ReplayOptions options)
+    : s_(std::make_unique<State>(run)) {
+  State& s = *s_;
+  s.keepPoses = options.keepPoses;
+  if (!cs::race::RunTape::restoreDrivingValues(run.tuning, s.prefs)) {
+    s.why = "the run's stored values are malformed";
+    return;
   }
   // The profile record is not part of a run; a fresh one keeps the race from calling it
   // unreadable.
-  prefs.setString("SVbytes", svBytesOf(GarageSave{}));
-  const SceneCatalog catalog = gameScenes();
-  engine::Engine engine(prefs);
+  s.prefs.setString("SVbytes", svBytesOf(GarageSave{}));
+  engine::Engine& engine = s.engine;
   engine.app().setHeadless(true);
-  engine.setSceneExists([&catalog](int number) { return catalog.has(number); });
+  engine.textures().setPaintSkipped(true);
+  engine.setSceneExists([&s](int number) { return s.catalog.has(number); });
   engine.setSceneBuilder(
-      [&catalog](int number, engine::Scene& scene) { return catalog.build(number, scene); });
+      [&s](int number, engine::Scene& scene) { return s.catalog.build(number, scene); });
   if (run.level < 0 || !engine.loadSceneNow(run.level + 1)) {
-    out.why = "the run's level does not exist";
-    return out;
+    s.why = "the run's level does not exist";
+    return;
   }
   engine::Scene& scene = *engine.scene();
   auto* level = findInScene<LevelManager>(scene);
-  auto* tape = findInScene<cs::race::RunTape>(scene);
+  s.tape = findInScene<cs::race::RunTape>(scene);
   const size_t carId = level ? static_cast<size_t>(level->CarID) : 0;
-  if (!level || !tape || carId >= level->vehicle_car.size() ||
+  if (!level || !s.tape || carId >= level->vehicle_car.size() ||
       !level->vehicle_car[carId].CarScript) {
-    out.why = "the race did not start with the run's car";
-    return out;
+    s.why = "the race did not start with the run's car";
+    return;
   }
   if (level->CurrentTrackNum != run.map || static_cast<int>(level->_Level_Type) != run.mode ||
       level->CarID != run.carId) {
-    out.why = "the run's values start another course, mode or car";
-    return out;
+    s.why = "the run's values start another course, mode or car";
+    return;
   }
   // The tape drives the car; nothing of the player's keys or pads reaches it.
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
-  cs::runs::TapePlayer driver(run.inputs);
   vehicle::VehicleController& car = *level->vehicle_car[carId].CarScript;
-  car.setInputSource(&driver);
-  if (options.keepPoses) {
-    out.poses.reserve(run.inputs.size());
-    auto recordInput = car.inputObserver;
-    car.inputObserver = [&out, recordInput](vehicle::VehicleController& c,
-                                            const vehicle::VehicleInput& in) {
-      out.poses.emplace_back(c.position(), c.rotation());
-      if (recordInput) recordInput(c, in);
-    };
-  }
+  car.setInputSource(&s.driver);
+  if (s.keepPoses) s.poses.reserve(run.inputs.size());
+  auto recordInput = car.inputObserver;
+  car.inputObserver = [&s, recordInput](vehicle::VehicleController& c,
+                                        const vehicle::VehicleInput& in) {
+    ++s.steps;
+    if (s.keepPoses) s.poses.emplace_back(c.position(), c.rotation());
+    if (recordInput) recordInput(c, in);
+  };
+  s.ready = true;
+}
 
-  for (float dt : run.frameSeconds) {
-    if (tape->complete()) break;
-    engine.runFrame(dt);
-  }
-  if (!tape->complete()) {
+RunReplayer::~RunReplayer() = default;
+
+bool RunReplayer::ready() const {
+  return s_->ready;
+}
+
+const std::string& RunReplayer::why() const {
+  return s_->why;
+}
+
+bool RunReplayer::finished() const {
+  const State& s = *s_;
+  return !s.ready || s.tape->complete() || s.nextFrame >= s.run.frameSeconds.size();
+}
+
+void RunReplayer::driveTo(size_t step) {
+  State& s = *s_;
+  while (s.steps <= step && !finished()) s.engine.runFrame(s.run.frameSeconds[s.nextFrame++]);
+}
+
+void RunReplayer::driveToEnd() {
+  State& s = *s_;
+  while (!finished()) s.engine.runFrame(s.run.frameSeconds[s.nextFrame++]);
+}
+
+const std::vector<Pose>& RunReplayer::poses() const {
+  return s_->poses;
+}
+
+ReplayOutcome RunReplayer::outcome() {
+  State& s = *s_;
+  ReplayOutcome out;
+  out.why = s.why;
+  if (!s.ready) return out;
+  if (!s.tape->complete()) {
     out.why = "the replay did not reach the results in the run's frames";
     return out;
   }
-  const cs::runs::GhostRun& again = tape->run();
+  const cs::runs::GhostRun& again = s.tape->run();
   out.ran = true;
   out.score = again.score;
   out.finalPosition = again.finalPosition;
   out.finalRotation = again.finalRotation;
-  out.reproduces = again.score == run.score && again.finalPosition == run.finalPosition &&
-                   again.finalRotation == run.finalRotation &&
-                   again.inputs.size() == run.inputs.size();
+  out.reproduces = again.score == s.run.score && again.finalPosition == s.run.finalPosition &&
+                   again.finalRotation == s.run.finalRotation &&
+                   again.inputs.size() == s.run.inputs.size();
+  return out;
+}
+
+ReplayOutcome replayRun(const cs::runs::GhostRun& run, ReplayOptions options) {
+  RunReplayer replayer(run, options);
+  if (!replayer.ready()) {
+    ReplayOutcome out;
+    out.why = replayer.why();
+    return out;
+  }
+  replayer.driveToEnd();
+  ReplayOutcome out = replayer.outcome();
+  if (options.keepPoses) out.poses = replayer.poses();
   return out;
 }
 

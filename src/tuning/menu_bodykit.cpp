@@ -4,6 +4,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
 #include "tuning/body_kit_family.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs {
 namespace {
@@ -123,175 +124,175 @@ void storeSuspensionHandOver(ShopContext& c, const VehicleSetting::SuspSets& sus
 }  // namespace
 
 // --- spoiler ----------------------------------------------------------------------------------
-void Menu::NextSpoiler(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, spoilers(*c), Num, true);
+void TuningShop::NextSpoiler(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, spoilers(*c), Num, true);
 }
-void Menu::BuyNew_Spoiler(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) tuning::buy(*c, spoilers(*c), {Btn}, true);
+void TuningShop::BuyNew_Spoiler(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::buy(*c, spoilers(*c), {Btn}, true);
 }
-void Menu::CheckBuyOrNotBuy_Spoiler(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) {
-    tuning::leave(*c, spoilers(*c), 0, {Btn, menuGUI.CustomizationMenu.SpoilerSelectButton});
+void TuningShop::CheckBuyOrNotBuy_Spoiler(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) {
+    tuning::leave(*c, spoilers(*c), 0, {Btn, menu_.menuGUI.CustomizationMenu.SpoilerSelectButton});
   }
 }
-void Menu::SetSpoiler(SceneObject* SelectBtn) {
-  if (auto c = tuning::shopOf(*this)) tuning::fit(*c, spoilers(*c), {SelectBtn});
+void TuningShop::SetSpoiler(SceneObject* SelectBtn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::fit(*c, spoilers(*c), {SelectBtn});
 }
 
 // --- rear bumper ------------------------------------------------------------------------------
-void Menu::NextRbump(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, rearBumpers(*c), Num, true);
+void TuningShop::NextRbump(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, rearBumpers(*c), Num, true);
 }
-void Menu::BuyNew_Rbump(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) tuning::buy(*c, rearBumpers(*c), {Btn});
+void TuningShop::BuyNew_Rbump(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::buy(*c, rearBumpers(*c), {Btn});
 }
-void Menu::CheckBuyOrNotBuy_Rbump(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) {
-    tuning::leave(*c, rearBumpers(*c), 0, {Btn, menuGUI.CustomizationMenu.RbumpSet});
+void TuningShop::CheckBuyOrNotBuy_Rbump(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) {
+    tuning::leave(*c, rearBumpers(*c), 0, {Btn, menu_.menuGUI.CustomizationMenu.RbumpSet});
   }
 }
-void Menu::SetRbump(SceneObject* SelectBtn) {
-  if (auto c = tuning::shopOf(*this)) tuning::fit(*c, rearBumpers(*c), {SelectBtn});
+void TuningShop::SetRbump(SceneObject* SelectBtn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::fit(*c, rearBumpers(*c), {SelectBtn});
 }
 
 // --- roof -------------------------------------------------------------------------------------
-void Menu::NextRoof(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, roofs(*c), Num, true);
+void TuningShop::NextRoof(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, roofs(*c), Num, true);
 }
-void Menu::BuyNew_Roof(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) tuning::buy(*c, roofs(*c), {Btn});
+void TuningShop::BuyNew_Roof(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::buy(*c, roofs(*c), {Btn});
 }
-void Menu::CheckBuyOrNotBuy_Roof(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) {
-    tuning::leave(*c, roofs(*c), 0, {Btn, menuGUI.CustomizationMenu.RFset});
+void TuningShop::CheckBuyOrNotBuy_Roof(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) {
+    tuning::leave(*c, roofs(*c), 0, {Btn, menu_.menuGUI.CustomizationMenu.RFset});
   }
 }
-void Menu::SetRoof(SceneObject* SelectBtn) {
-  if (auto c = tuning::shopOf(*this)) tuning::fit(*c, roofs(*c), {SelectBtn});
+void TuningShop::SetRoof(SceneObject* SelectBtn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::fit(*c, roofs(*c), {SelectBtn});
 }
 
 // --- headlights (a car may have none: then every step does nothing) ----------------------------
-void Menu::NextHeadLight(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, headLights(*c), Num, true);
+void TuningShop::NextHeadLight(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, headLights(*c), Num, true);
 }
-void Menu::BuyNew_HeadLight(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) tuning::buy(*c, headLights(*c), {Btn});
+void TuningShop::BuyNew_HeadLight(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::buy(*c, headLights(*c), {Btn});
 }
-void Menu::CheckBuyOrNotBuy_HeadLight(SceneObject* Btn) {
-  if (auto c = tuning::shopOf(*this)) {
-    tuning::leave(*c, headLights(*c), 0, {Btn, menuGUI.CustomizationMenu.HLset});
+void TuningShop::CheckBuyOrNotBuy_HeadLight(SceneObject* Btn) {
+  if (auto c = tuning::shopOf(menu_)) {
+    tuning::leave(*c, headLights(*c), 0, {Btn, menu_.menuGUI.CustomizationMenu.HLset});
   }
 }
-void Menu::SetHeadLight(SceneObject* SelectBtn) {
-  if (auto c = tuning::shopOf(*this)) tuning::fit(*c, headLights(*c), {SelectBtn});
+void TuningShop::SetHeadLight(SceneObject* SelectBtn) {
+  if (auto c = tuning::shopOf(menu_)) tuning::fit(*c, headLights(*c), {SelectBtn});
 }
 
-void Menu::HdMenu(SceneObject* Btn) {
-  VehicleSetting* car = selectedCar();
+void TuningShop::HdMenu(SceneObject* Btn) {
+  VehicleSetting* car = menu_.selectedCar();
   if (!car || !car->_HeadLights.empty()) return;
   tuning::setInteractable(Btn, false);
-  stage::setRawImage(menuGUI.CustomizationMenu.Hdicon, menuGUI.CustomizationMenu.HD2);
+  stage::setRawImage(menu_.menuGUI.CustomizationMenu.Hdicon, menu_.menuGUI.CustomizationMenu.HD2);
 }
 
-void Menu::HdMenuBack(SceneObject* Btn) {
+void TuningShop::HdMenuBack(SceneObject* Btn) {
   tuning::setInteractable(Btn, true);
-  stage::setRawImage(menuGUI.CustomizationMenu.Hdicon, menuGUI.CustomizationMenu.HD1);
+  stage::setRawImage(menu_.menuGUI.CustomizationMenu.Hdicon, menu_.menuGUI.CustomizationMenu.HD1);
 }
 
 // --- sensor: the select button stays for the fitted one, leaving keeps an unstored preview ------
-void Menu::NextDatchik(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, datchiks(*c), Num, false);
+void TuningShop::NextDatchik(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, datchiks(*c), Num, false);
 }
-void Menu::BuyNew_Datchik() {
-  if (auto c = tuning::shopOf(*this)) {
-    tuning::buy(*c, datchiks(*c), {menuGUI.CustomizationMenu.DatchikBuyButton});
+void TuningShop::BuyNew_Datchik() {
+  if (auto c = tuning::shopOf(menu_)) {
+    tuning::buy(*c, datchiks(*c), {menu_.menuGUI.CustomizationMenu.DatchikBuyButton});
   }
 }
-void Menu::CheckBuyOrNotBuy_Datchik() {
-  if (auto c = tuning::shopOf(*this)) {
-    const Customization_GUI& g = menuGUI.CustomizationMenu;
+void TuningShop::CheckBuyOrNotBuy_Datchik() {
+  if (auto c = tuning::shopOf(menu_)) {
+    const Customization_GUI& g = menu_.menuGUI.CustomizationMenu;
     tuning::leave(*c, datchiks(*c), c->car.CurrentTunNum[kDatchikSlot],
                   {g.DatchikSelectButton, g.DatchikBuyButton});
   }
 }
-void Menu::SetDatchik() {
-  if (auto c = tuning::shopOf(*this)) tuning::fit(*c, datchiks(*c), {});
+void TuningShop::SetDatchik() {
+  if (auto c = tuning::shopOf(menu_)) tuning::fit(*c, datchiks(*c), {});
 }
 
 // --- suspension: the body is hidden on its page and lowered by the option's drop ---------------
-void Menu::SuspMenu() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SuspMenu() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto family = suspensions(*c);
   if (auto* susp = tuning::selected(*c, family)) {
     stage::show(susp->SuspSet, true);
-    stage::setText(menuGUI.SuspName, susp->name);
+    stage::setText(menu_.menuGUI.SuspName, susp->name);
   }
   stage::show(c->car.BodyOBJ, false);
 }
-void Menu::NextSusp(int Num) {
-  auto c = tuning::shopOf(*this);
+void TuningShop::NextSusp(int Num) {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   if (auto* susp = tuning::browse(*c, suspensions(*c), Num, true)) lowerBody(c->car, *susp);
 }
-void Menu::BuyNew_Susp() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::BuyNew_Susp() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto family = suspensions(*c);
-  if (tuning::buy(*c, family, {menuGUI.CustomizationMenu.SuspBuyButton})) {
+  if (tuning::buy(*c, family, {menu_.menuGUI.CustomizationMenu.SuspBuyButton})) {
     storeSuspensionHandOver(*c, *tuning::selected(*c, family));
   }
 }
-void Menu::CheckBuyOrNotBuy_Susp() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::CheckBuyOrNotBuy_Susp() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  const Customization_GUI& g = menuGUI.CustomizationMenu;
+  const Customization_GUI& g = menu_.menuGUI.CustomizationMenu;
   auto family = suspensions(*c);
   auto* fitted = tuning::leave(*c, family, c->car.CurrentTunNum[kSuspSlot],
                                {g.SuspBuyButton, g.SuspSelectButton});
   stage::show(c->car.BodyOBJ, true);
   if (fitted) lowerBody(c->car, *fitted);
 }
-void Menu::SetSusp() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SetSusp() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto family = suspensions(*c);
-  if (auto* fitted = tuning::fit(*c, family, {menuGUI.CustomizationMenu.SuspSelectButton})) {
+  if (auto* fitted = tuning::fit(*c, family, {menu_.menuGUI.CustomizationMenu.SuspSelectButton})) {
     storeSuspensionHandOver(*c, *fitted);
   }
 }
 
 // --- steering wheel -----------------------------------------------------------------------------
-void Menu::NextSteer(int Num) {
-  if (auto c = tuning::shopOf(*this)) tuning::browse(*c, steerWheels(*c), Num, true);
+void TuningShop::NextSteer(int Num) {
+  if (auto c = tuning::shopOf(menu_)) tuning::browse(*c, steerWheels(*c), Num, true);
 }
-void Menu::BuyNew_Steer() {
-  if (auto c = tuning::shopOf(*this)) {
-    const Customization_GUI& g = menuGUI.CustomizationMenu;
+void TuningShop::BuyNew_Steer() {
+  if (auto c = tuning::shopOf(menu_)) {
+    const Customization_GUI& g = menu_.menuGUI.CustomizationMenu;
     tuning::buy(*c, steerWheels(*c), {g.SteerBuyButton, g.SteerSelectButton});
   }
 }
-void Menu::CheckBuyOrNotBuy_Steer() {
-  if (auto c = tuning::shopOf(*this)) {
-    const Customization_GUI& g = menuGUI.CustomizationMenu;
+void TuningShop::CheckBuyOrNotBuy_Steer() {
+  if (auto c = tuning::shopOf(menu_)) {
+    const Customization_GUI& g = menu_.menuGUI.CustomizationMenu;
     tuning::leave(*c, steerWheels(*c), 0, {g.SteerBuyButton, g.SteerSelectButton});
   }
 }
-void Menu::SetSteer() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SetSteer() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto family = steerWheels(*c);
-  if (auto* fitted = tuning::fit(*c, family, {menuGUI.CustomizationMenu.SteerSelectButton})) {
-    stage::setText(menuGUI.SteerName, fitted->name);
+  if (auto* fitted = tuning::fit(*c, family, {menu_.menuGUI.CustomizationMenu.SteerSelectButton})) {
+    stage::setText(menu_.menuGUI.SteerName, fitted->name);
   }
 }
 
 // Left- or right-hand drive, 5 bitcoins each way.
-void Menu::ConvertSteer() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::ConvertSteer() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  if (!wallet.spendBitcoins(5)) {
-    tuning::refusePurchase(*this);
+  if (!menu_.wallet.spendBitcoins(5)) {
+    tuning::refusePurchase(menu_);
     return;
   }
   VehicleSetting& car = c->car;

@@ -8,6 +8,7 @@
 #include "profile/stage.h"
 #include "tuning/engine_upgrades.h"
 #include "tuning/shop_context.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::tuning {
 
@@ -66,14 +67,14 @@ void upgrade(Menu& menu, const EngineUpgrade& u) {
 
 namespace cs {
 
-void Menu::Engine_Upgrade_Rpm() {
-  tuning::upgrade(*this, tuning::rpmUpgrade());
+void TuningShop::Engine_Upgrade_Rpm() {
+  tuning::upgrade(menu_, tuning::rpmUpgrade());
 }
-void Menu::Engine_Upgrade_Torque() {
-  tuning::upgrade(*this, tuning::torqueUpgrade());
+void TuningShop::Engine_Upgrade_Torque() {
+  tuning::upgrade(menu_, tuning::torqueUpgrade());
 }
-void Menu::Engine_Upgrade_Manual() {
-  tuning::upgrade(*this, tuning::manualUpgrade());
+void TuningShop::Engine_Upgrade_Manual() {
+  tuning::upgrade(menu_, tuning::manualUpgrade());
 }
 
 }  // namespace cs

@@ -7,6 +7,7 @@
 #include "profile/stage.h"
 #include "tuning/shop_context.h"
 #include "tuning/tuning_internal.h"
+#include "tuning/tuning_shop.h"
 #include "tuning/wheel_placement.h"
 
 namespace cs {
@@ -20,56 +21,56 @@ void caliperTail(Menu& menu, VehicleSetting& car) {
 
 }  // namespace
 
-void Menu::SetFrontCambersBySlider(SceneObject* slider) {
-  VehicleSetting* car = selectedCar();
+void TuningShop::SetFrontCambersBySlider(SceneObject* slider) {
+  VehicleSetting* car = menu_.selectedCar();
   float v = 0;
   if (!car || !tuning::sliderValue(slider, v)) return;
   car->FrontCamber = v;
-  if (auto* f = tuning::frontSet(*this, *car)) {
+  if (auto* f = tuning::frontSet(menu_, *car)) {
     stage::setEulerAngles(f->FRwheel, Vec3(0, -120, v));
     stage::setEulerAngles(f->FLwheel, Vec3(0, -120, -v));
   }
-  caliperTail(*this, *car);
+  caliperTail(menu_, *car);
 }
 
-void Menu::SetRearCambersBySlider(SceneObject* slider) {
-  VehicleSetting* car = selectedCar();
+void TuningShop::SetRearCambersBySlider(SceneObject* slider) {
+  VehicleSetting* car = menu_.selectedCar();
   float v = 0;
   if (!car || !tuning::sliderValue(slider, v)) return;
   car->RearCamber = v;
-  if (auto* r = tuning::rearSet(*this, *car)) {
+  if (auto* r = tuning::rearSet(menu_, *car)) {
     stage::setEulerAngles(r->RRwheel, Vec3(0, -120, v));
     stage::setEulerAngles(r->RLwheel, Vec3(0, -120, -v));
   }
-  caliperTail(*this, *car);
+  caliperTail(menu_, *car);
 }
 
-void Menu::SetFrontFlangeBySlider(SceneObject* slider) {
-  VehicleSetting* car = selectedCar();
+void TuningShop::SetFrontFlangeBySlider(SceneObject* slider) {
+  VehicleSetting* car = menu_.selectedCar();
   float v = 0;
   if (!car || !tuning::sliderValue(slider, v)) return;
   car->FrontFlange = v;
-  if (auto* f = tuning::frontSet(*this, *car)) {
+  if (auto* f = tuning::frontSet(menu_, *car)) {
     stage::setLocalX(f->FRwheel, v);
     stage::setLocalX(f->FLwheel, -v);
   }
-  caliperTail(*this, *car);
+  caliperTail(menu_, *car);
 }
 
-void Menu::SetRearFlangeBySlider(SceneObject* slider) {
-  VehicleSetting* car = selectedCar();
+void TuningShop::SetRearFlangeBySlider(SceneObject* slider) {
+  VehicleSetting* car = menu_.selectedCar();
   float v = 0;
   if (!car || !tuning::sliderValue(slider, v)) return;
   car->RearFlange = v;
-  if (auto* r = tuning::rearSet(*this, *car)) {
+  if (auto* r = tuning::rearSet(menu_, *car)) {
     stage::setLocalX(r->RRwheel, v);
     stage::setLocalX(r->RLwheel, -v);
   }
-  caliperTail(*this, *car);
+  caliperTail(menu_, *car);
 }
 
-void Menu::SaveFlange() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SaveFlange() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   c->store.setFloat(keys::frontFlange(c->N), c->car.FrontFlange);
   c->store.setFloat(keys::rearFlange(c->N), c->car.RearFlange);

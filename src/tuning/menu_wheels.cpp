@@ -9,6 +9,7 @@
 #include "profile/stage.h"
 #include "tuning/shop_context.h"
 #include "tuning/tuning_internal.h"
+#include "tuning/tuning_shop.h"
 #include "tuning/wheel_placement.h"
 
 namespace cs {
@@ -74,79 +75,85 @@ void refreshBrakeBought(tuning::ShopContext& c, VehicleSetting::BrakeSets& set) 
 
 }  // namespace
 
-void Menu::PlaceWheels() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::PlaceWheels() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  tuning::anchorWheels(*this, c->car);
+  tuning::anchorWheels(menu_, c->car);
   tuning::camberWheels(*c);
-  tuning::flangeWheels(*this, c->car);
-  tuning::placeCalipers(*this, c->car);
+  tuning::flangeWheels(menu_, c->car);
+  tuning::placeCalipers(menu_, c->car);
 }
 
-void Menu::NextWheel(int Num) {
-  auto c = tuning::shopOf(*this);
+void TuningShop::NextWheel(int Num) {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  if (WheelMode == kFront) {
-    browseAxle(*c, Wheel_Sets, c->car.FrontCurrentWH, Num, kFront, &WheelSetsFront::FrontWheelSet);
-  } else if (WheelMode == kRear) {
-    browseAxle(*c, Wheel_Sets1, c->car.RearCurrentWH, Num, kRear, &WheelSetsRear::RearWheelSet);
+  if (menu_.WheelMode == kFront) {
+    browseAxle(*c, menu_.Wheel_Sets, c->car.FrontCurrentWH, Num, kFront,
+               &WheelSetsFront::FrontWheelSet);
+  } else if (menu_.WheelMode == kRear) {
+    browseAxle(*c, menu_.Wheel_Sets1, c->car.RearCurrentWH, Num, kRear,
+               &WheelSetsRear::RearWheelSet);
   }
   PlaceWheels();
 }
 
-void Menu::BuyNewWheel() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::BuyNewWheel() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  if (WheelMode == kFront) buyAxleSet(*c, Wheel_Sets, c->car.FrontCurrentWH, kFront);
-  if (WheelMode == kRear) buyAxleSet(*c, Wheel_Sets1, c->car.RearCurrentWH, kRear);
+  if (menu_.WheelMode == kFront) buyAxleSet(*c, menu_.Wheel_Sets, c->car.FrontCurrentWH, kFront);
+  if (menu_.WheelMode == kRear) buyAxleSet(*c, menu_.Wheel_Sets1, c->car.RearCurrentWH, kRear);
 }
 
-void Menu::SetWheel() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SetWheel() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
-  if (WheelMode == kFront && ownsAxleSet(*c, Wheel_Sets, c->car.FrontCurrentWH, kFront)) {
+  if (menu_.WheelMode == kFront &&
+      ownsAxleSet(*c, menu_.Wheel_Sets, c->car.FrontCurrentWH, kFront)) {
     c->store.setInt(keys::currentWheels(kFront, c->N), c->car.FrontCurrentWH);
   }
-  if (WheelMode == kRear && ownsAxleSet(*c, Wheel_Sets1, c->car.RearCurrentWH, kRear)) {
+  if (menu_.WheelMode == kRear && ownsAxleSet(*c, menu_.Wheel_Sets1, c->car.RearCurrentWH, kRear)) {
     c->store.setInt(keys::currentWheels(kRear, c->N), c->car.RearCurrentWH);
   }
-  stage::show(menuGUI.CustomizationMenu.WheelSelectButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.WheelSelectButton, false);
 }
 
-void Menu::SwitchWheelMode(int ModeNum) {
-  WheelMode = ModeNum;
-  auto c = tuning::shopOf(*this);
+void TuningShop::SwitchWheelMode(int ModeNum) {
+  menu_.WheelMode = ModeNum;
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   if (ModeNum == kFront) {
-    if (auto* set = tuning::frontSet(*this, c->car)) stage::setText(menuGUI.WheelName, set->name);
+    if (auto* set = tuning::frontSet(menu_, c->car))
+      stage::setText(menu_.menuGUI.WheelName, set->name);
   } else if (ModeNum == kRear) {
-    if (auto* set = tuning::rearSet(*this, c->car)) stage::setText(menuGUI.WheelName, set->name);
+    if (auto* set = tuning::rearSet(menu_, c->car))
+      stage::setText(menu_.menuGUI.WheelName, set->name);
   } else if (ModeNum == 0) {
     // The rear index copied into the front catalog, which may be shorter.
-    c->car.FrontCurrentWH = tuning::stepIndex(c->car.RearCurrentWH, 0, int(Wheel_Sets.size()));
+    c->car.FrontCurrentWH =
+        tuning::stepIndex(c->car.RearCurrentWH, 0, int(menu_.Wheel_Sets.size()));
   }
 }
 
-void Menu::CheckBuyOrNoutBuyWheel(SceneObject* Btn) {
-  auto c = tuning::shopOf(*this);
+void TuningShop::CheckBuyOrNoutBuyWheel(SceneObject* Btn) {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   VehicleSetting& car = c->car;
-  if (auto* f = tuning::frontSet(*this, car)) stage::show(f->FrontWheelSet, false);
-  if (auto* r = tuning::rearSet(*this, car)) stage::show(r->RearWheelSet, false);
+  if (auto* f = tuning::frontSet(menu_, car)) stage::show(f->FrontWheelSet, false);
+  if (auto* r = tuning::rearSet(menu_, car)) stage::show(r->RearWheelSet, false);
   car.FrontCurrentWH = checkedIndex(c->store.getInt(keys::currentWheels(kFront, c->N)),
-                                    int(Wheel_Sets.size()), "front wheel set");
+                                    int(menu_.Wheel_Sets.size()), "front wheel set");
   car.RearCurrentWH = checkedIndex(c->store.getInt(keys::currentWheels(kRear, c->N)),
-                                   int(Wheel_Sets1.size()), "rear wheel set");
-  if (auto* f = tuning::frontSet(*this, car)) stage::show(f->FrontWheelSet, true);
-  if (auto* r = tuning::rearSet(*this, car)) stage::show(r->RearWheelSet, true);
+                                   int(menu_.Wheel_Sets1.size()), "rear wheel set");
+  if (auto* f = tuning::frontSet(menu_, car)) stage::show(f->FrontWheelSet, true);
+  if (auto* r = tuning::rearSet(menu_, car)) stage::show(r->RearWheelSet, true);
   stage::show(Btn, false);
-  stage::show(menuGUI.CustomizationMenu.WheelSelectButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.WheelSelectButton, false);
   // The restored wheels keep the place they last had; only the calipers follow them.
-  tuning::placeCalipers(*this, car);
+  tuning::placeCalipers(menu_, car);
 }
 
-void Menu::BrakeMenu() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::BrakeMenu() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto* set = brakeAt(c->car, c->car.CurrentTunNum[kBrakeSlot]);
   if (!set) return;
@@ -154,8 +161,8 @@ void Menu::BrakeMenu() {
   if (c->store.hasKey(key)) set->Bought = c->store.getInt(key) != 0;
 }
 
-void Menu::SetBrake(int BrakeNum) {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SetBrake(int BrakeNum) {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   auto* set = brakeAt(c->car, BrakeNum);
   if (!set) {
@@ -163,38 +170,38 @@ void Menu::SetBrake(int BrakeNum) {
     return;
   }
   c->car.CurrentTunNum[kBrakeSlot] = BrakeNum;
-  stage::setMainTexture(Brake_Material.get(), set->_Brake_Texture);
-  stage::setText(menuGUI.BrakeName, set->name);
+  stage::setMainTexture(menu_.Brake_Material.get(), set->_Brake_Texture);
+  stage::setText(menu_.menuGUI.BrakeName, set->name);
   refreshBrakeBought(*c, *set);
-  const Customization_GUI& g = menuGUI.CustomizationMenu;
+  const Customization_GUI& g = menu_.menuGUI.CustomizationMenu;
   stage::show(g.BrakeBuyButton, !set->Bought);
   stage::show(g.BrakeSelectButton, set->Bought);
   if (c->store.getInt(keys::currentsTunInts(kBrakeSlot, c->N)) == BrakeNum) {
     stage::show(g.BrakeSelectButton, false);
   }
-  stage::setText(menuGUI.BrakePrice, tuning::dollars(set->Price));
+  stage::setText(menu_.menuGUI.BrakePrice, tuning::dollars(set->Price));
 }
 
-void Menu::BuyNewBrake() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::BuyNewBrake() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   const int index = c->car.CurrentTunNum[kBrakeSlot];
   auto* set = brakeAt(c->car, index);
   if (!set) return;
-  if (set->Bought || !wallet.canPay(set->Price)) {
-    tuning::refusePurchase(*this);
+  if (set->Bought || !menu_.wallet.canPay(set->Price)) {
+    tuning::refusePurchase(menu_);
     return;
   }
   c->store.setInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
   set->Bought = true;
-  tuning::pay(*this, set->Price);
-  stage::show(menuGUI.CustomizationMenu.BrakeBuyButton, false);
-  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+  tuning::pay(menu_, set->Price);
+  stage::show(menu_.menuGUI.CustomizationMenu.BrakeBuyButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.BrakeSelectButton, false);
   c->store.setInt(keys::boughtBrake(c->N, set->BrakeID), 1);
 }
 
-void Menu::SelectBrake() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::SelectBrake() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   const int index = c->car.CurrentTunNum[kBrakeSlot];
   auto* set = brakeAt(c->car, index);
@@ -205,22 +212,22 @@ void Menu::SelectBrake() {
     return;
   }
   c->store.setInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
-  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.BrakeSelectButton, false);
 }
 
-void Menu::CheckBuyOrNoutBuyBrake() {
-  auto c = tuning::shopOf(*this);
+void TuningShop::CheckBuyOrNoutBuyBrake() {
+  auto c = tuning::shopOf(menu_);
   if (!c) return;
   int& index = c->car.CurrentTunNum[kBrakeSlot];
   int stored = c->store.getInt(keys::currentsTunInts(kBrakeSlot, c->N), index);
   if (!brakeAt(c->car, stored)) stored = 0;
   index = stored;
   auto* set = brakeAt(c->car, index);
-  stage::show(menuGUI.CustomizationMenu.BrakeBuyButton, false);
-  stage::show(menuGUI.CustomizationMenu.BrakeSelectButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.BrakeBuyButton, false);
+  stage::show(menu_.menuGUI.CustomizationMenu.BrakeSelectButton, false);
   if (!set) return;
-  stage::setMainTexture(Brake_Material.get(), set->_Brake_Texture);
-  stage::setText(menuGUI.BrakeName, set->name);
+  stage::setMainTexture(menu_.Brake_Material.get(), set->_Brake_Texture);
+  stage::setText(menu_.menuGUI.BrakeName, set->name);
 }
 
 }  // namespace cs

@@ -5,88 +5,89 @@
 #include "platform/core/format.h"
 #include "platform/engine/material.h"
 #include "profile/menu.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs {
 namespace {
 
 using engine::Args;
 
-void addOperations(Menu& m, engine::Registry& r) {
-  auto none = [&r, &m](const std::string& name, void (Menu::*op)()) {
+void addOperations(TuningShop& m, engine::Registry& r) {
+  auto none = [&r, &m](const std::string& name, void (TuningShop::*op)()) {
     r.addOperation("Menu." + name, [&m, op](const Args&) { (m.*op)(); });
   };
-  auto number = [&r, &m](const std::string& name, void (Menu::*op)(int)) {
+  auto number = [&r, &m](const std::string& name, void (TuningShop::*op)(int)) {
     r.addOperation("Menu." + name, [&m, op](const Args& a) { (m.*op)(a.intAt(0)); });
   };
-  auto object = [&r, &m](const std::string& name, void (Menu::*op)(SceneObject*)) {
+  auto object = [&r, &m](const std::string& name, void (TuningShop::*op)(SceneObject*)) {
     r.addOperation("Menu." + name, [&m, op](const Args& a) { (m.*op)(a.objectAt(0)); });
   };
-  number("NextSpoiler", &Menu::NextSpoiler);
-  object("BuyNew_Spoiler", &Menu::BuyNew_Spoiler);
-  object("CheckBuyOrNotBuy_Spoiler", &Menu::CheckBuyOrNotBuy_Spoiler);
-  object("SetSpoiler", &Menu::SetSpoiler);
-  number("NextRbump", &Menu::NextRbump);
-  object("BuyNew_Rbump", &Menu::BuyNew_Rbump);
-  object("CheckBuyOrNotBuy_Rbump", &Menu::CheckBuyOrNotBuy_Rbump);
-  object("SetRbump", &Menu::SetRbump);
-  number("NextRoof", &Menu::NextRoof);
-  object("BuyNew_Roof", &Menu::BuyNew_Roof);
-  object("CheckBuyOrNotBuy_Roof", &Menu::CheckBuyOrNotBuy_Roof);
-  object("SetRoof", &Menu::SetRoof);
-  number("NextHeadLight", &Menu::NextHeadLight);
-  object("BuyNew_HeadLight", &Menu::BuyNew_HeadLight);
-  object("CheckBuyOrNotBuy_HeadLight", &Menu::CheckBuyOrNotBuy_HeadLight);
-  object("SetHeadLight", &Menu::SetHeadLight);
-  object("HdMenu", &Menu::HdMenu);
-  object("HdMenuBack", &Menu::HdMenuBack);
-  number("NextDatchik", &Menu::NextDatchik);
-  none("BuyNew_Datchik", &Menu::BuyNew_Datchik);
-  none("CheckBuyOrNotBuy_Datchik", &Menu::CheckBuyOrNotBuy_Datchik);
-  none("SetDatchik", &Menu::SetDatchik);
-  number("NextSusp", &Menu::NextSusp);
-  none("BuyNew_Susp", &Menu::BuyNew_Susp);
-  none("CheckBuyOrNotBuy_Susp", &Menu::CheckBuyOrNotBuy_Susp);
-  none("SetSusp", &Menu::SetSusp);
-  none("SuspMenu", &Menu::SuspMenu);
-  number("NextSteer", &Menu::NextSteer);
-  none("BuyNew_Steer", &Menu::BuyNew_Steer);
-  none("CheckBuyOrNotBuy_Steer", &Menu::CheckBuyOrNotBuy_Steer);
-  none("SetSteer", &Menu::SetSteer);
-  none("ConvertSteer", &Menu::ConvertSteer);
-  number("NextWheel", &Menu::NextWheel);
-  none("BuyNewWheel", &Menu::BuyNewWheel);
-  none("SetWheel", &Menu::SetWheel);
-  object("CheckBuyOrNoutBuyWheel", &Menu::CheckBuyOrNoutBuyWheel);
-  number("SwitchWheelMode", &Menu::SwitchWheelMode);
-  none("BrakeMenu", &Menu::BrakeMenu);
-  number("SetBrake", &Menu::SetBrake);
-  none("BuyNewBrake", &Menu::BuyNewBrake);
-  none("SelectBrake", &Menu::SelectBrake);
-  none("CheckBuyOrNoutBuyBrake", &Menu::CheckBuyOrNoutBuyBrake);
-  object("ActiveCurrentColor", &Menu::ActiveCurrentColor);
-  object("BuyNewColor", &Menu::BuyNewColor);
-  none("BackColor", &Menu::BackColor);
-  object("CurrentTon", &Menu::CurrentTon);
-  object("BuyNewTon", &Menu::BuyNewTon);
-  none("BackTon", &Menu::BackTon);
-  object("SetSmooth", &Menu::SetSmooth);
-  object("SetMetallic", &Menu::SetMetallic);
-  number("SetVinyl", &Menu::SetVinyl);
-  object("BuyNewVinyl", &Menu::BuyNewVinyl);
-  none("BackVinyl", &Menu::BackVinyl);
-  object("BurnoutMenu", &Menu::BurnoutMenu);
-  object("SetBurnout", &Menu::SetBurnout);
-  none("BuyNewBurnout", &Menu::BuyNewBurnout);
-  object("CheckBuyOrNotBuyBurnout", &Menu::CheckBuyOrNotBuyBurnout);
-  none("Engine_Upgrade_Rpm", &Menu::Engine_Upgrade_Rpm);
-  none("Engine_Upgrade_Torque", &Menu::Engine_Upgrade_Torque);
-  none("Engine_Upgrade_Manual", &Menu::Engine_Upgrade_Manual);
-  object("SetFrontCambersBySlider", &Menu::SetFrontCambersBySlider);
-  object("SetRearCambersBySlider", &Menu::SetRearCambersBySlider);
-  object("SetFrontFlangeBySlider", &Menu::SetFrontFlangeBySlider);
-  object("SetRearFlangeBySlider", &Menu::SetRearFlangeBySlider);
-  none("SaveFlange", &Menu::SaveFlange);
-  none("PlaceWheels", &Menu::PlaceWheels);
+  number("NextSpoiler", &TuningShop::NextSpoiler);
+  object("BuyNew_Spoiler", &TuningShop::BuyNew_Spoiler);
+  object("CheckBuyOrNotBuy_Spoiler", &TuningShop::CheckBuyOrNotBuy_Spoiler);
+  object("SetSpoiler", &TuningShop::SetSpoiler);
+  number("NextRbump", &TuningShop::NextRbump);
+  object("BuyNew_Rbump", &TuningShop::BuyNew_Rbump);
+  object("CheckBuyOrNotBuy_Rbump", &TuningShop::CheckBuyOrNotBuy_Rbump);
+  object("SetRbump", &TuningShop::SetRbump);
+  number("NextRoof", &TuningShop::NextRoof);
+  object("BuyNew_Roof", &TuningShop::BuyNew_Roof);
+  object("CheckBuyOrNotBuy_Roof", &TuningShop::CheckBuyOrNotBuy_Roof);
+  object("SetRoof", &TuningShop::SetRoof);
+  number("NextHeadLight", &TuningShop::NextHeadLight);
+  object("BuyNew_HeadLight", &TuningShop::BuyNew_HeadLight);
+  object("CheckBuyOrNotBuy_HeadLight", &TuningShop::CheckBuyOrNotBuy_HeadLight);
+  object("SetHeadLight", &TuningShop::SetHeadLight);
+  object("HdMenu", &TuningShop::HdMenu);
+  object("HdMenuBack", &TuningShop::HdMenuBack);
+  number("NextDatchik", &TuningShop::NextDatchik);
+  none("BuyNew_Datchik", &TuningShop::BuyNew_Datchik);
+  none("CheckBuyOrNotBuy_Datchik", &TuningShop::CheckBuyOrNotBuy_Datchik);
+  none("SetDatchik", &TuningShop::SetDatchik);
+  number("NextSusp", &TuningShop::NextSusp);
+  none("BuyNew_Susp", &TuningShop::BuyNew_Susp);
+  none("CheckBuyOrNotBuy_Susp", &TuningShop::CheckBuyOrNotBuy_Susp);
+  none("SetSusp", &TuningShop::SetSusp);
+  none("SuspMenu", &TuningShop::SuspMenu);
+  number("NextSteer", &TuningShop::NextSteer);
+  none("BuyNew_Steer", &TuningShop::BuyNew_Steer);
+  none("CheckBuyOrNotBuy_Steer", &TuningShop::CheckBuyOrNotBuy_Steer);
+  none("SetSteer", &TuningShop::SetSteer);
+  none("ConvertSteer", &TuningShop::ConvertSteer);
+  number("NextWheel", &TuningShop::NextWheel);
+  none("BuyNewWheel", &TuningShop::BuyNewWheel);
+  none("SetWheel", &TuningShop::SetWheel);
+  object("CheckBuyOrNoutBuyWheel", &TuningShop::CheckBuyOrNoutBuyWheel);
+  number("SwitchWheelMode", &TuningShop::SwitchWheelMode);
+  none("BrakeMenu", &TuningShop::BrakeMenu);
+  number("SetBrake", &TuningShop::SetBrake);
+  none("BuyNewBrake", &TuningShop::BuyNewBrake);
+  none("SelectBrake", &TuningShop::SelectBrake);
+  none("CheckBuyOrNoutBuyBrake", &TuningShop::CheckBuyOrNoutBuyBrake);
+  object("ActiveCurrentColor", &TuningShop::ActiveCurrentColor);
+  object("BuyNewColor", &TuningShop::BuyNewColor);
+  none("BackColor", &TuningShop::BackColor);
+  object("CurrentTon", &TuningShop::CurrentTon);
+  object("BuyNewTon", &TuningShop::BuyNewTon);
+  none("BackTon", &TuningShop::BackTon);
+  object("SetSmooth", &TuningShop::SetSmooth);
+  object("SetMetallic", &TuningShop::SetMetallic);
+  number("SetVinyl", &TuningShop::SetVinyl);
+  object("BuyNewVinyl", &TuningShop::BuyNewVinyl);
+  none("BackVinyl", &TuningShop::BackVinyl);
+  object("BurnoutMenu", &TuningShop::BurnoutMenu);
+  object("SetBurnout", &TuningShop::SetBurnout);
+  none("BuyNewBurnout", &TuningShop::BuyNewBurnout);
+  object("CheckBuyOrNotBuyBurnout", &TuningShop::CheckBuyOrNotBuyBurnout);
+  none("Engine_Upgrade_Rpm", &TuningShop::Engine_Upgrade_Rpm);
+  none("Engine_Upgrade_Torque", &TuningShop::Engine_Upgrade_Torque);
+  none("Engine_Upgrade_Manual", &TuningShop::Engine_Upgrade_Manual);
+  object("SetFrontCambersBySlider", &TuningShop::SetFrontCambersBySlider);
+  object("SetRearCambersBySlider", &TuningShop::SetRearCambersBySlider);
+  object("SetFrontFlangeBySlider", &TuningShop::SetFrontFlangeBySlider);
+  object("SetRearFlangeBySlider", &TuningShop::SetRearFlangeBySlider);
+  none("SaveFlange", &TuningShop::SaveFlange);
+  none("PlaceWheels", &TuningShop::PlaceWheels);
 }
 
 std::string colorText(Color c) {
@@ -155,8 +156,9 @@ void addPartObjects(Menu& m, engine::Registry& r) {
 
 }  // namespace
 
-void registerTuningAutomation(Menu& menu, engine::Registry& registry) {
-  addOperations(menu, registry);
+void registerTuningAutomation(TuningShop& shop, engine::Registry& registry) {
+  Menu& menu = shop.menu();
+  addOperations(shop, registry);
   addFields(menu, registry);
   addPartObjects(menu, registry);
 }

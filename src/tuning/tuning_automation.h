@@ -6,8 +6,8 @@
 
 namespace cs {
 
-class Menu;
+class TuningShop;
 
-void registerTuningAutomation(Menu& menu, engine::Registry& registry);
+void registerTuningAutomation(TuningShop& shop, engine::Registry& registry);
 
 }  // namespace cs

@@ -14,7 +14,7 @@ void placeCaliper(SceneObject* caliper, const SceneObject* wheel, float brakePos
   if (!caliper || !wheel) return;
   Vec3 w = stage::localPosition(wheel);
   Vec3 own = stage::localPosition(caliper);
-  stage::setLocalPosition(caliper, Vec3(w.x / brakeDivisor(brakePos), own.y, w.z));
+  stage::setLocalPosition(caliper, Vec3(caliperX(w.x, brakePos), own.y, w.z));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(MenuOwnership, BuyingWritesOwnershipAtOnceAndCoinsOnlyWithSaveAll) {
   EXPECT_EQ(g.store.getInt("PlayerCars"), 2);
   EXPECT_EQ(g.store.getInt("1BoughtCar"), 1);
   EXPECT_EQ(g.store.getInt("CurrentCar"), 0);
-  EXPECT_EQ(m.currentCar, 0);
+  EXPECT_EQ(m.garage().currentSlot(), 0);
   EXPECT_EQ(m.sv.BoughtCars, (std::vector<int>{0, 1}));
   EXPECT_EQ(g.text(m.menuGUI.FreeSlots), "2/4");
   EXPECT_FALSE(g.shown(m.menuGUI.DonatePanel));
@@ -72,7 +72,7 @@ TEST(MenuOwnership, RefusedPurchaseShowsTheDonatePanelOnly) {
     EXPECT_EQ(m.wallet.coins(), c.coins);
     EXPECT_EQ(g.text(m.CoinsText), "$" + std::to_string(c.coins));
     EXPECT_EQ(g.store.getInt("PlayerCars"), int(c.owned.size()));
-    EXPECT_EQ(m.PlayerCars.size(), c.owned.size());
+    EXPECT_EQ(m.garage().cars().size(), c.owned.size());
   }
 }
 
@@ -81,10 +81,10 @@ TEST(MenuOwnership, TheSameCarInTwoSlotsKeepsTwoConfigurations) {
   Menu& m = g.start();
   m.wallet.setCoins(50000);
   m.BuyCar();  // catalog car 0 again, into slot 1
-  ASSERT_EQ(m.PlayerCars[1], m.PlayerCars[0]);
+  ASSERT_EQ(m.garage().cars()[1], m.garage().cars()[0]);
   g.store.setInt("0CurrentsTunInts1", 1);  // slot 1 fits spoiler 1
   m.NextPlayerCar(1);
-  EXPECT_EQ(m.currentCar, 1);
+  EXPECT_EQ(m.garage().currentSlot(), 1);
   EXPECT_TRUE(g.shown(g.car(0).Spoiler[1]._Spoiler));
   EXPECT_FALSE(g.shown(g.car(0).Spoiler[0]._Spoiler));
   m.NextPlayerCar(-1);
@@ -100,7 +100,7 @@ TEST(MenuOwnership, EmptySlotsAreVisitedButNeverSelected) {
   Menu& m = g.start();
   const MenuGUI& gui = m.menuGUI;
   m.NextPlayerCar(1);
-  EXPECT_EQ(m.currentCar, 2);
+  EXPECT_EQ(m.garage().currentSlot(), 2);
   EXPECT_EQ(g.text(gui.PlayerCarName), "SLOT(3/4)");
   EXPECT_TRUE(g.shown(gui.Slot));
   EXPECT_FALSE(g.shown(gui.OilBtn));
@@ -116,18 +116,18 @@ TEST(MenuOwnership, EmptySlotsAreVisitedButNeverSelected) {
   EXPECT_EQ(g.store.getInt("CurrentCarID"), 11);
 
   m.BackCar(2);
-  EXPECT_EQ(m.currentCar, 1);
+  EXPECT_EQ(m.garage().currentSlot(), 1);
   EXPECT_FALSE(g.shown(gui.Slot));
   EXPECT_TRUE(g.shown(gui.SELLbtn));
   EXPECT_TRUE(g.shown(g.car(1).vehicle));
   EXPECT_EQ(g.text(gui.PlayerCarName), "Car 1(2/4)");
 
   m.NextPlayerCar(-1);
-  EXPECT_EQ(m.currentCar, 0);
+  EXPECT_EQ(m.garage().currentSlot(), 0);
   EXPECT_EQ(g.store.getInt("CurrentCar"), 0);
   EXPECT_FALSE(g.shown(gui.SELLbtn));
   m.NextPlayerCar(-1);  // wraps to the last slot, an empty one
-  EXPECT_EQ(m.currentCar, 3);
+  EXPECT_EQ(m.garage().currentSlot(), 3);
   EXPECT_EQ(g.text(gui.PlayerCarName), "SLOT(4/4)");
 }
 
@@ -140,13 +140,13 @@ TEST(MenuOwnership, MoreOwnedCarsThanSlotsAreAllReachableAndCountedPlainly) {
   std::vector<int> visited;
   for (int i = 0; i < 6; ++i) {
     m.NextPlayerCar(1);
-    EXPECT_TRUE(m.onOwnedSlot());
-    visited.push_back(m.currentCar);
+    EXPECT_TRUE(m.garage().onOwnedSlot());
+    visited.push_back(m.garage().currentSlot());
   }
   EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 0}));
   m.NextPlayerCar(-1);
-  EXPECT_EQ(m.currentCar, 5);
-  EXPECT_EQ(g.text(m.menuGUI.PlayerCarName), m.PlayerCars[5]->name + "(6/6)");
+  EXPECT_EQ(m.garage().currentSlot(), 5);
+  EXPECT_EQ(g.text(m.menuGUI.PlayerCarName), m.garage().cars()[5]->name + "(6/6)");
 }
 
 TEST(MenuOwnership, ShopAndBackShowTheRightCars) {
@@ -177,7 +177,7 @@ TEST(MenuOwnership, ShopEnteredFromAnEmptySlotReturnsToTheSelectedCar) {
   m.BuyCar();
   EXPECT_EQ(g.store.getInt("CurrentCar"), 0);
   m.BackCar(0);
-  EXPECT_EQ(m.currentCar, 0);
+  EXPECT_EQ(m.garage().currentSlot(), 0);
   EXPECT_FALSE(g.shown(m.menuGUI.Slot));
   EXPECT_TRUE(g.shown(g.car(0).vehicle));
   EXPECT_EQ(g.text(m.menuGUI.PlayerCarName), "Car 0(1/4)");
@@ -259,10 +259,10 @@ TEST(MenuOwnership, SellingMovesLaterSlotsDownAndSavesAtOnce) {
   EXPECT_EQ(store::getColor(g.store, "_Color1"), Color(1, 0, 0, 1));
   EXPECT_FALSE(g.store.hasKey("_Color2"));
   // The selection moves to the previous slot and the profile is saved.
-  EXPECT_EQ(m.currentCar, 0);
+  EXPECT_EQ(m.garage().currentSlot(), 0);
   EXPECT_EQ(g.store.getInt("CurrentCar"), 0);
-  EXPECT_EQ(m.PlayerCars.size(), 2u);
-  EXPECT_EQ(m.PlayerCars[1], &m.vehicleSetting[2]);
+  EXPECT_EQ(m.garage().cars().size(), 2u);
+  EXPECT_EQ(m.garage().cars()[1], &m.vehicleSetting[2]);
   EXPECT_EQ(g.storedSave().Coins, 6000 + 7500);
   EXPECT_EQ(g.text(m.menuGUI.FreeSlots), "2/4");
   EXPECT_FALSE(g.shown(g.car(1).vehicle));
@@ -278,7 +278,7 @@ TEST(MenuOwnership, SlotZeroAndEmptySlotsCannotBeSold) {
   m.SellCar();  // an empty slot
   EXPECT_EQ(m.wallet.coins(), 6000);
   EXPECT_EQ(g.store.getInt("PlayerCars"), 2);
-  EXPECT_EQ(m.PlayerCars.size(), 2u);
+  EXPECT_EQ(m.garage().cars().size(), 2u);
 }
 
 }  // namespace

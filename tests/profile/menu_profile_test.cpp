@@ -23,8 +23,8 @@ TEST(MenuProfile, FreshStoreShowsTheStartValues) {
   EXPECT_TRUE(g.shown(gui.BeginerICON));
   EXPECT_FALSE(g.shown(gui.MasterICON));
   EXPECT_EQ(g.rectSize(m.LevelRect), Vec2(0, 22));
-  EXPECT_EQ(m.PlayerCars.size(), 1u);
-  EXPECT_EQ(m.PlayerCars[0], &m.vehicleSetting[0]);
+  EXPECT_EQ(m.garage().cars().size(), 1u);
+  EXPECT_EQ(m.garage().cars()[0], &m.vehicleSetting[0]);
   EXPECT_EQ(m.Carssv.BoughtCars, "0");
   EXPECT_TRUE(g.shown(g.car(0).vehicle));
   // The first start's level-up is in the record at once; the car keys wait for a save-all.
@@ -87,7 +87,7 @@ TEST(MenuProfile, StoredSlotCountTakesEffectOnlyAboveThree) {
   for (const Case& c : cases) {
     GarageFixture g;
     g.store.setString("SVbytes", svBytesOfJson(c.json));
-    EXPECT_EQ(g.start().GarageSlots, c.want) << c.json;
+    EXPECT_EQ(g.start().garage().slots(), c.want) << c.json;
   }
 }
 
@@ -119,7 +119,7 @@ TEST(MenuProfile, UnreadableRecordIsKeptAsideAndTheStartValuesUsed) {
     log::Capture logged;
     Menu& m = g.start();
     EXPECT_EQ(m.wallet.coins(), 6000) << text;
-    EXPECT_EQ(m.GarageSlots, 4);
+    EXPECT_EQ(m.garage().slots(), 4);
     EXPECT_EQ(g.store.getString("SVbytesUnreadable"), text);
     EXPECT_TRUE(logged.contains("unreadable"));
     // The next save-all writes a good record; the copy stays.
@@ -138,7 +138,7 @@ TEST(MenuProfile, AnOddMemberCostsOnlyItselfNotTheProfile) {
   Menu& m = g.start();
   EXPECT_EQ(m.wallet.coins(), 5);
   EXPECT_EQ(m.PlayerLevel, 1);  // read as 0, and a level below 1 counts as 1
-  EXPECT_EQ(m.GarageSlots, 6);
+  EXPECT_EQ(m.garage().slots(), 6);
   EXPECT_EQ(m.wallet.bitcoins(), 5);  // 4 and the level-up from 0
   EXPECT_FALSE(g.store.hasKey("SVbytesUnreadable"));
   EXPECT_TRUE(logged.contains("PlayerLevel: expected an integer"));
@@ -171,14 +171,14 @@ TEST(MenuProfile, OwnershipKeysAreRangeChecked) {
     g.store.setInt("CurrentCar", c.currentCar);
     Menu& m = g.start();
     SCOPED_TRACE(c.wantText);
-    ASSERT_EQ(m.PlayerCars.size(), c.wantOwned.size());
+    ASSERT_EQ(m.garage().cars().size(), c.wantOwned.size());
     for (size_t i = 0; i < c.wantOwned.size(); ++i) {
-      EXPECT_EQ(m.PlayerCars[i], &m.vehicleSetting[size_t(c.wantOwned[i])]);
+      EXPECT_EQ(m.garage().cars()[i], &m.vehicleSetting[size_t(c.wantOwned[i])]);
     }
-    EXPECT_EQ(m.currentCar, c.wantCurrent);
+    EXPECT_EQ(m.garage().currentSlot(), c.wantCurrent);
     EXPECT_EQ(m.Carssv.BoughtCars, c.wantText);
     EXPECT_EQ(m.sv.BoughtCars, std::vector<int>(c.wantOwned.size(), 0));
-    EXPECT_TRUE(g.shown(m.PlayerCars[size_t(c.wantCurrent)]->vehicle));
+    EXPECT_TRUE(g.shown(m.garage().cars()[size_t(c.wantCurrent)]->vehicle));
   }
 }
 
@@ -188,8 +188,8 @@ TEST(MenuProfile, HugeStoredCountsAreHeldToWhatAGarageHolds) {
   g.storeSave(GarageSave{100, 1, 0, 0, 2000000000, {0}});
   log::Capture logged;
   Menu& m = g.start();
-  EXPECT_EQ(m.PlayerCars.size(), size_t(kMaxGarageCars));
-  EXPECT_EQ(m.GarageSlots, kMaxGarageCars);
+  EXPECT_EQ(m.garage().cars().size(), size_t(kMaxGarageCars));
+  EXPECT_EQ(m.garage().slots(), kMaxGarageCars);
   EXPECT_TRUE(logged.contains("more than a garage holds"));
   EXPECT_TRUE(logged.contains("garage slot count 2000000000"));
 }
@@ -253,7 +253,7 @@ TEST(MenuProfile, DeleteSavesEmptiesTheStoreAndStartsAfresh) {
   g.frame();
   Menu& fresh = g.menu();
   EXPECT_EQ(fresh.wallet.coins(), 6000);
-  EXPECT_EQ(fresh.PlayerCars.size(), 1u);
+  EXPECT_EQ(fresh.garage().cars().size(), 1u);
   EXPECT_EQ(g.text(fresh.BitcoinsText), "1");
 }
 

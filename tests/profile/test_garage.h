@@ -13,6 +13,7 @@
 #include "platform/engine/ui.h"
 #include "profile/menu.h"
 #include "tuning/tuning_automation.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::test {
 
@@ -158,7 +159,7 @@ class TestGarageBuilder {
     for (int k = 0; k < 5; ++k) orbit->_Changes.push_back({Vec3(float(k), 2, -5), 10, 0, 0});
     if (configure) configure(m);
     registerMenuAutomation(m, s.registry());
-    registerTuningAutomation(m, s.registry());
+    registerTuningAutomation(m.object().addComponent<TuningShop>(m), s.registry());
   }
 };
 

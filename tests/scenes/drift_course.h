@@ -115,6 +115,7 @@ inline DriftRun runDrift(const DriftCase& c) {
   driver.kind = c.kind;
   driver.start = c.start;
   driver.entryKmh = c.entryKmh;
+  driver.assist = c.assist;
   PlayerHands hands;
   hands.driver = &driver;
   hands.dt = t.dt;

@@ -29,12 +29,13 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
   // sweepers, the pass's canyon esses and quarry hairpins.
   const HoldCase cases[] = {
       {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {4, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
-      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 5},
-      {7, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 4.5f},
-      {4, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 3},
-      {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 4.5f},
-      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 5.5f},
+      {4, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {7, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
+      {4, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 6},
+      {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 6},
+      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 8},
+      {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;

@@ -205,7 +205,7 @@ TEST_F(GarageScene, EveryCarIsAModelWithItsOptionsWheelPlacesAndCalipers) {
 }
 
 TEST_F(GarageScene, TheSelectedCarStandsOnItsWheelsInTheStockLook) {
-  const VehicleSetting& car = *menu->PlayerCars.at(0);
+  const VehicleSetting& car = *menu->garage().cars().at(0);
   EXPECT_TRUE(car.vehicle->activeInHierarchy());
   EXPECT_TRUE(car.Spoiler[0]._Spoiler->activeSelf());
   EXPECT_FALSE(car.Spoiler[1]._Spoiler->activeSelf());
@@ -272,7 +272,7 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   EXPECT_NE(text("shop.bought.text").find("garage slot 2"), std::string::npos);
   press("shop.bought.go");
   EXPECT_TRUE(shown("garage.race"));
-  EXPECT_EQ(menu->currentCar, 1);
+  EXPECT_EQ(menu->garage().currentSlot(), 1);
   EXPECT_EQ(store.getInt("CurrentCar"), 1);
   EXPECT_TRUE(shown("Menu.menuGUI.SELLbtn"));
   press("garage.nextCar");

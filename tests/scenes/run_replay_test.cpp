@@ -3,16 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/game.h"
-#include "scenes/run_replay.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/store/memory_store.h"
+#include "platform/vehicle/autopilot.h"
+#include "profile/save_record.h"
+#include "race/ghost/ghost_car.h"
 #include "race/ghost/run_tape.h"
+#include "runs/ghost_library.h"
+#include "scenes/run_replay.h"
 #include "scenes/scene_catalog.h"
 
 namespace cs::test {
@@ -113,6 +119,51 @@ TEST_F(RunReplay, ARunForALevelThatDoesNotExistIsRefused) {
   scenes::ReplayOutcome out = scenes::replayRun(bad);
   EXPECT_FALSE(out.ran);
   EXPECT_FALSE(out.why.empty());
+}
+
+// The kept run is driven alongside the live race, a step ahead of it: the race starts without
+// driving it, and the ghost follows exactly the poses the whole replay gives.
+TEST_F(RunReplay, TheGhostIsDrivenAlongsideTheLiveRace) {
+  const scenes::ReplayOutcome whole = scenes::replayRun(*run_, {.keepPoses = true});
+  ASSERT_TRUE(whole.ran) << whole.why;
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("cs-ghost-alongside-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(cs::runs::GhostLibrary(dir.string()).offer(*run_));
+
+  store::MemoryStore prefs;
+  ASSERT_TRUE(race::RunTape::restoreDrivingValues(run_->tuning, prefs));
+  prefs.setString("SVbytes", svBytesOf(GarageSave{}));
+  const scenes::SceneCatalog catalog = scenes::gameScenes();
+  engine::Engine engine(prefs);
+  engine.app().setDataDir(dir.string());
+  engine.setSceneBuilder([&catalog](int n, engine::Scene& s) { return catalog.build(n, s); });
+  ASSERT_TRUE(engine.loadSceneNow(run_->level + 1));
+  race::GhostCar* ghost = nullptr;
+  race::RunTape* tape = nullptr;
+  for (const auto& o : engine.scene()->objects()) {
+    if (!ghost) ghost = o->getComponent<race::GhostCar>();
+    if (!tape) tape = o->getComponent<race::RunTape>();
+  }
+  ASSERT_NE(ghost, nullptr) << "no ghost for the kept run";
+  ASSERT_NE(tape, nullptr);
+  EXPECT_LT(ghost->poses.size(), 10u) << "the kept run was driven at the race's start";
+  vehicle::setAutopilot(*engine.scene(), true);
+
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    engine.runFrame(1.0f / 60.0f);
+    const size_t live = tape->run().inputs.size();
+    ASSERT_GT(ghost->poses.size(), std::min(live, whole.poses.size() - 1)) << "frame " << frame;
+    ASSERT_LE(ghost->poses.size(), live + 4) << "driven far ahead of the live race";
+    const auto& expected = whole.poses[std::min(live, whole.poses.size() - 1)];
+    ASSERT_EQ(ghost->transform().position(), expected.first) << "frame " << frame;
+  }
+  for (size_t i = 0; i < ghost->poses.size(); ++i) {
+    ASSERT_EQ(ghost->poses[i].first, whole.poses[i].first) << "step " << i;
+    ASSERT_EQ(ghost->poses[i].second, whole.poses[i].second) << "step " << i;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "tuning/tuning_shop.h"
 #include "tuning_fixture.h"
 
 namespace cs::test {
@@ -35,55 +36,66 @@ std::vector<FamilyCase> families() {
     return [f](const Customization_GUI& c) { return c.*f; };
   };
   return {
-      {"spoiler", kSpoilerSlot, [](Menu& m, int n) { m.NextSpoiler(n); },
-       [](Menu& m) { m.BuyNew_Spoiler(m.menuGUI.CustomizationMenu.SpoilerBuyButton); },
-       [](Menu& m) { m.CheckBuyOrNotBuy_Spoiler(m.menuGUI.CustomizationMenu.SpoilerBuyButton); },
-       [](Menu& m) { m.SetSpoiler(m.menuGUI.CustomizationMenu.SpoilerSelectButton); },
+      {"spoiler", kSpoilerSlot, [](Menu& m, int n) { tuningShopOf(m).NextSpoiler(n); },
+       [](Menu& m) {
+         tuningShopOf(m).BuyNew_Spoiler(m.menuGUI.CustomizationMenu.SpoilerBuyButton);
+       },
+       [](Menu& m) {
+         tuningShopOf(m).CheckBuyOrNotBuy_Spoiler(m.menuGUI.CustomizationMenu.SpoilerBuyButton);
+       },
+       [](Menu& m) { tuningShopOf(m).SetSpoiler(m.menuGUI.CustomizationMenu.SpoilerSelectButton); },
        btn(&Customization_GUI::SpoilerBuyButton), btn(&Customization_GUI::SpoilerSelectButton),
        [](int id) { return "0_BoughtSpoiler" + std::to_string(id); },
        [](V& v, int k) { return obj(v.Spoiler, k, &V::Spoilers::_Spoiler); },
        [](V& v, int k) { return v.Spoiler[size_t(k)].Price; }, true, false, false},
-      {"rear bumper", kRearBumperSlot, [](Menu& m, int n) { m.NextRbump(n); },
-       [](Menu& m) { m.BuyNew_Rbump(m.menuGUI.CustomizationMenu.RbumpBuy); },
-       [](Menu& m) { m.CheckBuyOrNotBuy_Rbump(m.menuGUI.CustomizationMenu.RbumpBuy); },
-       [](Menu& m) { m.SetRbump(m.menuGUI.CustomizationMenu.RbumpSet); },
+      {"rear bumper", kRearBumperSlot, [](Menu& m, int n) { tuningShopOf(m).NextRbump(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_Rbump(m.menuGUI.CustomizationMenu.RbumpBuy); },
+       [](Menu& m) {
+         tuningShopOf(m).CheckBuyOrNotBuy_Rbump(m.menuGUI.CustomizationMenu.RbumpBuy);
+       },
+       [](Menu& m) { tuningShopOf(m).SetRbump(m.menuGUI.CustomizationMenu.RbumpSet); },
        btn(&Customization_GUI::RbumpBuy), btn(&Customization_GUI::RbumpSet),
        [](int id) { return "0_BoughtRbump" + std::to_string(id); },
        [](V& v, int k) { return obj(v._RearBumpers, k, &V::RearBumpers::Obj); },
        [](V& v, int k) { return v._RearBumpers[size_t(k)].Price; }, true, false, false},
-      {"roof", kRoofSlot, [](Menu& m, int n) { m.NextRoof(n); },
-       [](Menu& m) { m.BuyNew_Roof(m.menuGUI.CustomizationMenu.RFbuy); },
-       [](Menu& m) { m.CheckBuyOrNotBuy_Roof(m.menuGUI.CustomizationMenu.RFbuy); },
-       [](Menu& m) { m.SetRoof(m.menuGUI.CustomizationMenu.RFset); },
+      {"roof", kRoofSlot, [](Menu& m, int n) { tuningShopOf(m).NextRoof(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_Roof(m.menuGUI.CustomizationMenu.RFbuy); },
+       [](Menu& m) { tuningShopOf(m).CheckBuyOrNotBuy_Roof(m.menuGUI.CustomizationMenu.RFbuy); },
+       [](Menu& m) { tuningShopOf(m).SetRoof(m.menuGUI.CustomizationMenu.RFset); },
        btn(&Customization_GUI::RFbuy), btn(&Customization_GUI::RFset),
        [](int id) { return "0_BoughtRoof" + std::to_string(id); },
        [](V& v, int k) { return obj(v._Roof, k, &V::Roof::Roof_Object); },
        [](V& v, int k) { return v._Roof[size_t(k)].Price; }, true, false, false},
-      {"headlight", kHeadLightSlot, [](Menu& m, int n) { m.NextHeadLight(n); },
-       [](Menu& m) { m.BuyNew_HeadLight(m.menuGUI.CustomizationMenu.HLbuy); },
-       [](Menu& m) { m.CheckBuyOrNotBuy_HeadLight(m.menuGUI.CustomizationMenu.HLbuy); },
-       [](Menu& m) { m.SetHeadLight(m.menuGUI.CustomizationMenu.HLset); },
+      {"headlight", kHeadLightSlot, [](Menu& m, int n) { tuningShopOf(m).NextHeadLight(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_HeadLight(m.menuGUI.CustomizationMenu.HLbuy); },
+       [](Menu& m) {
+         tuningShopOf(m).CheckBuyOrNotBuy_HeadLight(m.menuGUI.CustomizationMenu.HLbuy);
+       },
+       [](Menu& m) { tuningShopOf(m).SetHeadLight(m.menuGUI.CustomizationMenu.HLset); },
        btn(&Customization_GUI::HLbuy), btn(&Customization_GUI::HLset),
        [](int id) { return "0_BoughtHeadL" + std::to_string(id); },
        [](V& v, int k) { return obj(v._HeadLights, k, &V::HeadLights::Headlight_Object); },
        [](V& v, int k) { return v._HeadLights[size_t(k)].Price; }, true, false, false},
-      {"sensor", kDatchikSlot, [](Menu& m, int n) { m.NextDatchik(n); },
-       [](Menu& m) { m.BuyNew_Datchik(); }, [](Menu& m) { m.CheckBuyOrNotBuy_Datchik(); },
-       [](Menu& m) { m.SetDatchik(); }, btn(&Customization_GUI::DatchikBuyButton),
+      {"sensor", kDatchikSlot, [](Menu& m, int n) { tuningShopOf(m).NextDatchik(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_Datchik(); },
+       [](Menu& m) { tuningShopOf(m).CheckBuyOrNotBuy_Datchik(); },
+       [](Menu& m) { tuningShopOf(m).SetDatchik(); }, btn(&Customization_GUI::DatchikBuyButton),
        btn(&Customization_GUI::DatchikSelectButton),
        [](int id) { return "0Datchik" + std::to_string(id); },
        [](V& v, int k) { return obj(v._Datchiks, k, &V::Datchiks::Datchik_Object); },
        [](V& v, int k) { return v._Datchiks[size_t(k)].Price; }, false, true, false},
-      {"suspension", kSuspSlot, [](Menu& m, int n) { m.NextSusp(n); },
-       [](Menu& m) { m.BuyNew_Susp(); }, [](Menu& m) { m.CheckBuyOrNotBuy_Susp(); },
-       [](Menu& m) { m.SetSusp(); }, btn(&Customization_GUI::SuspBuyButton),
+      {"suspension", kSuspSlot, [](Menu& m, int n) { tuningShopOf(m).NextSusp(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_Susp(); },
+       [](Menu& m) { tuningShopOf(m).CheckBuyOrNotBuy_Susp(); },
+       [](Menu& m) { tuningShopOf(m).SetSusp(); }, btn(&Customization_GUI::SuspBuyButton),
        btn(&Customization_GUI::SuspSelectButton),
        [](int id) { return "0_BoughtSusp" + std::to_string(id); },
        [](V& v, int k) { return obj(v.Susp_Sets, k, &V::SuspSets::SuspSet); },
        [](V& v, int k) { return v.Susp_Sets[size_t(k)].Price; }, true, true, false},
-      {"steering wheel", kSteerWheelSlot, [](Menu& m, int n) { m.NextSteer(n); },
-       [](Menu& m) { m.BuyNew_Steer(); }, [](Menu& m) { m.CheckBuyOrNotBuy_Steer(); },
-       [](Menu& m) { m.SetSteer(); }, btn(&Customization_GUI::SteerBuyButton),
+      {"steering wheel", kSteerWheelSlot, [](Menu& m, int n) { tuningShopOf(m).NextSteer(n); },
+       [](Menu& m) { tuningShopOf(m).BuyNew_Steer(); },
+       [](Menu& m) { tuningShopOf(m).CheckBuyOrNotBuy_Steer(); },
+       [](Menu& m) { tuningShopOf(m).SetSteer(); }, btn(&Customization_GUI::SteerBuyButton),
        btn(&Customization_GUI::SteerSelectButton),
        [](int id) { return "0_BoughtSteer" + std::to_string(id); },
        [](V& v, int k) { return obj(v.SteerWheels, k, &V::Steer_Wheels::_SteerWheel); },
@@ -222,16 +234,16 @@ TEST_F(BodyKit, LeavingThePagePutsTheFittedOptionBack) {
 
 TEST_F(BodyKit, NamesAndPricesOfTheBrowsedOption) {
   Menu& m = start();
-  m.NextSpoiler(2);
+  tuningShopOf(m).NextSpoiler(2);
   EXPECT_EQ(g.text(m.menuGUI.SpoilerName), "Spoiler 2");
   EXPECT_EQ(g.text(m.menuGUI.SpoilerPrice), "$5002");
-  m.NextRoof(3);
+  tuningShopOf(m).NextRoof(3);
   EXPECT_EQ(g.text(m.menuGUI.RfPrice), "$5003");
-  m.NextSusp(1);
+  tuningShopOf(m).NextSusp(1);
   EXPECT_EQ(g.text(m.menuGUI.SuspName), "Susp 1");
   g.store.setInt("0_BoughtSteer203", 1);
-  m.NextSteer(3);
-  m.SetSteer();
+  tuningShopOf(m).NextSteer(3);
+  tuningShopOf(m).SetSteer();
   EXPECT_EQ(g.text(m.menuGUI.SteerName), "Steer 3");
 }
 
@@ -240,11 +252,11 @@ TEST_F(BodyKit, ACarWithoutHeadlightsIgnoresEveryHeadlightOperation) {
   Menu& m = start();
   const Customization_GUI& c = m.menuGUI.CustomizationMenu;
   auto before = prefs();
-  m.NextHeadLight(1);
-  m.NextHeadLight(-1);
-  m.BuyNew_HeadLight(c.HLbuy);
-  m.SetHeadLight(c.HLset);
-  m.CheckBuyOrNotBuy_HeadLight(c.HLbuy);
+  tuningShopOf(m).NextHeadLight(1);
+  tuningShopOf(m).NextHeadLight(-1);
+  tuningShopOf(m).BuyNew_HeadLight(c.HLbuy);
+  tuningShopOf(m).SetHeadLight(c.HLset);
+  tuningShopOf(m).CheckBuyOrNotBuy_HeadLight(c.HLbuy);
   EXPECT_EQ(prefs(), before);
   EXPECT_EQ(m.wallet.coins(), 6000);
   EXPECT_FALSE(donate());
@@ -253,10 +265,10 @@ TEST_F(BodyKit, ACarWithoutHeadlightsIgnoresEveryHeadlightOperation) {
   // The page guard disables the headlight button and swaps the icon, and undoes it.
   SceneObject& tab = g.engine.scene()->create("lightsTab");
   auto& button = tab.addComponent<engine::Button>();
-  m.HdMenu(&tab);
+  tuningShopOf(m).HdMenu(&tab);
   EXPECT_FALSE(button.interactable);
   EXPECT_EQ(c.Hdicon->getComponent<engine::RawImage>()->texture, c.HD2);
-  m.HdMenuBack(&tab);
+  tuningShopOf(m).HdMenuBack(&tab);
   EXPECT_TRUE(button.interactable);
   EXPECT_EQ(c.Hdicon->getComponent<engine::RawImage>()->texture, c.HD1);
 }
@@ -265,24 +277,24 @@ TEST_F(BodyKit, TheHeadlightGuardLeavesACarWithHeadlightsAlone) {
   Menu& m = start();
   SceneObject& tab = g.engine.scene()->create("lightsTab");
   auto& button = tab.addComponent<engine::Button>();
-  m.HdMenu(&tab);
+  tuningShopOf(m).HdMenu(&tab);
   EXPECT_TRUE(button.interactable);
 }
 
 TEST_F(BodyKit, SuspensionLowersTheBodyAndHandsTheRowToTheRace) {
   Menu& m = start();
   VehicleSetting& v = g.car(0);
-  m.SuspMenu();
+  tuningShopOf(m).SuspMenu();
   EXPECT_FALSE(shown(v.BodyOBJ));
-  m.NextSusp(1);  // MinusSusp 0.05
+  tuningShopOf(m).NextSusp(1);  // MinusSusp 0.05
   EXPECT_NEAR(v.BodyTransform->transform().localPosition().y, -0.02f, 1e-6f);
   m.wallet.setCoins(5001);
-  m.BuyNew_Susp();
+  tuningShopOf(m).BuyNew_Susp();
   EXPECT_EQ(g.store.getInt("_CurrentSuspNum0"), 1);
   EXPECT_FLOAT_EQ(g.store.getFloat("1_CurrentSuspNum"), 0.05f);
-  m.NextSusp(1);  // 0.10, previewed only
+  tuningShopOf(m).NextSusp(1);  // 0.10, previewed only
   EXPECT_NEAR(v.BodyTransform->transform().localPosition().y, -0.07f, 1e-6f);
-  m.CheckBuyOrNotBuy_Susp();
+  tuningShopOf(m).CheckBuyOrNotBuy_Susp();
   EXPECT_TRUE(shown(v.BodyOBJ));
   EXPECT_NEAR(v.BodyTransform->transform().localPosition().y, -0.02f, 1e-6f);
 }
@@ -303,7 +315,7 @@ TEST_F(BodyKit, ConvertingTheDrivingSideCostsFiveBitcoinsEachWay) {
     g.store.deleteAll();
     Menu& m = start();
     m.wallet.setBitcoins(c.bitcoins);
-    for (int i = 0; i < c.presses; ++i) m.ConvertSteer();
+    for (int i = 0; i < c.presses; ++i) tuningShopOf(m).ConvertSteer();
     EXPECT_EQ(m.wallet.bitcoins(), c.bitcoinsAfter);
     EXPECT_EQ(donate(), c.refused);
     EXPECT_EQ(g.car(0).IsRightSteer, c.rightAfter);

@@ -1,6 +1,7 @@
 // The paint shop: colour entries as stored, body colour, tint, sliders, vinyls and tyre smoke.
 
 #include "platform/store/color_entry.h"
+#include "tuning/tuning_shop.h"
 #include "tuning_fixture.h"
 
 namespace cs::test {
@@ -26,15 +27,15 @@ TEST_F(Paint, EveryColourPurchaseStoresTheSameEntryBytes) {
     Menu& m = start();
     m.wallet.setCoins(100000);
     SceneObject& s = swatch(e.color);
-    m.CurrentTon(&s);
-    m.BuyNewTon(nullptr);
-    m.SetBurnout(&s);
-    m.BuyNewBurnout();
+    tuningShopOf(m).CurrentTon(&s);
+    tuningShopOf(m).BuyNewTon(nullptr);
+    tuningShopOf(m).SetBurnout(&s);
+    tuningShopOf(m).BuyNewBurnout();
     EXPECT_EQ(g.store.getString("_ReflectColor0"), e.stored);
     EXPECT_EQ(g.store.getString("_ColorBurnout0"), e.stored);
     if (e.color == Color::white()) continue;  // the car's bought colour already
-    m.ActiveCurrentColor(&s);
-    m.BuyNewColor(nullptr);
+    tuningShopOf(m).ActiveCurrentColor(&s);
+    tuningShopOf(m).BuyNewColor(nullptr);
     EXPECT_EQ(g.store.getString("_Color0"), e.stored);
     EXPECT_EQ(store::getColor(g.store, "_Color0"), e.color);
   }
@@ -44,18 +45,18 @@ TEST_F(Paint, BodyColourCostsAThousandAndOnlyWhenItChanges) {
   Menu& m = start();
   m.wallet.setCoins(1000);
   SceneObject& red = swatch({1, 0, 0, 1});
-  m.ActiveCurrentColor(&red);
+  tuningShopOf(m).ActiveCurrentColor(&red);
   EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
-  m.BuyNewColor(nullptr);
+  tuningShopOf(m).BuyNewColor(nullptr);
   EXPECT_EQ(m.wallet.coins(), 0);
   m.wallet.setCoins(5000);
-  m.ActiveCurrentColor(&red);
-  m.BuyNewColor(nullptr);
+  tuningShopOf(m).ActiveCurrentColor(&red);
+  tuningShopOf(m).BuyNewColor(nullptr);
   EXPECT_TRUE(donate());
   EXPECT_EQ(m.wallet.coins(), 5000);
   // A preview not bought goes when the page is left.
-  m.ActiveCurrentColor(&swatch({0, 0, 1, 1}));
-  m.BackColor();
+  tuningShopOf(m).ActiveCurrentColor(&swatch({0, 0, 1, 1}));
+  tuningShopOf(m).BackColor();
   EXPECT_EQ(g.car(0).Car_Material->color(), Color(1, 0, 0, 1));
 }
 
@@ -64,21 +65,21 @@ TEST_F(Paint, BodyColourCostsAThousandAndOnlyWhenItChanges) {
 TEST_F(Paint, LeavingTheTintPageWithoutATintPutsThePlainGlassBack) {
   Menu& m = start();
   const Color glass = m.WindowGlass;
-  m.CurrentTon(&swatch({0.1f, 0.1f, 0.1f, 1}));
-  m.BackTon();
+  tuningShopOf(m).CurrentTon(&swatch({0.1f, 0.1f, 0.1f, 1}));
+  tuningShopOf(m).BackTon();
   EXPECT_EQ(m.WindowMaterial->color(), glass);
   EXPECT_EQ(m.WindowMaterial->getColor("_ReflectColor"), Color::white());
 
   m.wallet.setCoins(5000);
-  m.BuyNewTon(nullptr);
+  tuningShopOf(m).BuyNewTon(nullptr);
   EXPECT_EQ(m.wallet.coins(), 5000);
   EXPECT_FALSE(g.store.hasKey("_ReflectColor0"));
 }
 
 TEST_F(Paint, SlidersStoreSmoothnessAndMetallicAtOnce) {
   Menu& m = start();
-  m.SetSmooth(&slider(0.4f, 0, 1));
-  m.SetMetallic(&slider(0.7f, 0, 1));
+  tuningShopOf(m).SetSmooth(&slider(0.4f, 0, 1));
+  tuningShopOf(m).SetMetallic(&slider(0.7f, 0, 1));
   EXPECT_FLOAT_EQ(g.car(0).Car_Material->getFloat("_LightThreshold"), 0.4f);
   EXPECT_FLOAT_EQ(g.car(0).Car_Material->getFloat("_Metallic"), 0.7f);
   EXPECT_FLOAT_EQ(g.store.getFloat("Smoothn0"), 0.4f);
@@ -89,32 +90,32 @@ TEST_F(Paint, TheBareBodyIsFreeAndBoughtVinylsStayOwnedPerSlot) {
   g.own({0, 0});
   Menu& m = start();
   m.wallet.setCoins(0);
-  m.SetVinyl(1);
-  m.SetVinyl(0);  // the bare body, catalog price 5000
+  tuningShopOf(m).SetVinyl(1);
+  tuningShopOf(m).SetVinyl(0);  // the bare body, catalog price 5000
   EXPECT_EQ(g.text(m.menuGUI.VinylPrice), "$0");
-  m.BuyNewVinyl(nullptr);
+  tuningShopOf(m).BuyNewVinyl(nullptr);
   EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_FALSE(donate());
 
   m.wallet.setCoins(5000);
-  m.SetVinyl(1);
+  tuningShopOf(m).SetVinyl(1);
   EXPECT_EQ(g.car(0).Car_Material->mainTexture().id, 501u);
-  m.BuyNewVinyl(nullptr);
+  tuningShopOf(m).BuyNewVinyl(nullptr);
   EXPECT_EQ(m.wallet.coins(), 0);
-  m.SetVinyl(0);  // owned pieces are fitted by picking them
+  tuningShopOf(m).SetVinyl(0);  // owned pieces are fitted by picking them
   EXPECT_EQ(g.store.getInt("6CurrentsTunInts0"), 0);
-  m.SetVinyl(7);  // not in the list: ignored
+  tuningShopOf(m).SetVinyl(7);  // not in the list: ignored
   EXPECT_EQ(g.car(0).CurrentTunNum[kVinylSlot], 0);
 
   // After a garage start slot 0 still owns vinyl 1; slot 1 of the same car does not.
   restart();
-  menu->SetVinyl(1);
+  tuningShopOf(*menu).SetVinyl(1);
   EXPECT_EQ(g.store.getInt("6CurrentsTunInts0"), 1);
   menu->NextPlayerCar(1);
-  menu->SetVinyl(1);
+  tuningShopOf(*menu).SetVinyl(1);
   EXPECT_EQ(g.store.getInt("6CurrentsTunInts1"), 0);
   menu->wallet.setCoins(4999);
-  menu->BuyNewVinyl(nullptr);
+  tuningShopOf(*menu).BuyNewVinyl(nullptr);
   EXPECT_TRUE(donate());
 }
 
@@ -122,14 +123,14 @@ TEST_F(Paint, TheSmokePageSpinsTheRearWheelsAndRestoresTheStoredSmoke) {
   Menu& m = start();
   SceneObject& smoke = g.engine.scene()->create("smoke");
   smoke.setActive(false);
-  m.BurnoutMenu(&smoke);
+  tuningShopOf(m).BurnoutMenu(&smoke);
   EXPECT_TRUE(shown(&smoke));
   g.frame();
   g.frame();
   EXPECT_FALSE(m.Wheel_Sets1[0].RRwheel->transform().rotation() == Quat::euler(0, -120, 0));
-  m.SetBurnout(&swatch({0, 1, 0, 1}));
+  tuningShopOf(m).SetBurnout(&swatch({0, 1, 0, 1}));
   EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(0, 1, 0, 0.2f));
-  m.CheckBuyOrNotBuyBurnout(&smoke);  // not bought: white again
+  tuningShopOf(m).CheckBuyOrNotBuyBurnout(&smoke);  // not bought: white again
   EXPECT_FALSE(shown(&smoke));
   EXPECT_FALSE(m.IsWheelRotation);
   EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(1, 1, 1, 0.2f));
@@ -137,11 +138,11 @@ TEST_F(Paint, TheSmokePageSpinsTheRearWheelsAndRestoresTheStoredSmoke) {
             0.01f);
 
   m.wallet.setCoins(2000);
-  m.SetBurnout(&swatch({1, 0, 0, 1}));
-  m.BuyNewBurnout();
+  tuningShopOf(m).SetBurnout(&swatch({1, 0, 0, 1}));
+  tuningShopOf(m).BuyNewBurnout();
   EXPECT_EQ(m.wallet.coins(), 0);
-  m.SetBurnout(&swatch({0, 0, 1, 1}));
-  m.CheckBuyOrNotBuyBurnout(&smoke);
+  tuningShopOf(m).SetBurnout(&swatch({0, 0, 1, 1}));
+  tuningShopOf(m).CheckBuyOrNotBuyBurnout(&smoke);
   EXPECT_EQ(m.Burnout_Material->getColor("_TintColor"), Color(1, 0, 0, 0.2f));
 }
 

@@ -2,6 +2,7 @@
 // flange and the calipers that follow the wheels.
 
 #include "platform/core/math.h"
+#include "tuning/tuning_shop.h"
 #include "tuning_fixture.h"
 
 namespace cs::test {
@@ -30,8 +31,8 @@ TEST_F(WheelsAndStance, CamberAndFlangePlaceWheelsAndCalipers) {
     Menu& m = start([&](Menu& mm) { mm.Wheel_Sets[0].BrakePos = c.brakePos; });
     VehicleSetting& v = g.car(0);
     const WheelSetsFront& f = m.Wheel_Sets[0];
-    m.SetFrontCambersBySlider(&slider(5));
-    m.SetFrontFlangeBySlider(&slider(0.9f));
+    tuningShopOf(m).SetFrontCambersBySlider(&slider(5));
+    tuningShopOf(m).SetFrontFlangeBySlider(&slider(0.9f));
     EXPECT_TRUE(sameRotation(f.FRwheel, {0, -120, 5}));
     EXPECT_TRUE(sameRotation(f.FLwheel, {0, -120, -5}));
     EXPECT_FLOAT_EQ(localX(f.FRwheel), 0.9f);
@@ -51,8 +52,8 @@ TEST_F(WheelsAndStance, CamberAndFlangePlaceWheelsAndCalipers) {
 TEST_F(WheelsAndStance, AFrontCamberChangeAlsoReplacesTheRearCalipers) {
   Menu& m = start();  // rear set 0 has BrakePos 4
   VehicleSetting& v = g.car(0);
-  m.SetRearFlangeBySlider(&slider(0.8f));
-  m.SetFrontCambersBySlider(&slider(3));
+  tuningShopOf(m).SetRearFlangeBySlider(&slider(0.8f));
+  tuningShopOf(m).SetFrontCambersBySlider(&slider(3));
   EXPECT_NEAR(localX(v.RRbrake), 0.2f, 1e-5f);
   EXPECT_NEAR(localX(v.RLbrake), -0.2f, 1e-5f);
   EXPECT_TRUE(sameRotation(v.RLbrake, {180, -120, 0}));
@@ -61,9 +62,9 @@ TEST_F(WheelsAndStance, AFrontCamberChangeAlsoReplacesTheRearCalipers) {
 TEST_F(WheelsAndStance, UnsavedCamberComesBackFromTheStoreWhenBrowsingWheels) {
   g.store.setFloat("_FrontCamber0", 2);
   Menu& m = start();
-  m.SetFrontCambersBySlider(&slider(8));
-  m.SwitchWheelMode(1);
-  m.NextWheel(0);
+  tuningShopOf(m).SetFrontCambersBySlider(&slider(8));
+  tuningShopOf(m).SwitchWheelMode(1);
+  tuningShopOf(m).NextWheel(0);
   EXPECT_EQ(g.car(0).FrontCamber, 2);
   EXPECT_TRUE(sameRotation(m.Wheel_Sets[0].FRwheel, {0, -120, 2}));
 }
@@ -72,12 +73,12 @@ TEST_F(WheelsAndStance, SaveFlangeStoresTheFourValuesOfTheSlot) {
   g.own({0, 1});
   Menu& m = start();
   m.NextPlayerCar(1);
-  m.SetFrontCambersBySlider(&slider(-4));
-  m.SetRearCambersBySlider(&slider(6));
-  m.SetFrontFlangeBySlider(&slider(0.8f));
-  m.SetRearFlangeBySlider(&slider(0.85f));
+  tuningShopOf(m).SetFrontCambersBySlider(&slider(-4));
+  tuningShopOf(m).SetRearCambersBySlider(&slider(6));
+  tuningShopOf(m).SetFrontFlangeBySlider(&slider(0.8f));
+  tuningShopOf(m).SetRearFlangeBySlider(&slider(0.85f));
   EXPECT_FALSE(g.store.hasKey("_FrontCamber1"));  // nothing stored until saved
-  m.SaveFlange();
+  tuningShopOf(m).SaveFlange();
   EXPECT_FLOAT_EQ(g.store.getFloat("1Tuning1"), 0.8f);
   EXPECT_FLOAT_EQ(g.store.getFloat("2Tuning1"), 0.85f);
   EXPECT_FLOAT_EQ(g.store.getFloat("_FrontCamber1"), -4);
@@ -89,35 +90,35 @@ TEST_F(WheelsAndStance, WheelSetsBrowsePerAxleAndAreOwnedByEveryCar) {
   g.own({0, 1});
   Menu& m = start();
   const Customization_GUI& c = m.menuGUI.CustomizationMenu;
-  m.SwitchWheelMode(2);
-  m.NextWheel(1);
-  m.NextWheel(1);  // past the last rear set: back to the first
+  tuningShopOf(m).SwitchWheelMode(2);
+  tuningShopOf(m).NextWheel(1);
+  tuningShopOf(m).NextWheel(1);  // past the last rear set: back to the first
   EXPECT_EQ(g.car(0).RearCurrentWH, 0);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);
-  m.NextWheel(1);
+  tuningShopOf(m).NextWheel(1);
   EXPECT_EQ(g.text(m.menuGUI.WheelPrice), "$5000");
   m.wallet.setCoins(5000);
-  m.BuyNewWheel();
+  tuningShopOf(m).BuyNewWheel();
   EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_EQ(g.store.getInt("2CurrentWheels0"), 1);
   EXPECT_EQ(g.store.getInt("2BoughtWheel21"), 1);
 
   m.NextPlayerCar(1);
-  m.SwitchWheelMode(2);
-  m.NextWheel(1);
+  tuningShopOf(m).SwitchWheelMode(2);
+  tuningShopOf(m).NextWheel(1);
   EXPECT_FALSE(shown(c.WheelBuyButton));
   EXPECT_TRUE(shown(c.WheelSelectButton));
-  m.SetWheel();
+  tuningShopOf(m).SetWheel();
   EXPECT_EQ(g.store.getInt("2CurrentWheels1"), 1);
 }
 
 TEST_F(WheelsAndStance, FittingAWheelSetNeedsItBought) {
   Menu& m = start();
-  m.SwitchWheelMode(1);
-  m.NextWheel(1);
-  m.SetWheel();
+  tuningShopOf(m).SwitchWheelMode(1);
+  tuningShopOf(m).NextWheel(1);
+  tuningShopOf(m).SetWheel();
   EXPECT_EQ(g.store.getInt("1CurrentWheels0"), 0);
-  m.CheckBuyOrNoutBuyWheel(m.menuGUI.CustomizationMenu.WheelBuyButton);
+  tuningShopOf(m).CheckBuyOrNoutBuyWheel(m.menuGUI.CustomizationMenu.WheelBuyButton);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);
   EXPECT_TRUE(shown(m.Wheel_Sets[0].FrontWheelSet));
   EXPECT_FALSE(shown(m.Wheel_Sets[1].FrontWheelSet));
@@ -130,14 +131,14 @@ TEST_F(WheelsAndStance, ModeZeroCopiesTheRearSetIntoTheFrontCatalog) {
     mm.Wheel_Sets1.push_back({"Rim 2", 5000, &r, false, 22, 1, &mm.scene().create("R", &r),
                               &mm.scene().create("L", &r)});
   });
-  m.SwitchWheelMode(2);
-  m.NextWheel(2);
+  tuningShopOf(m).SwitchWheelMode(2);
+  tuningShopOf(m).NextWheel(2);
   ASSERT_EQ(g.car(0).RearCurrentWH, 2);
-  m.SwitchWheelMode(0);
+  tuningShopOf(m).SwitchWheelMode(0);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);  // 2 wrapped into two front sets
   int coins = m.wallet.coins();
-  m.NextWheel(1);
-  m.BuyNewWheel();
+  tuningShopOf(m).NextWheel(1);
+  tuningShopOf(m).BuyNewWheel();
   EXPECT_EQ(m.wallet.coins(), coins);
   EXPECT_EQ(g.car(0).FrontCurrentWH, 0);
   EXPECT_EQ(g.car(0).RearCurrentWH, 2);
@@ -146,26 +147,26 @@ TEST_F(WheelsAndStance, ModeZeroCopiesTheRearSetIntoTheFrontCatalog) {
 TEST_F(WheelsAndStance, BrakesPreviewBuyFitAndRestore) {
   Menu& m = start();
   const Customization_GUI& c = m.menuGUI.CustomizationMenu;
-  m.SetBrake(5);  // not a brake set of this car: ignored
+  tuningShopOf(m).SetBrake(5);  // not a brake set of this car: ignored
   EXPECT_EQ(g.car(0).CurrentTunNum[kBrakeSlot], 0);
-  m.SetBrake(-1);
+  tuningShopOf(m).SetBrake(-1);
   EXPECT_EQ(g.car(0).CurrentTunNum[kBrakeSlot], 0);
 
-  m.SetBrake(1);
+  tuningShopOf(m).SetBrake(1);
   EXPECT_EQ(m.Brake_Material->mainTexture().id, 301u);
   EXPECT_TRUE(shown(c.BrakeBuyButton));
-  m.SelectBrake();
+  tuningShopOf(m).SelectBrake();
   EXPECT_EQ(g.store.getInt("3CurrentsTunInts0"), 0);  // not bought
-  m.CheckBuyOrNoutBuyBrake();
+  tuningShopOf(m).CheckBuyOrNoutBuyBrake();
   EXPECT_EQ(m.Brake_Material->mainTexture().id, 300u);
 
-  m.SetBrake(1);
+  tuningShopOf(m).SetBrake(1);
   m.wallet.setCoins(5000);
-  m.BuyNewBrake();
+  tuningShopOf(m).BuyNewBrake();
   EXPECT_EQ(m.wallet.coins(), 0);
   EXPECT_EQ(g.store.getInt("4Tuning301"), 1);
   EXPECT_EQ(g.store.getInt("3CurrentsTunInts0"), 1);
-  m.CheckBuyOrNoutBuyBrake();
+  tuningShopOf(m).CheckBuyOrNoutBuyBrake();
   EXPECT_EQ(m.Brake_Material->mainTexture().id, 301u);
 }
 

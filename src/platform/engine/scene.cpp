@@ -16,6 +16,7 @@ Scene::~Scene() {
   }
   // Components may still talk to the systems (the physics world) while they go away.
   components_.clear();
+  hooked_.clear();
   objects_.clear();
   systemOrder_.clear();
   systems_.clear();
@@ -53,6 +54,7 @@ std::vector<SceneObject*> Scene::roots() const {
 
 void Scene::componentAdded(Component& c) {
   components_.push_back(&c);
+  if (c.frameHooks_) hooked_.push_back(&c);
   if (started_ && !tearingDown_ && c.object().activeInHierarchy()) activate(c);
 }
 
@@ -95,9 +97,9 @@ void Scene::forEachActive(Fn&& fn) {
 
 template <typename Fn>
 void Scene::forEachWithFrameHooks(Fn&& fn) {
-  size_t n = components_.size();
+  size_t n = hooked_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = hooked_[i];
     if (c && c->frameHooks_ && c->created_ && c->isActiveAndEnabled()) fn(*c);
   }
 }
@@ -147,6 +149,7 @@ void Scene::removeDestroyed() {
     registry_.forget(*o);
   }
   std::erase_if(components_, [](Component* c) { return !c || c->object().destroyed(); });
+  std::erase_if(hooked_, [](Component* c) { return !c || c->object().destroyed(); });
   for (const auto& o : objects_) {
     if (!o->destroyed() && !o->children_.empty()) {
       std::erase_if(o->children_, [](SceneObject* c) { return c->destroyed(); });

@@ -100,6 +100,9 @@ class Scene {
   RenderSettings renderSettings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
+  // The same, less those without per-frame hooks (most of a course: meshes and colliders),
+  // so that the four per-frame loops walk only what they call.
+  std::vector<Component*> hooked_;
   bool anyDestroyed_ = false;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemOrder_;

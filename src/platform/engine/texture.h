@@ -49,9 +49,14 @@ class TextureRegistry {
   void releaseSceneOwned();
   size_t size() const { return textures_.size(); }
   const std::unordered_map<uint32_t, Texture>& all() const { return textures_; }
+  // An engine whose pictures nobody sees (a replay being checked or driving a ghost) keeps
+  // every texture's size but has no pixels painted into it.
+  bool paintSkipped() const { return paintSkipped_; }
+  void setPaintSkipped(bool on) { paintSkipped_ = on; }
 
  private:
   uint32_t next_ = 1;
+  bool paintSkipped_ = false;
   std::unordered_map<uint32_t, Texture> textures_;
 };
 

@@ -23,6 +23,13 @@ void Collider::setCenter(Vec3 c) {
   shapeChanged();
 }
 
+void Collider::setMovable(bool on) {
+  if (movable_ == on) return;
+  movable_ = on;
+  if (!inWorld_) return;
+  if (auto* w = PhysicsWorld::find(scene())) w->colliderFollowingChanged();
+}
+
 void Collider::setFriction(float f) {
   friction_ = f;
   shapeChanged();

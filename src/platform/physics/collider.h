@@ -30,7 +30,7 @@ class Collider : public engine::Component {
   // A static collider follows its scene object only when movable (triggers always do), so that
   // a track of hundreds of pieces costs nothing per step.
   bool movable() const { return movable_; }
-  void setMovable(bool on) { movable_ = on; }
+  void setMovable(bool on);
   // Friction and bounciness of the surface.
   float friction() const { return friction_; }
   void setFriction(float f);

@@ -57,6 +57,10 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> colliders;  // enabled, in the order they were enabled
   std::vector<RigidBody*> bodies;
   bool needsResolve = false;
+  // The standalone colliders that follow their objects (triggers and movable ones), in the
+  // order of `colliders`: the only ones the step looks at for moves.
+  std::vector<Collider*> followers;
+  bool followersDirty = true;
   std::vector<SubstepListener*> listeners;
   std::map<PairKey, Contact> previous;
   std::map<PairKey, Contact> current;
@@ -205,6 +209,7 @@ struct PhysicsWorld::Impl {
   void resolve() {
     if (!needsResolve) return;
     needsResolve = false;
+    followersDirty = true;
     for (Collider* c : colliders) {
       RigidBody* owner = owningBody(*c);
       if (owner) {
@@ -248,8 +253,13 @@ struct PhysicsWorld::Impl {
       b->writtenPos_ = p;
       b->writtenRot_ = q;
     }
-    for (Collider* c : colliders) {
-      if (!c->standalone_ || !(c->isTrigger() || c->movable())) continue;
+    if (followersDirty) {
+      followersDirty = false;
+      followers.clear();
+      for (Collider* c : colliders)
+        if (c->standalone_ && (c->isTrigger() || c->movable())) followers.push_back(c);
+    }
+    for (Collider* c : followers) {
       Vec3 p;
       Quat q;
       colliderFrame(*c, p, q);
@@ -413,6 +423,11 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
   std::erase(impl_->colliders, &c);
   impl_->dropPairsOf(c.id_);
   impl_->needsResolve = true;
+  impl_->followersDirty = true;
+}
+
+void PhysicsWorld::colliderFollowingChanged() {
+  impl_->followersDirty = true;
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
@@ -421,6 +436,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
   if (c.body_) c.body_->dirty_ = true;
   impl_->detachFromBody(c);
   impl_->needsResolve = true;
+  impl_->followersDirty = true;
 }
 
 void PhysicsWorld::bodyEnabled(RigidBody& b) {

@@ -62,6 +62,7 @@ class PhysicsWorld : public engine::SceneSystem {
   void bodyEnabled(RigidBody& b);
   void bodyDisabled(RigidBody& b);
   void colliderChanged(Collider& c);
+  void colliderFollowingChanged();  // a collider became movable or stopped being so
 
   struct Impl;
 

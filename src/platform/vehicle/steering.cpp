@@ -43,12 +43,17 @@ float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, fl
   return steer * s.lock + trail + std::fabs(steer) * s.intoSlide * slip;
 }
 
-float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia) {
+float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia,
+                      float throttle) {
   // The slide grows (slip away from 0) when the car yaws into the bend faster than its path
   // turns: yawing right shrinks a positive slip. Torque right follows a growing positive slip.
   float t = h.damping * slipRate;
+  float side = slip > 0 ? 1.0f : -1.0f;
   float over = std::fabs(slip) - h.softLimit;
-  if (over > 0) t += (slip > 0 ? 1.0f : -1.0f) * h.stiffness * over;
+  if (over > 0) t += side * h.stiffness * over;
+  // Half throttle holds as firmly as full; lifting lets go.
+  float power = std::clamp(throttle * 2.0f, 0.0f, 1.0f);
+  if (power > 0 && over <= 0) t += side * h.centring * power * (std::fabs(slip) - h.target);
   t = std::clamp(t, -h.cap, h.cap);
   return t * yawInertia;
 }

@@ -30,13 +30,18 @@ float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, fl
 
 // The assist's yaw torque (N·m, right positive) that steadies a slide: against how fast the
 // angle changes, and past `softLimit` back toward it, up to a cap a full-lock, full-throttle
-// player can overpower. `slip` in degrees, `slipRate` in degrees per second.
+// player can overpower. `slip` in degrees, `slipRate` in degrees per second. On the throttle
+// it also draws the angle toward `target`, so the steering is free to place the arc; a lift
+// lets go of that and the car straightens.
 struct SlideHold {
   float damping = 0.06f;   // of the turning inertia per degree per second
   float softLimit = 44;    // degrees
   float stiffness = 0.9f;  // of the turning inertia per degree past the limit
   float cap = 22;          // most torque, of the turning inertia
+  float target = 32;       // degrees the throttle holds
+  float centring = 0.6f;   // of the turning inertia per degree off the target, at full throttle
 };
-float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia);
+float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia,
+                      float throttle = 0);
 
 }  // namespace cs::vehicle

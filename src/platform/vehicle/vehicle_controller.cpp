@@ -413,7 +413,7 @@ void VehicleController::onPhysicsSubstep(float h) {
       gearbox.gear() > 0 && isDrifting && std::fabs(driftAngleDegrees) < driftMaxAngle;
   if (assistOn() && forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
     float yawInertia = mass * kYawGyration;
-    float torque = slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia);
+    float torque = slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia, throttle_);
     if (torque != 0) {
       Vec3 fwd = rot * Vec3::forward(), right = rot * Vec3::right();
       Vec3 push = right * (torque * 0.5f);

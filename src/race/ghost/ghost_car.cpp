@@ -27,12 +27,15 @@ void GhostCar::onFirstFrame() {
       static_cast<int>(level->_Level_Type) != mode || level->CarID != carId ||
       level->SceneNum - 1 != levelNumber || poses.empty()) {
     log::info("ghost: the kept run is not of this race; no ghost");
+    drive = nullptr;  // its replay goes with it
     object().setActive(false);
   }
 }
 
 void GhostCar::onFrame() {
-  if (!tape || poses.empty()) return;
+  if (!tape) return;
+  if (drive) drive(tape->run().inputs.size(), poses);
+  if (poses.empty()) return;
   const size_t step = std::min(tape->run().inputs.size(), poses.size() - 1);
   transform().setPosition(poses[step].first);
   transform().setRotation(poses[step].second);

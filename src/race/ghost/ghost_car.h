@@ -3,6 +3,7 @@
 // kept run drove, step for step with the live run, and touches nothing. At each checkpoint the
 // HUD tells how far ahead (-) or behind (+) of it the player is.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,10 @@ class GhostCar : public engine::Component {
   LevelManager* level = nullptr;  // to check the race is the one the ghost drove
   int levelNumber = 0, map = 0, mode = 0, carId = 0;  // what the ghost drove
   std::vector<std::pair<Vec3, Quat>> poses;           // at the start of every physics step
-  std::vector<uint32_t> checkpointSteps;              // the ghost's checkpoint passes
+  // When set, the kept run is driven alongside the live one: called with the step whose pose is
+  // wanted, it adds the poses driven since the last call (none once the run is over).
+  std::function<void(size_t step, std::vector<std::pair<Vec3, Quat>>& poses)> drive;
+  std::vector<uint32_t> checkpointSteps;  // the ghost's checkpoint passes
   float stepSeconds = 1.0f / 60;
   engine::Text* gapText = nullptr;
   static constexpr float kGapShowSeconds = 3;

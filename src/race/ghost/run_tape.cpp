@@ -134,14 +134,19 @@ void RunTape::onFrame() {
     run_.checkpointSteps.push_back(static_cast<uint32_t>(run_.inputs.size()));
 }
 
-size_t RunTape::passedPoints() const {
+size_t RunTape::passedPoints() {
   const size_t track = static_cast<size_t>(level->CurrentTrackNum);
   if (track >= level->_Track.size()) return 0;
-  std::vector<CheckPoint*> points;
-  for (SceneObject* group : {level->_Track[track].Checkpoints, level->_Track[track].KnockerPoints})
-    if (group) group->getComponentsInChildren(points, true);
+  const std::array<SceneObject*, 2> groups{level->_Track[track].Checkpoints,
+                                           level->_Track[track].KnockerPoints};
+  if (groups != pointGroups_) {
+    pointGroups_ = groups;
+    points_.clear();
+    for (SceneObject* group : groups)
+      if (group) group->getComponentsInChildren(points_, true);
+  }
   return static_cast<size_t>(
-      std::count_if(points.begin(), points.end(), [](CheckPoint* p) { return p->IsDrifted; }));
+      std::count_if(points_.begin(), points_.end(), [](CheckPoint* p) { return p->IsDrifted; }));
 }
 
 void RunTape::finish() {

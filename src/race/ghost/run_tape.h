@@ -5,6 +5,7 @@
 // a leaderboard check need. When the results come up, the run is complete and, for the timed
 // modes, offered to the best-run library of the data folder.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +23,8 @@ class VehicleController;
 
 namespace cs {
 class LevelManager;
-}
+class CheckPoint;
+}  // namespace cs
 
 namespace cs::race {
 
@@ -53,8 +55,12 @@ class RunTape : public engine::Component {
 
  private:
   void finish();
-  size_t passedPoints() const;
+  size_t passedPoints();
   runs::GhostRun run_;
+  // The course's points, gathered again only when its groups change (the race removes the
+  // mode's unused group at its start and the used one at the results).
+  std::vector<CheckPoint*> points_;
+  std::array<engine::SceneObject*, 2> pointGroups_{};
   bool started_ = false;
   bool complete_ = false;
 };

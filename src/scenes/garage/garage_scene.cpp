@@ -15,6 +15,7 @@
 #include "scenes/garage/ui_builder.h"
 #include "tuning/fuel.h"
 #include "tuning/tuning_automation.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::scenes {
 
@@ -50,7 +51,7 @@ void buildGarageScene(engine::Scene& scene, const content::CatalogContent& catal
   garage::buildAccountScreens(ui, menu, screens.garageView);
 
   registerMenuAutomation(menu, scene.registry());
-  registerTuningAutomation(menu, scene.registry());
+  registerTuningAutomation(menuObject.addComponent<TuningShop>(menu), scene.registry());
   attachFuelStation(menu, scene.registry());
 }
 

@@ -132,7 +132,7 @@ SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m,
     if (m.vehicleSetting.empty()) return;
     const VehicleSetting* shown = &m.vehicleSetting[size_t(
         std::clamp(m.currentVehicleNumber, 0, int(m.vehicleSetting.size()) - 1))];
-    const auto n = std::count(m.PlayerCars.begin(), m.PlayerCars.end(), shown);
+    const auto n = std::count(m.garage().cars().begin(), m.garage().cars().end(), shown);
     o->getComponent<engine::Text>()->text = n > 0 ? "OWNED \u00D7" + std::to_string(n) : "";
   };
 
@@ -170,13 +170,13 @@ SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m,
   ui.name("shop.bought.stay", boughtStay);
 
   auto purchase = [&m, b = &bought, t = &boughtText, refresh] {
-    const int before = int(m.PlayerCars.size());
+    const int before = int(m.garage().cars().size());
     m.BuyCar();
     refresh();
-    if (int(m.PlayerCars.size()) <= before) return;  // refused: the donate panel says why
-    t->getComponent<engine::Text>()->text = m.PlayerCars.back()->name +
+    if (int(m.garage().cars().size()) <= before) return;  // refused: the donate panel says why
+    t->getComponent<engine::Text>()->text = m.garage().cars().back()->name +
                                             " is yours.\nIt stands in garage slot " +
-                                            std::to_string(m.PlayerCars.size()) + ".";
+                                            std::to_string(m.garage().cars().size()) + ".";
     b->setActive(true);
   };
   UiBuilder::onClick(confirmBuy, "Menu.BuyCar", [c = &confirm, purchase] {
@@ -212,8 +212,8 @@ SceneObject& buildShop(const UiBuilder& ui, SceneObject& canvas, Menu& m,
   UiBuilder::onClick(boughtGo, "go to the new car", [&m, b = &bought, toGarage = &back] {
     b->setActive(false);
     toGarage->getComponent<engine::Button>()->click();
-    const int slot = int(m.PlayerCars.size()) - 1;
-    if (slot != m.currentCar) m.NextPlayerCar(slot - m.currentCar);
+    const int slot = int(m.garage().cars().size()) - 1;
+    if (slot != m.garage().currentSlot()) m.NextPlayerCar(slot - m.garage().currentSlot());
   });
   refreshOut = refresh;
   ui.name("shop.back", back);

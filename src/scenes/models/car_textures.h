@@ -46,6 +46,7 @@ template <class Shade>
 engine::TextureHandle paintTexture(engine::TextureRegistry& textures, int width, int height,
                                    const std::string& name, Shade&& shade) {
   engine::TextureHandle h = textures.create(width, height, name);
+  if (textures.paintSkipped()) return h;
   engine::Texture* t = textures.edit(h);
   auto byte = [](float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : int(v * 255 + 0.5f)); };
   uint8_t* p = t->pixels.data();

@@ -1,5 +1,7 @@
 #include "scenes/race/ghost_setup.h"
 
+#include <memory>
+
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/mesh_renderer.h"
@@ -60,13 +62,14 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
 
   auto run = cs::runs::GhostLibrary(dataDir).best(levelNumber, map, mode, carId);
   if (!run) return;
-  ReplayOutcome driven = replayRun(*run, {.keepPoses = true});
-  if (!driven.ran || driven.poses.empty()) {
-    log::warn("ghost: the kept run could not be driven (", driven.why, "); no ghost");
+  // Only the scene is built now; the run is driven a step ahead of the live one as it goes.
+  auto replayer = std::make_shared<RunReplayer>(*run, ReplayOptions{.keepPoses = true});
+  if (replayer->ready()) replayer->driveTo(0);
+  if (!replayer->ready() || replayer->poses().empty()) {
+    log::warn("ghost: the kept run could not be driven (",
+              replayer->ready() ? "it drove no step" : replayer->why(), "); no ghost");
     return;
   }
-  if (!driven.reproduces)
-    log::info("ghost: the kept run drives differently in this version; shown as it drives now");
 
   auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
   look->setShader("transparent");
@@ -83,7 +86,16 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
   ghost.map = map;
   ghost.mode = mode;
   ghost.carId = carId;
-  ghost.poses = std::move(driven.poses);
+  ghost.poses = replayer->poses();
+  ghost.drive = [replayer](size_t step, std::vector<std::pair<Vec3, Quat>>& poses) {
+    if (replayer->finished()) return;
+    replayer->driveTo(step);
+    const auto& driven = replayer->poses();
+    poses.insert(poses.end(), driven.begin() + static_cast<std::ptrdiff_t>(poses.size()),
+                 driven.end());
+    if (replayer->finished() && !replayer->outcome().reproduces)
+      log::info("ghost: the kept run drives differently in this version; shown as it drives now");
+  };
   ghost.checkpointSteps = run->checkpointSteps;
   ghost.stepSeconds = run->stepSeconds;
   ghost.gapText = gapText(scene, canvas);

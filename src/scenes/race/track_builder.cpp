@@ -291,22 +291,10 @@ void buildCheckpointGate(const TrackContext& c, SceneObject& group, const Statio
   meshObject(c.scene, "Frame", &gate, std::move(frame), colour("Gate", {0.2f, 0.21f, 0.24f, 1}));
 }
 
-}  // namespace
-
-LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
-                               const std::string& name) {
+// Ground: one slab under the whole course, the asphalt ribbon on it, and what stands around it.
+void buildGround(const TrackContext& c, SceneObject& root, const std::vector<Vec3>& pts,
+                 const Line& line, float hw) {
   engine::Scene& scene = c.scene;
-  std::vector<Vec3> pts = sampleCentreLine(layout);
-  for (Vec3& p : pts) p += offset;
-  Line line(pts);
-  float hw = layout.halfWidth;
-  LevelManager::Track track;
-  track.CentreLine = pts;
-
-  SceneObject& root = scene.create(name);
-  track.TrackOBJ = &root;
-
-  // Ground: one slab under the whole course, the asphalt ribbon on it.
   Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
   for (Vec3 p : pts) {
     lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
@@ -333,8 +321,11 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
     meshObject(scene, "GroundSurface", &root, mb::plane(size, 8), colour("Ground", c.look.ground),
                centre);
   }
+}
 
-  // The walls: drawn and collided as one mesh.
+// The walls: drawn and collided as one mesh.
+void buildWalls(const TrackContext& c, SceneObject& root, const Line& line, float hw) {
+  engine::Scene& scene = c.scene;
   engine::Mesh walls = wallMesh(line, hw);
   SceneObject& wallObject = scene.create("Walls", &root);
   wallObject.setTag("Wall");
@@ -344,11 +335,11 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   wallObject.addComponent<engine::MeshRenderer>(
       scene.engine().meshes().add(std::move(walls)),
       c.surfaces ? c.surfaces->barrier : colour("Wall", c.look.wall));
+}
 
-  // The kiss straight: its marked wall, the zone beside it, then the finish and the spawn.
-  KissStraight k = kissStraight(layout);
-  k.from += offset;
-  k.to += offset;
+// The kiss straight: its marked wall and the zone beside it.
+void buildKissWall(const TrackContext& c, SceneObject& root, const KissStraight& k, float hw) {
+  engine::Scene& scene = c.scene;
   Vec3 right = cross(Vec3::up(), k.dir);
   // Along z the wall stands at +x; along x at +z: the car is then on the lower side of it.
   float side = k.alongZ ? 1.0f : -1.0f;
@@ -380,7 +371,12 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   kiss.DriftScript = c.drift;
   kiss.Wall = &wallPoint.transform();
   kiss.IsXWall = k.alongZ;
+}
 
+// The finish line after the kiss straight, with its chequers.
+void buildFinish(const TrackContext& c, SceneObject& root, const Line& line, const KissStraight& k,
+                 float hw) {
+  engine::Scene& scene = c.scene;
   size_t finishIndex = line.nearest(k.to + k.dir * 7);
   Station finishAt = line.at(line.along(finishIndex));
   SceneObject& finish = scene.create("FinishLine", &root);
@@ -395,56 +391,47 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
         mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 1.5f + 2.0f * float(i), 0.03f, -0.5f}));
   }
   meshObject(scene, "Chequers", &finish, mb::merge(chequers), colour("Chequer", Color::white()));
+}
 
-  float spawnS = line.along(line.nearest(k.to + k.dir * 15));
-  SceneObject& spawn = scene.create("Spawn", &root);
-  placeAlong(spawn, line.at(spawnS), 0, 0.3f);
-  track.Spawn = &spawn;
-
-  // Checkpoints and knocker points, spread over the lap from the spawn on.
-  float L = line.length();
-  SceneObject& checkpoints = scene.create("Checkpoints", &root);
+// Checkpoints spread over the lap from the spawn on, each under its gate.
+SceneObject& buildCheckpoints(const TrackContext& c, SceneObject& root, const Line& line,
+                              float spawnS, float hw) {
+  SceneObject& checkpoints = c.scene.create("Checkpoints", &root);
   for (int i = 0; i < kCheckpointCount; ++i) {
-    float s =
-        spawnS + L * (static_cast<float>(i) + 0.6f) / static_cast<float>(kCheckpointCount + 1);
+    float s = checkpointDistance(spawnS, line.length(), i);
     buildCheckpoint(c, checkpoints, line.at(s), hw, i);
     buildCheckpointGate(c, checkpoints, line.at(s), hw, i);
   }
   checkpoints.setActive(false);
-  track.Checkpoints = &checkpoints;
+  return checkpoints;
+}
 
-  SceneObject& knockers = scene.create("KnockerPoints", &root);
-  // Close together over the first part of the lap: a short run lives on the time they add.
-  float knockerSpacing = std::min(70.0f, L * 0.7f / static_cast<float>(kKnockerPointCount));
+SceneObject& buildKnockerPoints(const TrackContext& c, SceneObject& root, const Line& line,
+                                float spawnS) {
+  SceneObject& knockers = c.scene.create("KnockerPoints", &root);
   for (int i = 0; i < kKnockerPointCount; ++i) {
-    float s = spawnS + 60 + knockerSpacing * static_cast<float>(i);
+    float s = knockerDistance(spawnS, line.length(), i);
     buildKnockerPoint(c, knockers, line.at(s), (i % 2 ? 2.0f : -2.0f), i);
   }
   knockers.setActive(false);
-  track.KnockerPoints = &knockers;
+  return knockers;
+}
 
-  // Obstacles: tyre stacks by the walls of the straightest parts, spread over the lap, away
-  // from the start and the kiss straight.
+// Obstacles: tyre stacks by the walls of the straightest parts, spread over the lap, away
+// from the start and the kiss straight.
+void buildObstacles(const TrackContext& c, SceneObject& root, const Line& line,
+                    const KissStraight& k, float spawnS, float hw) {
+  engine::Scene& scene = c.scene;
+  float L = line.length();
   float kissS = line.along(line.nearest(k.from));
-  struct Candidate {
-    float s, turn;
-  };
-  std::vector<Candidate> candidates;
+  float straight = distance(k.from, k.to);
+  std::vector<ObstacleCandidate> candidates;
   for (int i = 0; i < 80; ++i) {
     float s = spawnS + L * (0.1f + 0.85f * static_cast<float>(i) / 80.0f);
-    float fromKiss = std::fmod(std::fmod(s - kissS, L) + L, L);
-    if (fromKiss < straight + 40 || L - fromKiss < 30) continue;
+    if (!obstacleMayStand(s, kissS, straight, L)) continue;
     candidates.push_back({s, line.turnAround(line.nearest(line.at(s).position), 4)});
   }
-  std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a.turn < b.turn; });
-  std::vector<float> chosen;
-  for (const Candidate& cand : candidates) {
-    if (static_cast<int>(chosen.size()) >= kBlockCount) break;
-    bool near = false;
-    for (float s : chosen) near = near || std::fabs(s - cand.s) < L / 8;
-    if (!near) chosen.push_back(cand.s);
-  }
+  std::vector<float> chosen = pickObstacleSpots(std::move(candidates), L, kBlockCount);
   for (size_t b = 0; b < chosen.size(); ++b) {
     float lateral = (b % 2 ? 1.0f : -1.0f) * (hw - 1.4f);
     SceneObject& block = scene.create("Block" + std::to_string(b), &root);
@@ -460,6 +447,69 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
     meshObject(scene, "Tyres", &block, mb::merge(tyres),
                colour("TyreStack", {0.08f, 0.08f, 0.09f, 1}));
   }
+}
+
+}  // namespace
+
+float checkpointDistance(float spawnS, float lapLength, int i) {
+  return spawnS +
+         lapLength * (static_cast<float>(i) + 0.6f) / static_cast<float>(kCheckpointCount + 1);
+}
+
+float knockerDistance(float spawnS, float lapLength, int i) {
+  // Close together over the first part of the lap: a short run lives on the time they add.
+  float spacing = std::min(70.0f, lapLength * 0.7f / static_cast<float>(kKnockerPointCount));
+  return spawnS + 60 + spacing * static_cast<float>(i);
+}
+
+bool obstacleMayStand(float s, float kissS, float straight, float lapLength) {
+  float fromKiss = std::fmod(std::fmod(s - kissS, lapLength) + lapLength, lapLength);
+  return !(fromKiss < straight + 40 || lapLength - fromKiss < 30);
+}
+
+std::vector<float> pickObstacleSpots(std::vector<ObstacleCandidate> candidates, float lapLength,
+                                     int count) {
+  std::sort(candidates.begin(), candidates.end(),
+            [](const ObstacleCandidate& a, const ObstacleCandidate& b) { return a.turn < b.turn; });
+  std::vector<float> chosen;
+  for (const ObstacleCandidate& cand : candidates) {
+    if (static_cast<int>(chosen.size()) >= count) break;
+    bool near = false;
+    for (float s : chosen) near = near || std::fabs(s - cand.s) < lapLength / 8;
+    if (!near) chosen.push_back(cand.s);
+  }
+  return chosen;
+}
+
+LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
+                               const std::string& name) {
+  std::vector<Vec3> pts = sampleCentreLine(layout);
+  for (Vec3& p : pts) p += offset;
+  Line line(pts);
+  float hw = layout.halfWidth;
+  LevelManager::Track track;
+  track.CentreLine = pts;
+
+  SceneObject& root = c.scene.create(name);
+  track.TrackOBJ = &root;
+
+  buildGround(c, root, pts, line, hw);
+  buildWalls(c, root, line, hw);
+
+  KissStraight k = kissStraight(layout);
+  k.from += offset;
+  k.to += offset;
+  buildKissWall(c, root, k, hw);
+  buildFinish(c, root, line, k, hw);
+
+  float spawnS = line.along(line.nearest(k.to + k.dir * 15));
+  SceneObject& spawn = c.scene.create("Spawn", &root);
+  placeAlong(spawn, line.at(spawnS), 0, 0.3f);
+  track.Spawn = &spawn;
+
+  track.Checkpoints = &buildCheckpoints(c, root, line, spawnS, hw);
+  track.KnockerPoints = &buildKnockerPoints(c, root, line, spawnS);
+  buildObstacles(c, root, line, k, spawnS, hw);
   return track;
 }
 

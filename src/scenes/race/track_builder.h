@@ -42,6 +42,22 @@ inline constexpr int kKnockerPointCount = 12;
 inline constexpr int kBlockCount = 4;
 inline constexpr int kKnockerPlusTime = 3;
 
+// The pure steps of the course's layout, in metres along the centre line from its first sample.
+// Checkpoint `i` of kCheckpointCount, spread over the lap from the spawn on.
+float checkpointDistance(float spawnS, float lapLength, int i);
+// Knocker point `i`, close together over the first part of the lap.
+float knockerDistance(float spawnS, float lapLength, int i);
+// Whether an obstacle may stand at `s`: not on the kiss straight nor 40 m after it, nor in the
+// 30 m before it.
+bool obstacleMayStand(float s, float kissS, float straight, float lapLength);
+struct ObstacleCandidate {
+  float s, turn;  // where, and how many degrees the line turns there
+};
+// Up to `count` of the straightest candidates, each more than an eighth of the lap from the
+// ones picked before it.
+std::vector<float> pickObstacleSpots(std::vector<ObstacleCandidate> candidates, float lapLength,
+                                     int count);
+
 // Builds the course moved by `offset` and returns its record for LevelManager::_Track.
 LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout, Vec3 offset,
                                const std::string& name);

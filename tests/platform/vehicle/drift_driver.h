@@ -104,6 +104,12 @@ class DriftDriver {
   float entryKmh = 60;
   float reactionSeconds = 0.15f;
   float minHoldSeconds = 0.05f;
+  float tapSeconds = 0.08f;       // how much summed error makes the next tap
+  bool assist = true;             // the player knows whether the assist is on
+  float noAssistCounter = 0.45f;  // steady counter-steer without it
+  float pathGain = 20;
+  float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain  //
+                                // degrees of heading error per unit of steer while drifting
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -121,6 +127,8 @@ class DriftDriver {
       rate = (s.angle - seen_[seen_.size() - 4 - delay].angle) / (3 * dt);
     }
     Command c = decide(s, rate, dt);
+    felt_[0] = car.throttleInput();
+    felt_[2] = car.steerInput();
     apply(car.input, c, dt);
   }
 
@@ -205,6 +213,8 @@ class DriftDriver {
           c.steer = away ? -into : into;
           c.throttle = away ? 0.0f : 1.0f;
         }
+        // Still sliding the other way (out of the last bend): off the power, so it swings.
+        if (a < -8) c.throttle = 0;
         if ((a > 15 && phaseTime_ > 0.4f) || phaseTime_ > 1.6f) enter(Phase::Hold);
         break;
       }
@@ -212,12 +222,23 @@ class DriftDriver {
         float a = s.angle * sigma_;
         float outside = b ? -s.lateral * b->sign : 0;
         float err = a + rate * sigma_ * 0.12f - targetAngle;
-        // Counter-steer toward the travel, harder as the slide opens past the target; the
-        // throttle holds the angle up.
-        float counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
-        c.steer = sigma_ * counter;
+        // The assist holds the angle: the keys steer the arc toward the line (counter-steer
+        // widens it, steering in tightens it) and the throttle keeps the angle up.
+        float back = clamp(-s.lateral * 3.0f, -20.0f, 20.0f);
+        float counter = clamp(0.03f * err, -0.3f, 0.3f);
+        // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
+        if (!assist) counter = clamp(noAssistCounter + 0.04f * err, 0.0f, 1.0f);
+        c.steer = sigma_ * counter + (back - s.heading) / pathGain;
         if (a < 12) c.steer = -sigma_ * 0.6f;
-        c.throttle = clamp(0.65f - 0.06f * err - 0.08f * outside, 0.0f, 1.0f);
+        c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
+        // Not so fast that the bend's arc is out of reach.
+        float fast = s.kmh - (entryKmh + driftSpeedMargin);
+        if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
+        if (a < -8) {
+          // The slide went the wrong way: lift and steer in, it swings back.
+          c.steer = -sigma_;
+          c.throttle = 0;
+        }
         if (b && s.along >= b->to - ms * 0.35f) {
           const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
           ++next_;
@@ -257,13 +278,20 @@ class DriftDriver {
       in.brake = c.brake;
       return;
     }
-    float want[4] = {c.throttle > 0.5f ? 1.0f : 0.0f, c.brake > 0.5f ? 1.0f : 0.0f,
-                     c.steer > 0.3f ? 1.0f : (c.steer < -0.3f ? -1.0f : 0.0f),
-                     c.handbrake > 0.5f ? 1.0f : 0.0f};
+    // Steer and throttle are tapped: the error between what the player wants and what the
+    // car does with the keys (the wheels turned, the engine's note), summed over time,
+    // decides the next press; the brake and the handbrake are pulled whole.
+    float want[4] = {clamp(c.throttle, 0.0f, 1.0f), c.brake > 0.5f ? 1.0f : 0.0f,
+                     clamp(c.steer, -1.0f, 1.0f), c.handbrake > 0.5f ? 1.0f : 0.0f};
     for (int k = 0; k < 4; ++k) {
       held_[k] += dt;
-      if (want[k] != keys_[k] && held_[k] >= minHoldSeconds - 1e-4f) {
-        keys_[k] = want[k];
+      bool tapped = k == 0 || k == 2;
+      if (tapped) sum_[k] = clamp(sum_[k] + (want[k] - felt_[k]) * dt, -0.1f, 0.1f);
+      float next =
+          tapped ? std::round(clamp(want[k] + sum_[k] / tapSeconds, -1.0f, 1.0f)) : want[k];
+      if (k == 0) next = std::max(next, 0.0f);
+      if (next != keys_[k] && held_[k] >= minHoldSeconds - 1e-4f) {
+        keys_[k] = next;
         held_[k] = 0;
       }
     }
@@ -285,6 +313,8 @@ class DriftDriver {
   float sigma_ = 1;
   float keys_[4] = {0, 0, 0, 0};
   float held_[4] = {1, 1, 1, 1};
+  float sum_[4] = {0, 0, 0, 0};
+  float felt_[4] = {0, 0, 0, 0};  // the ramped axes the keys gave
 };
 
 // What a drift run shows: the longest stretch held in the angle band, the widest angle,

@@ -57,6 +57,31 @@ TEST(HandlingMaths, SlideHoldDampsTheAngleAndPushesBackPastTheLimit) {
   EXPECT_FLOAT_EQ(slideHoldTorque(h, 89, 500, 2000), h.cap * 2000);
 }
 
+// On the power the hold draws the angle toward its target from either side and on either
+// hand; off the power it lets go (the catch).
+TEST(HandlingMaths, SlideHoldOnThePowerDrawsTheAngleToItsTarget) {
+  SlideHold h;
+  struct Case {
+    float slip, throttle, sign;  // sign of the torque: + yaws right
+  } cases[] = {
+      {h.target + 8, 1, +1},   // too wide to the right: yaw right, closing it
+      {h.target - 10, 1, -1},  // too narrow: open it
+      {-(h.target + 8), 1, -1},  {-(h.target - 10), 1, +1},
+      {h.target - 10, 0.5f, -1},  // half throttle holds too
+      {h.target - 10, 0, 0},      // lifted: nothing
+  };
+  for (const Case& c : cases) {
+    float t = slideHoldTorque(h, c.slip, 0, 2000, c.throttle);
+    if (c.sign == 0) {
+      EXPECT_EQ(t, 0) << c.slip;
+    } else {
+      EXPECT_GT(t * c.sign, 0) << c.slip << " " << c.throttle;
+    }
+  }
+  EXPECT_FLOAT_EQ(slideHoldTorque(h, h.target - 10, 0, 2000, 0.5f),
+                  slideHoldTorque(h, h.target - 10, 0, 2000, 1));
+}
+
 TEST(HandlingMaths, TyreForcesFollowTheReferenceCurve) {
   TyreParams p;
   GripTable curve(p.shape);

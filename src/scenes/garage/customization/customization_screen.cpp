@@ -11,6 +11,7 @@
 #include "scenes/garage/customization/look_pages.h"
 #include "scenes/garage/customization/part_pages.h"
 #include "tuning/garage_customize.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::scenes::garage {
 namespace {
@@ -124,7 +125,7 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
                        camera(kTuningView);
                        view->setActive(false);
                        panel->setActive(true);
-                       m.HdMenu(lightsTab);
+                       tuningShopOf(m).HdMenu(lightsTab);
                        state->show(0);
                      });
   SceneObject& back =
@@ -132,7 +133,7 @@ SceneObject& buildCustomizationScreen(const UiBuilder& ui, SceneObject& canvas, 
                  "back to the garage", [state, view, panel, lightsTab, camera, &m] {
                    camera(kStartView);
                    state->show(-1);
-                   m.HdMenuBack(lightsTab);
+                   tuningShopOf(m).HdMenuBack(lightsTab);
                    panel->setActive(false);
                    view->setActive(true);
                  });

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ui.h"
 #include "profile/stage.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::scenes::garage::customization {
 namespace {
@@ -32,30 +33,30 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
   kit.label(p, "ColourLabel", {30, 88}, "BODY COLOUR  $1000");
   SceneObject& buyColour =
       kit.selfButton(p, "paint.buy", kTopRight, {-30, 130}, {180, 70}, "BUY", theme::kGood,
-                     "Menu.BuyNewColor", [&m](SceneObject& b) { m.BuyNewColor(&b); });
+                     "Menu.BuyNewColor", [&m](SceneObject& b) { tuningShopOf(m).BuyNewColor(&b); });
   const auto& colours = swatchColours();
   for (size_t i = 0; i < colours.size(); ++i) {
     kit.swatch(p, "paint.swatch." + std::to_string(i),
                {30 + kSwatchStep * float(i % 6), 130 + kSwatchStep * float(i / 6)}, colours[i],
                "Menu.ActiveCurrentColor", [&m, b = &buyColour](SceneObject& s) {
-                 m.ActiveCurrentColor(&s);
+                 tuningShopOf(m).ActiveCurrentColor(&s);
                  showAgain(b);
                });
   }
 
   kit.label(p, "SmoothLabel", {30, 356}, "GLOSS");
   g.SmoothnessSlider = &kit.slider(p, "paint.smoothness", {230, 362}, 0, 1, "Menu.SetSmooth",
-                                   [&m](SceneObject& s) { m.SetSmooth(&s); });
+                                   [&m](SceneObject& s) { tuningShopOf(m).SetSmooth(&s); });
   kit.label(p, "MetalLabel", {30, 404}, "METALLIC");
   g.MetallicSlider = &kit.slider(p, "paint.metallic", {230, 410}, 0, 1, "Menu.SetMetallic",
-                                 [&m](SceneObject& s) { m.SetMetallic(&s); });
+                                 [&m](SceneObject& s) { tuningShopOf(m).SetMetallic(&s); });
 
   kit.label(p, "VinylLabel", {30, 446}, "VINYL");
   g.VinylPrice = &ui.text("VinylPrice", &p, kTopRight, {-220, 446}, {180, 40}, "", 32,
                           TextAlign::MiddleRight, theme::kGold);
   SceneObject& buyVinyl =
       kit.selfButton(p, "vinyl.buy", kTopRight, {-30, 490}, {180, 70}, "BUY", theme::kGood,
-                     "Menu.BuyNewVinyl", [&m](SceneObject& b) { m.BuyNewVinyl(&b); });
+                     "Menu.BuyNewVinyl", [&m](SceneObject& b) { tuningShopOf(m).BuyNewVinyl(&b); });
   size_t most = 0;
   for (const VehicleSetting& car : m.vehicleSetting) most = std::max(most, car.Vinils_Sets.size());
   std::vector<SceneObject*> thumbs, pictures;
@@ -66,7 +67,7 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
         p, "vinyl." + std::to_string(i), {30 + kSwatchStep * float(i), 490}, {64, 64}, {},
         "Menu.SetVinyl(" + std::to_string(i) + ")",
         [&m, index, b = &buyVinyl] {
-          m.SetVinyl(index);
+          tuningShopOf(m).SetVinyl(index);
           VehicleSetting* car = m.selectedCar();
           bool owned = car && size_t(index) < car->Vinils_Sets.size() &&
                        car->Vinils_Sets[size_t(index)].Bought;
@@ -79,12 +80,12 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
   kit.label(p, "TintLabel", {30, 568}, "WINDOW TINT  $2000");
   SceneObject& buyTint =
       kit.selfButton(p, "tint.buy", kTopRight, {-30, 610}, {180, 70}, "BUY", theme::kGood,
-                     "Menu.BuyNewTon", [&m](SceneObject& b) { m.BuyNewTon(&b); });
+                     "Menu.BuyNewTon", [&m](SceneObject& b) { tuningShopOf(m).BuyNewTon(&b); });
   const auto& tints = tintColours();
   for (size_t i = 0; i < tints.size(); ++i) {
     kit.swatch(p, "tint.swatch." + std::to_string(i), {30 + kSwatchStep * float(i), 610}, tints[i],
                "Menu.CurrentTon", [&m, b = &buyTint](SceneObject& s) {
-                 m.CurrentTon(&s);
+                 tuningShopOf(m).CurrentTon(&s);
                  showAgain(b);
                });
   }
@@ -103,9 +104,9 @@ Page paintPage(const PageKit& kit, SceneObject& root) {
     for (SceneObject* b : buys) b->setActive(false);
   };
   page.leave = [&m] {
-    m.BackColor();
-    m.BackVinyl();
-    m.BackTon();
+    tuningShopOf(m).BackColor();
+    tuningShopOf(m).BackVinyl();
+    tuningShopOf(m).BackTon();
   };
   return page;
 }
@@ -119,10 +120,10 @@ Page smokePage(const PageKit& kit, SceneObject& root, SceneObject& smoke) {
   for (size_t i = 0; i < colours.size(); ++i) {
     kit.swatch(p, "smoke.swatch." + std::to_string(i),
                {30 + kSwatchStep * float(i % 6), 130 + kSwatchStep * float(i / 6)}, colours[i],
-               "Menu.SetBurnout", [&m](SceneObject& s) { m.SetBurnout(&s); });
+               "Menu.SetBurnout", [&m](SceneObject& s) { tuningShopOf(m).SetBurnout(&s); });
   }
   kit.button(p, "smoke.buy", kBottom, {0, -140}, {300, 90}, "BUY", theme::kGood,
-             "Menu.BuyNewBurnout", [&m] { m.BuyNewBurnout(); });
+             "Menu.BuyNewBurnout", [&m] { tuningShopOf(m).BuyNewBurnout(); });
   SceneObject* effect = &smoke;
   page.enter = [&m, effect] {
     // The smoke stands behind the rear wheels of whichever car is on stage.
@@ -131,9 +132,9 @@ Page smokePage(const PageKit& kit, SceneObject& root, SceneObject& smoke) {
           (stage::worldPosition(car->RLtarget) + stage::worldPosition(car->RRtarget)) * 0.5f;
       stage::setWorldPosition(effect, rear);
     }
-    m.BurnoutMenu(effect);
+    tuningShopOf(m).BurnoutMenu(effect);
   };
-  page.leave = [&m, effect] { m.CheckBuyOrNotBuyBurnout(effect); };
+  page.leave = [&m, effect] { tuningShopOf(m).CheckBuyOrNotBuyBurnout(effect); };
   return page;
 }
 
@@ -146,26 +147,28 @@ Page stancePage(const PageKit& kit, SceneObject& root) {
     const char* label;
     const char* name;
     SceneObject** slider;
-    void (Menu::*op)(SceneObject*);
+    void (TuningShop::*op)(SceneObject*);
     float min, max;
   };
   // Flange sliders take the car's own range whenever a car is applied.
-  const Row rows[] = {
-      {"FRONT CAMBER", "stance.frontCamber", &g.frontCamber, &Menu::SetFrontCambersBySlider, -10,
-       10},
-      {"REAR CAMBER", "stance.rearCamber", &g.rearCamber, &Menu::SetRearCambersBySlider, -10, 10},
-      {"FRONT FLANGE", "stance.frontFlange", &g.FrontFlange, &Menu::SetFrontFlangeBySlider, 0, 1},
-      {"REAR FLANGE", "stance.rearFlange", &g.RearFlange, &Menu::SetRearFlangeBySlider, 0, 1}};
+  const Row rows[] = {{"FRONT CAMBER", "stance.frontCamber", &g.frontCamber,
+                       &TuningShop::SetFrontCambersBySlider, -10, 10},
+                      {"REAR CAMBER", "stance.rearCamber", &g.rearCamber,
+                       &TuningShop::SetRearCambersBySlider, -10, 10},
+                      {"FRONT FLANGE", "stance.frontFlange", &g.FrontFlange,
+                       &TuningShop::SetFrontFlangeBySlider, 0, 1},
+                      {"REAR FLANGE", "stance.rearFlange", &g.RearFlange,
+                       &TuningShop::SetRearFlangeBySlider, 0, 1}};
   float y = 110;
   for (const Row& r : rows) {
     kit.label(p, std::string(r.name) + ".Label", {30, y}, r.label);
     auto op = r.op;
     *r.slider = &kit.slider(p, r.name, {30, y + 50}, r.min, r.max, std::string("Menu.") + r.label,
-                            [&m, op](SceneObject& s) { (m.*op)(&s); });
+                            [&m, op](SceneObject& s) { (tuningShopOf(m).*op)(&s); });
     y += 120;
   }
   kit.button(p, "stance.save", kBottom, {0, -140}, {320, 90}, "SAVE", theme::kGood,
-             "Menu.SaveFlange", [&m] { m.SaveFlange(); });
+             "Menu.SaveFlange", [&m] { tuningShopOf(m).SaveFlange(); });
   return page;
 }
 
@@ -178,13 +181,13 @@ Page enginePage(const PageKit& kit, SceneObject& root) {
     const char* label;
     const char* name;
     SceneObject** bar;
-    void (Menu::*op)();
+    void (TuningShop::*op)();
     const char* price;
   };
   const Row rows[] = {
-      {"REVS", "engine.rpm", &m.OneStat, &Menu::Engine_Upgrade_Rpm, "$2000"},
-      {"TORQUE", "engine.torque", &m.TwoStat, &Menu::Engine_Upgrade_Torque, "$3500"},
-      {"GEARBOX", "engine.manual", &m.ThreeStat, &Menu::Engine_Upgrade_Manual, "$5000"}};
+      {"REVS", "engine.rpm", &m.OneStat, &TuningShop::Engine_Upgrade_Rpm, "$2000"},
+      {"TORQUE", "engine.torque", &m.TwoStat, &TuningShop::Engine_Upgrade_Torque, "$3500"},
+      {"GEARBOX", "engine.manual", &m.ThreeStat, &TuningShop::Engine_Upgrade_Manual, "$5000"}};
   float y = 100;
   for (const Row& r : rows) {
     kit.label(p, std::string(r.name) + ".Label", {30, y}, r.label);
@@ -194,7 +197,7 @@ Page enginePage(const PageKit& kit, SceneObject& root) {
     *r.bar = &ui.panel("Bar", &track, kLeft, {4, 0}, {75, 100}, theme::kAccent, 6);
     auto op = r.op;
     kit.button(p, r.name, kTopRight, {-30, y + 56}, {200, 84}, std::string("+ ") + r.price,
-               theme::kGood, std::string("Menu.") + r.label, [&m, op] { (m.*op)(); });
+               theme::kGood, std::string("Menu.") + r.label, [&m, op] { (tuningShopOf(m).*op)(); });
     y += 190;
   }
   return page;

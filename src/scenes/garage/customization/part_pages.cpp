@@ -10,6 +10,7 @@
 #include "platform/store/preference_store.h"
 #include "profile/pref_keys.h"
 #include "profile/stage.h"
+#include "tuning/tuning_shop.h"
 
 namespace cs::scenes::garage::customization {
 namespace {
@@ -108,9 +109,9 @@ struct Family {
   SceneObject** priceText;
   SceneObject** buy;
   SceneObject** fit;
-  void (Menu::*next)(int);
+  void (TuningShop::*next)(int);
   std::function<void(Menu&, SceneObject*buy, SceneObject*fit)> buyOp, fitOp, leaveOp;
-  void (Menu::*enterOp)();
+  void (TuningShop::*enterOp)();
   StatusFn status;
 };
 
@@ -160,7 +161,7 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
                step < 0 ? "<" : ">", theme::kButton,
                std::string("Menu.") + f.key + " browse " + std::to_string(step),
                [&m, next, step, count] {
-                 (m.*next)(step);
+                 (tuningShopOf(m).*next)(step);
                  count();
                });
   }
@@ -187,8 +188,8 @@ Page familyPage(const PageKit& kit, SceneObject& root, const Family& f) {
   auto* fitObject = fit;
   auto enterOp = f.enterOp;
   page.enter = [&m, enterOp, next, count] {
-    if (enterOp) (m.*enterOp)();
-    (m.*next)(0);
+    if (enterOp) (tuningShopOf(m).*enterOp)();
+    (tuningShopOf(m).*next)(0);
     count();
   };
   page.leave = [&m, op = f.leaveOp, buyObject, fitObject, fitted] {
@@ -218,13 +219,16 @@ Page brakePage(const PageKit& kit, SceneObject& root) {
     thumbs.push_back(&kit.thumbnail(
         p, "tuning.brakes." + std::to_string(i),
         {40 + 150.0f * float(i % 4), 270 + 150.0f * float(i / 4)}, {130, 130}, {},
-        "Menu.SetBrake(" + std::to_string(i) + ")", [&m, index] { m.SetBrake(index); }, &picture));
+        "Menu.SetBrake(" + std::to_string(i) + ")",
+        [&m, index] { tuningShopOf(m).SetBrake(index); }, &picture));
     pictures.push_back(picture);
   }
-  c.BrakeBuyButton = &kit.button(p, "tuning.brakes.buy", kBottom, {0, -140}, {320, 90}, "BUY",
-                                 theme::kGood, "Menu.BuyNewBrake", [&m] { m.BuyNewBrake(); });
-  c.BrakeSelectButton = &kit.button(p, "tuning.brakes.fit", kBottom, {0, -140}, {320, 90}, "FIT",
-                                    theme::kAccent, "Menu.SelectBrake", [&m] { m.SelectBrake(); });
+  c.BrakeBuyButton =
+      &kit.button(p, "tuning.brakes.buy", kBottom, {0, -140}, {320, 90}, "BUY", theme::kGood,
+                  "Menu.BuyNewBrake", [&m] { tuningShopOf(m).BuyNewBrake(); });
+  c.BrakeSelectButton =
+      &kit.button(p, "tuning.brakes.fit", kBottom, {0, -140}, {320, 90}, "FIT", theme::kAccent,
+                  "Menu.SelectBrake", [&m] { tuningShopOf(m).SelectBrake(); });
   c.BrakeBuyButton->setActive(false);
   c.BrakeSelectButton->setActive(false);
   SceneObject* fitted = &fittedMark(ui, p, -140);
@@ -244,11 +248,11 @@ Page brakePage(const PageKit& kit, SceneObject& root) {
       if (offered)
         pictures[i]->getComponent<engine::RawImage>()->texture = car->Brake_Sets[i]._Brake_Texture;
     }
-    m.BrakeMenu();
-    m.SetBrake(car->CurrentTunNum[kBrakeSlot]);
+    tuningShopOf(m).BrakeMenu();
+    tuningShopOf(m).SetBrake(car->CurrentTunNum[kBrakeSlot]);
     status();
   };
-  page.leave = [&m] { m.CheckBuyOrNoutBuyBrake(); };
+  page.leave = [&m] { tuningShopOf(m).CheckBuyOrNoutBuyBrake(); };
   return page;
 }
 
@@ -259,47 +263,47 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
   MenuGUI& g = m.menuGUI;
   Customization_GUI& c = g.CustomizationMenu;
   using Op = std::function<void(Menu&, SceneObject*, SceneObject*)>;
-  auto withBuy = [](void (Menu::*op)(SceneObject*)) -> Op {
-    return [op](Menu& mm, SceneObject* b, SceneObject*) { (mm.*op)(b); };
+  auto withBuy = [](void (TuningShop::*op)(SceneObject*)) -> Op {
+    return [op](Menu& mm, SceneObject* b, SceneObject*) { (tuningShopOf(mm).*op)(b); };
   };
-  auto withFit = [](void (Menu::*op)(SceneObject*)) -> Op {
-    return [op](Menu& mm, SceneObject*, SceneObject* s) { (mm.*op)(s); };
+  auto withFit = [](void (TuningShop::*op)(SceneObject*)) -> Op {
+    return [op](Menu& mm, SceneObject*, SceneObject* s) { (tuningShopOf(mm).*op)(s); };
   };
-  auto plain = [](void (Menu::*op)()) -> Op {
-    return [op](Menu& mm, SceneObject*, SceneObject*) { (mm.*op)(); };
+  auto plain = [](void (TuningShop::*op)()) -> Op {
+    return [op](Menu& mm, SceneObject*, SceneObject*) { (tuningShopOf(mm).*op)(); };
   };
 
   // clang-format off
   const Family families[] = {
     {"wheels", "WHEELS", -1, &g.WheelName, &g.WheelPrice, &c.WheelBuyButton, &c.WheelSelectButton,
-     &Menu::NextWheel, plain(&Menu::BuyNewWheel), plain(&Menu::SetWheel),
-     withBuy(&Menu::CheckBuyOrNoutBuyWheel), nullptr, wheelStatus},
+     &TuningShop::NextWheel, plain(&TuningShop::BuyNewWheel), plain(&TuningShop::SetWheel),
+     withBuy(&TuningShop::CheckBuyOrNoutBuyWheel), nullptr, wheelStatus},
     {"spoiler", "SPOILER", kSpoilerSlot, &g.SpoilerName, &g.SpoilerPrice, &c.SpoilerBuyButton,
-     &c.SpoilerSelectButton, &Menu::NextSpoiler, withBuy(&Menu::BuyNew_Spoiler),
-     withFit(&Menu::SetSpoiler), withBuy(&Menu::CheckBuyOrNotBuy_Spoiler), nullptr,
+     &c.SpoilerSelectButton, &TuningShop::NextSpoiler, withBuy(&TuningShop::BuyNew_Spoiler),
+     withFit(&TuningShop::SetSpoiler), withBuy(&TuningShop::CheckBuyOrNotBuy_Spoiler), nullptr,
      kitStatus(&VehicleSetting::Spoiler, kSpoilerSlot)},
     {"lights", "HEADLIGHTS", kHeadLightSlot, nullptr, &g.LightsPrice, &c.HLbuy, &c.HLset,
-     &Menu::NextHeadLight, withBuy(&Menu::BuyNew_HeadLight), withFit(&Menu::SetHeadLight),
-     withBuy(&Menu::CheckBuyOrNotBuy_HeadLight), nullptr,
+     &TuningShop::NextHeadLight, withBuy(&TuningShop::BuyNew_HeadLight), withFit(&TuningShop::SetHeadLight),
+     withBuy(&TuningShop::CheckBuyOrNotBuy_HeadLight), nullptr,
      kitStatus(&VehicleSetting::_HeadLights, kHeadLightSlot)},
     {"steer", "STEERING WHEEL", kSteerWheelSlot, &g.SteerName, &g.SteerPrice, &c.SteerBuyButton,
-     &c.SteerSelectButton, &Menu::NextSteer, plain(&Menu::BuyNew_Steer), plain(&Menu::SetSteer),
-     plain(&Menu::CheckBuyOrNotBuy_Steer), nullptr,
+     &c.SteerSelectButton, &TuningShop::NextSteer, plain(&TuningShop::BuyNew_Steer), plain(&TuningShop::SetSteer),
+     plain(&TuningShop::CheckBuyOrNotBuy_Steer), nullptr,
      kitStatus(&VehicleSetting::SteerWheels, kSteerWheelSlot)},
     {"suspension", "SUSPENSION", kSuspSlot, &g.SuspName, &g.SuspPrice, &c.SuspBuyButton,
-     &c.SuspSelectButton, &Menu::NextSusp, plain(&Menu::BuyNew_Susp), plain(&Menu::SetSusp),
-     plain(&Menu::CheckBuyOrNotBuy_Susp), &Menu::SuspMenu,
+     &c.SuspSelectButton, &TuningShop::NextSusp, plain(&TuningShop::BuyNew_Susp), plain(&TuningShop::SetSusp),
+     plain(&TuningShop::CheckBuyOrNotBuy_Susp), &TuningShop::SuspMenu,
      kitStatus(&VehicleSetting::Susp_Sets, kSuspSlot)},
     {"sensor", "GAUGES", kDatchikSlot, nullptr, &g.DatPrice, &c.DatchikBuyButton,
-     &c.DatchikSelectButton, &Menu::NextDatchik, plain(&Menu::BuyNew_Datchik),
-     plain(&Menu::SetDatchik), plain(&Menu::CheckBuyOrNotBuy_Datchik), nullptr,
+     &c.DatchikSelectButton, &TuningShop::NextDatchik, plain(&TuningShop::BuyNew_Datchik),
+     plain(&TuningShop::SetDatchik), plain(&TuningShop::CheckBuyOrNotBuy_Datchik), nullptr,
      kitStatus(&VehicleSetting::_Datchiks, kDatchikSlot)},
-    {"roof", "ROOF", kRoofSlot, nullptr, &g.RfPrice, &c.RFbuy, &c.RFset, &Menu::NextRoof,
-     withBuy(&Menu::BuyNew_Roof), withFit(&Menu::SetRoof), withBuy(&Menu::CheckBuyOrNotBuy_Roof),
+    {"roof", "ROOF", kRoofSlot, nullptr, &g.RfPrice, &c.RFbuy, &c.RFset, &TuningShop::NextRoof,
+     withBuy(&TuningShop::BuyNew_Roof), withFit(&TuningShop::SetRoof), withBuy(&TuningShop::CheckBuyOrNotBuy_Roof),
      nullptr, kitStatus(&VehicleSetting::_Roof, kRoofSlot)},
     {"bumper", "REAR BUMPER", kRearBumperSlot, nullptr, &g.RbumpPrice, &c.RbumpBuy, &c.RbumpSet,
-     &Menu::NextRbump, withBuy(&Menu::BuyNew_Rbump), withFit(&Menu::SetRbump),
-     withBuy(&Menu::CheckBuyOrNotBuy_Rbump), nullptr,
+     &TuningShop::NextRbump, withBuy(&TuningShop::BuyNew_Rbump), withFit(&TuningShop::SetRbump),
+     withBuy(&TuningShop::CheckBuyOrNotBuy_Rbump), nullptr,
      kitStatus(&VehicleSetting::_RearBumpers, kRearBumperSlot)},
   };
   // clang-format on
@@ -316,7 +320,7 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
                {axle == 1 ? -110.0f : 110.0f, 110}, {200, 64}, label, theme::kButton,
                "Menu.SwitchWheelMode(" + std::to_string(axle) + ")",
                [&m, axle, showAxle = wheels.enter] {
-                 m.SwitchWheelMode(axle);
+                 tuningShopOf(m).SwitchWheelMode(axle);
                  showAxle();
                  // The close-up follows the axle.
                  if (m.Camera)
@@ -326,14 +330,14 @@ std::vector<Page> buildPartPages(const PageKit& kit, SceneObject& root) {
   }
   auto wheelsEnter = wheels.enter;
   wheels.enter = [&m, wheelsEnter] {
-    m.SwitchWheelMode(1);
+    tuningShopOf(m).SwitchWheelMode(1);
     wheelsEnter();
   };
 
   Page& steer = pages[3];
   kit.button(*steer.panel, "tuning.steer.convert", kBottom, {0, -250}, {600, 80},
              "SWAP DRIVING SIDE (5 BITCOINS)", theme::kButton, "Menu.ConvertSteer",
-             [&m] { m.ConvertSteer(); });
+             [&m] { tuningShopOf(m).ConvertSteer(); });
 
   pages.push_back(brakePage(kit, root));
   return pages;
