@@ -101,6 +101,8 @@ void Frontend::drawWidgets(int w, int h) {
 }
 
 bool Frontend::init(bool withAudio, std::string* error) {
+  // The fonts bake on another thread while the renderer builds its shaders here.
+  theme_.startBaking();
   if (!renderer_.init(error)) return false;
   if (!theme_.init(error)) return false;
   drawer_ = std::make_unique<UiDrawer>(theme_, renderer_.cache());

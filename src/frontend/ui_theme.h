@@ -2,9 +2,12 @@
 // The game's look for widgets: palette, fonts (DejaVu Sans, regular and bold, baked at a few
 // sizes) and the ImGui context that draws them.
 
+#include <future>
+#include <memory>
 #include <string>
 
 struct ImFont;
+struct ImFontAtlas;
 struct ImGuiContext;
 
 namespace cs::frontend {
@@ -28,14 +31,22 @@ class UiTheme {
   UiTheme(const UiTheme&) = delete;
   UiTheme& operator=(const UiTheme&) = delete;
 
-  // Creates the ImGui context, loads the fonts and starts the OpenGL 3 backend.
+  // Starts baking the fonts' atlas on another thread (init waits for it, or bakes it itself).
+  void startBaking();
+  // Creates the ImGui context on the baked fonts and starts the OpenGL 3 backend.
   bool init(std::string* error);
   // The baked font that draws `pixels`-high text best.
   ImFont* font(float pixels, bool bold) const;
 
  private:
+  // The atlas with the fonts; an empty text, or why it could not be made.
+  std::string bake();
+
   ImGuiContext* context_ = nullptr;
   bool backend_ = false;
+  std::unique_ptr<ImFontAtlas> atlas_;
+  std::future<std::string> baking_;
+  unsigned fontTexture_ = 0;
   static constexpr int kSizes = 3;
   ImFont* regular_[kSizes] = {};
   ImFont* bold_[kSizes] = {};

@@ -238,7 +238,11 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
                                "DroneControlC.ChangeCam2", [dc] { dc->ChangeCam2(); });
     SceneObject& tiltLabel = widget(scene, "TiltLabel", &flying, {0, 0}, {200, 150}, {340, 40});
     auto& tl = tiltLabel.addComponent<engine::Text>("CAMERA TILT  (Q / E)");
-    tl.fontSize = 24;
+    tl.fontSize = 28;
+    // Over the sky the label needs a backing to read.
+    auto& labelBack = tiltLabel.addComponent<engine::RectPanel>();
+    labelBack.color = {0.03f, 0.03f, 0.05f, 0.45f};
+    labelBack.cornerRadius = 12;
     SceneObject& tilt = widget(scene, "Tilt", &flying, {0, 0}, {200, 200}, {340, 56});
     auto& track = tilt.addComponent<engine::RectPanel>();
     track.color = {0.05f, 0.06f, 0.08f, 0.45f};

@@ -33,9 +33,11 @@ void dressAsGhost(engine::SceneObject& root, const engine::MaterialPtr& look) {
 engine::Text* gapText(engine::Scene& scene, engine::SceneObject* canvas) {
   if (!canvas) return nullptr;
   engine::SceneObject& o = scene.create("Race.GhostGap", canvas);
-  o.addComponent<engine::UiRect>().place({0.5f, 0.0f}, {0, 150}, {520, 70});
+  // Under the score at the top left: the middle of the screen is the drift in progress's.
+  o.addComponent<engine::UiRect>().place({0.0f, 0.0f}, {40, 250}, {520, 64});
   auto& t = o.addComponent<engine::Text>("");
   t.fontSize = 44;
+  t.alignment = engine::TextAlign::MiddleLeft;
   o.setActive(false);
   scene.registry().addObject("Race.GhostGap", o);
   return &t;

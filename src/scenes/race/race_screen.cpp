@@ -143,7 +143,12 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   // Drift panel, top left: the banked score, the bar, the pending drift and the angle badge.
   SceneObject& drift = ui.box("DriftPanel", &hud, kTopLeft, {40, 40}, {700, 260});
   drift.getComponent<engine::UiRect>()->pivot = {0, 0};
-  ui.text("ScoreLabel", &drift, kTopLeft, {0, 0}, {300, 30}, "SCORE", 24, {0.75f, 0.78f, 0.85f, 1},
+  // A dim backing keeps the score and its small lines legible over a bright sky, down to a
+  // phone's window.
+  ui.panel("ScoreBack", &drift, kTopLeft, {-18, -14}, {580, 184}, {0.03f, 0.03f, 0.05f, 0.45f}, 16)
+      .getComponent<engine::UiRect>()
+      ->pivot = {0, 0};
+  ui.text("ScoreLabel", &drift, kTopLeft, {0, -4}, {300, 32}, "SCORE", 30, {0.75f, 0.78f, 0.85f, 1},
           TextAlign::MiddleLeft)
       .object()
       .getComponent<engine::UiRect>()
@@ -164,7 +169,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   SceneObject& pending = ui.box("textd", &drift, kTopLeft, {0, 122}, {700, 40});
   pending.getComponent<engine::UiRect>()->pivot = {0, 0};
   D.textmsh =
-      &ui.text("textmsh", &pending, kCenter, {}, {700, 40}, "", 28, kGold, TextAlign::MiddleLeft);
+      &ui.text("textmsh", &pending, kCenter, {}, {700, 40}, "", 34, kGold, TextAlign::MiddleLeft);
   pending.setActive(false);
   D.textd = &pending;
   // The angle badge stands in the middle of the screen, under the drift in progress.
@@ -221,7 +226,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   hudRules.speed = &ui.text("Speed", &gauge, kTopLeft, {30, 48}, {240, 100}, "0", 88,
                             Color::white(), TextAlign::MiddleRight);
   hudRules.speed->bold = true;
-  ui.text("SpeedUnit", &gauge, kTopLeft, {282, 96}, {100, 40}, "KM/H", 26, {0.75f, 0.78f, 0.85f, 1},
+  ui.text("SpeedUnit", &gauge, kTopLeft, {278, 96}, {110, 40}, "KM/H", 28, {0.75f, 0.78f, 0.85f, 1},
           TextAlign::MiddleLeft);
   SceneObject& gearBox =
       ui.panel("GearBox", &gauge, kTopRight, {-25, 50}, {92, 100}, {0.1f, 0.1f, 0.13f, 1}, 12);
@@ -264,7 +269,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   L.Checkpoint_Text = line("Checkpoint_Text", 343, 34);
   L.TopSpdtxt = line("TopSpdtxt", 388, 34);
   L.DriftAngleMax_Text = line("DriftAngleMax_Text", 433, 34);
-  SceneObject& badge = ui.panel("NewIcon", &results, kTopRight, {-120, 60}, {200, 60}, kPink, 10);
+  SceneObject& badge = ui.panel("NewIcon", &results, kTopRight, {-30, -30}, {200, 60}, kPink, 10);
   ui.text("NewText", &badge, kCenter, {}, {200, 60}, "NEW BEST!", 30);
   badge.setActive(false);
   L.NewIcon = &badge;

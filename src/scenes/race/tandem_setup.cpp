@@ -80,8 +80,10 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   reg.addField("TandemRun.offset",
                [&tandem] { return std::to_string(tandem.state().lateralMetres); });
   if (canvas) {
-    tandem.hud = &hudText(scene, *canvas, "Race.TandemHud", {0.5f, 0}, {0, 215}, {520, 60}, 38);
+    // Under the score and the ghost's line, clear of the drift in progress in the middle.
+    tandem.hud = &hudText(scene, *canvas, "Race.TandemHud", {0, 0}, {40, 318}, {520, 60}, 38);
     tandem.hud->color = {1.0f, 0.6f, 0.15f, 1};
+    tandem.hud->alignment = engine::TextAlign::MiddleLeft;
     tandem.hud->object().setActive(false);
   }
   if (level.ResultsPanel) {
