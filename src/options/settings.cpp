@@ -1,5 +1,7 @@
 #include "options/settings.h"
 
+#include "options/driving_options.h"
+
 #include "platform/core/log.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
@@ -91,10 +93,8 @@ void Settings::onFirstFrame() {
 }
 
 void Settings::applyAssist() {
-  // Not chosen yet: on for keys and touch, off for a steering wheel.
-  store::PreferenceStore& store = scene().engine().store();
-  std::string key = keys::settings(4);
-  CounterSteerAssist = store.hasKey(key) ? store.getInt(key) : (slot(2) == 2 ? 0 : 1);
+  const store::PreferenceStore& store = scene().engine().store();
+  CounterSteerAssist = options::storedDrivingOptions(store, slot(2)).counterSteerAssist ? 1 : 0;
   vehicle::VehicleSettings::of(scene().engine()).counterSteerAssist = CounterSteerAssist != 0;
   if (auto* t = toggleOf(Assist_Toggle)) t->setIsOn(CounterSteerAssist != 0);
 }

@@ -1,5 +1,6 @@
 #include "scenes/run_replay.h"
 
+#include "options/driving_options.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -7,6 +8,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/player_input.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/save_record.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
@@ -56,6 +58,8 @@ RunReplayer::RunReplayer(const cs::runs::GhostRun& run, ReplayOptions options)
   // unreadable.
   s.prefs.setString("SVbytes", svBytesOf(GarageSave{}));
   engine::Engine& engine = s.engine;
+  // No garage runs here to apply the options: the run's own gears and assist, as it was driven.
+  cs::options::applyStoredDrivingOptions(s.prefs, vehicle::VehicleSettings::of(engine));
   engine.app().setHeadless(true);
   engine.textures().setPaintSkipped(true);
   engine.setSceneExists([&s](int number) { return s.catalog.has(number); });

@@ -52,6 +52,30 @@ seconds 40
 expect-visible LevelManager.ResultsPanel true
 )";
 
+// A player's own round on the keys' axes, with the gears by hand and the assist off: what the
+// program that drives it again has set must not matter, only what the run was driven with.
+const char* const kOwnOptionsRun = R"(
+set-pref int 3Settings 0
+set-pref int 4Settings 0
+frames 2
+call Menu_Settings.SetLevelType 1
+call Menu_Settings.SetMapNumber 1
+set-pref float TimeSave 12
+press garage.race
+press level.1
+press level.start
+frames 2
+drive 1 0 0
+seconds 5
+drive 1 0.7 1
+seconds 0.4
+drive 1 -0.4 0
+seconds 4
+drive 0.6 0.2 0
+seconds 20
+expect-visible LevelManager.ResultsPanel true
+)";
+
 // Plays a round with the AI driver and returns the run its tape recorded.
 cs::runs::GhostRun recordedRun(const char* script = kRun) {
   store::MemoryStore store;
@@ -110,6 +134,17 @@ TEST_F(RunReplay, ThePosesOfEveryStepEndWhereTheRunEnded) {
   const Vec3 last = again.poses.back().first;
   EXPECT_EQ(last, run_->finalPosition);
   EXPECT_GT((again.poses.front().first - last).length(), 50.0f) << "the car drove somewhere";
+}
+
+TEST_F(RunReplay, ARunDrivenWithItsOwnGearsAndAssistReproduces) {
+  const cs::runs::GhostRun run = recordedRun(kOwnOptionsRun);
+  ASSERT_FALSE(run.inputs.empty());
+  EXPECT_TRUE(run.inputs.front().playerHands) << "the keys' axes, not the AI driver";
+  scenes::ReplayOutcome again = scenes::replayRun(run);
+  ASSERT_TRUE(again.ran) << again.why;
+  EXPECT_EQ(again.score, run.score);
+  EXPECT_EQ(again.finalPosition, run.finalPosition);
+  EXPECT_TRUE(again.reproduces);
 }
 
 TEST_F(RunReplay, AKnockerRunReproducesToo) {
