@@ -24,10 +24,18 @@ Frontend::~Frontend() {
 
 namespace {
 
+// Resize and copy rather than a range insert: GCC 12 at -O3 takes the insert after a clear for
+// an overflow and stops the package build.
+void appendBytes(std::vector<char>& out, const void* p, size_t n) {
+  if (n == 0) return;
+  const size_t at = out.size();
+  out.resize(at + n);
+  std::memcpy(out.data() + at, p, n);
+}
+
 template <typename T>
 void append(std::vector<char>& out, const T& v) {
-  const char* p = reinterpret_cast<const char*>(&v);
-  out.insert(out.end(), p, p + sizeof v);
+  appendBytes(out, &v, sizeof v);
 }
 
 // Everything that decides the widgets' pixels: the window's size, the pictures they show
@@ -39,10 +47,8 @@ void describe(const ImDrawData& d, uint64_t stamp, int w, int h, std::vector<cha
   append(out, h);
   for (int i = 0; i < d.CmdListsCount; ++i) {
     const ImDrawList& l = *d.CmdLists[i];
-    const auto* v = reinterpret_cast<const char*>(l.VtxBuffer.Data);
-    out.insert(out.end(), v, v + l.VtxBuffer.Size * static_cast<int>(sizeof(ImDrawVert)));
-    const auto* x = reinterpret_cast<const char*>(l.IdxBuffer.Data);
-    out.insert(out.end(), x, x + l.IdxBuffer.Size * static_cast<int>(sizeof(ImDrawIdx)));
+    appendBytes(out, l.VtxBuffer.Data, size_t(l.VtxBuffer.Size) * sizeof(ImDrawVert));
+    appendBytes(out, l.IdxBuffer.Data, size_t(l.IdxBuffer.Size) * sizeof(ImDrawIdx));
     for (const ImDrawCmd& c : l.CmdBuffer) {
       append(out, c.ClipRect);
       append(out, c.TextureId);
