@@ -439,6 +439,16 @@ TEST_F(GarageScene, PartPagesTellFittedOwnedAndForSaleApart) {
   EXPECT_TRUE(outlined("paint.swatch.5"));
   EXPECT_FALSE(outlined("paint.swatch.3"));
   EXPECT_FALSE(outlined("tint.swatch.0"));
+
+  // The brake finishes: the fitted one is ringed when the page opens, then the one picked.
+  auto ringed = [&](const std::string& n) {
+    return object(n).getComponent<engine::Button>()->outlined;
+  };
+  press("tuning.tab.brakes");
+  EXPECT_TRUE(ringed("tuning.brakes.0"));
+  press("tuning.brakes.2");
+  EXPECT_TRUE(ringed("tuning.brakes.2"));
+  EXPECT_FALSE(ringed("tuning.brakes.0"));
 }
 
 }  // namespace

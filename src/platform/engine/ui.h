@@ -173,6 +173,7 @@ class Button : public Widget {
   bool pressable() const override { return true; }
   // As a player clicks: false when hidden or not interactable.
   bool click() { return pressAsPlayer(); }
+  bool outlined = false;  // drawn with a ring: the swatch or option the player picked
 
  protected:
   void onPress() override;
@@ -182,10 +183,7 @@ class Button : public Widget {
 };
 
 // A 3D object or swatch that takes clicks like a button, without a button's look.
-class ClickArea : public Button {
- public:
-  bool outlined = false;  // drawn with a ring: the swatch the player picked
-};
+class ClickArea : public Button {};
 
 class Slider : public Widget {
  public:
