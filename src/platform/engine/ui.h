@@ -238,6 +238,9 @@ class InputField : public Widget {
   // As a player types and leaves the field: the limit applies, then the change bindings, then
   // the end-edit bindings run.
   bool setTextAsPlayer(std::string_view t);
+  // One keystroke of a player still in the field: the limit and the change bindings, so rules
+  // shown beside the field follow the typing; the end-edit bindings wait for the field's leaving.
+  bool typeAsPlayer(std::string_view t);
   void addChangeBinding(std::string name, std::function<void(const std::string&)> fn);
   void addEndEditBinding(std::string name, std::function<void(const std::string&)> fn);
   // What is drawn: the text, or asterisks for a password.
