@@ -245,6 +245,8 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   EXPECT_TRUE(menu->vehicleSetting[1].vehicle->activeInHierarchy());
   press("shop.buy");  // 6000 coins for the second car: too few
   EXPECT_TRUE(shown("Menu.menuGUI.DonatePanel"));
+  EXPECT_EQ(text("donate.text"), "This costs $" + std::to_string(menu->vehicleSetting[1].price) +
+                                     " and you have $6000.\nWin races to earn more.");
   press("donate.ok");
   EXPECT_FALSE(shown("Menu.menuGUI.DonatePanel"));
   press("shop.prev");
@@ -394,6 +396,21 @@ TEST_F(GarageScene, LeavingAPreviewingPageWithoutBuyingPutsTheCarBack) {
       EXPECT_EQ(firstDifference(stageLook(*game.engine().scene(), *menu), look), "");
     }
   }
+}
+
+// A purchase that cannot be made says why, in words the player can act on.
+TEST_F(GarageScene, ARefusalSaysWhy) {
+  press("Menu.menuGUI.customizeVehicle");
+  press("tuning.tab.steer");
+  press("tuning.steer.convert");  // 5 bitcoins; a new player holds one
+  EXPECT_TRUE(shown("Menu.menuGUI.DonatePanel"));
+  EXPECT_EQ(text("donate.text"), "This costs 5 bitcoins and you have 1.\nEach level up pays one.");
+  press("donate.ok");
+  menu->wallet.setCoins(200);
+  press("tuning.tab.roof");
+  press("tuning.roof.next");
+  press("tuning.roof.buy");
+  EXPECT_EQ(text("donate.text"), "This costs $1500 and you have $200.\nWin races to earn more.");
 }
 
 // The pages say what the shown option is to the player: FITTED, FIT (owned) or BUY $price.
