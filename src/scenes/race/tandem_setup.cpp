@@ -77,6 +77,7 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   reg.addObject("TandemCar", tandem.other->object());
   reg.addField("TandemRun.bonus", [&tandem] { return std::to_string(tandem.bonus()); });
   reg.addField("TandemRun.gap", [&tandem] { return std::to_string(tandem.state().gapMetres); });
+  reg.addField("TandemRun.courseGap", [&tandem] { return std::to_string(tandem.courseGap()); });
   reg.addField("TandemRun.offset",
                [&tandem] { return std::to_string(tandem.state().lateralMetres); });
   if (canvas) {
