@@ -109,7 +109,7 @@ void TandemRun::onFrame() {
   if (hud) {
     const float factor = tandemFactors(s).total;
     hud->text = std::string(chasing ? "TANDEM " : "CHASED ") + fmt::noDecimals(factor * 100) + "%";
-    hud->object().setActive(factor > 0);
+    (hudBox ? *hudBox : hud->object()).setActive(factor >= 0.005f);  // shows 1% or more
   }
 }
 
@@ -133,7 +133,7 @@ void TandemRun::finish() {
   for (vehicle::VehicleController* car : {other, level->carScript()})
     if (auto* ai = car ? car->object().getComponent<vehicle::AIDriver>() : nullptr)
       ai->speedCapKmh = -1;
-  if (hud) hud->object().setActive(false);
+  if (hud) (hudBox ? *hudBox : hud->object()).setActive(false);
   store::PreferenceStore& prefs = scene().engine().store();
   const float score = level->driftscript ? level->driftscript->DriftScoreNum : 0;
   if (role == TandemRole::Chase) {

@@ -47,6 +47,7 @@ class TandemRun : public engine::Component {
   LevelManager* level = nullptr;
   vehicle::VehicleController* other = nullptr;   // the AI car
   engine::Text* hud = nullptr;                   // live bonus
+  engine::SceneObject* hudBox = nullptr;         // its backing, shown with it
   engine::Text* resultLine = nullptr;            // on the results
   engine::SceneObject* nextRunButton = nullptr;  // after the first run
   TandemRole role = TandemRole::Chase;

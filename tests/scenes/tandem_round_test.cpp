@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/game.h"
@@ -101,7 +102,8 @@ float shareInRange(const std::vector<std::string>& gaps) {
 
 std::string sampleGaps(int seconds) {
   std::string s;
-  for (int i = 0; i < seconds * 2; ++i) s += "seconds 0.5\nfield TandemRun.courseGap\n";
+  for (int i = 0; i < seconds * 2; ++i)
+    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\n";
   return s;
 }
 
@@ -135,6 +137,10 @@ text LevelManager.FinishText
   const std::vector<std::string> run2(gaps.begin() + 80, gaps.end());
   EXPECT_GT(shareInRange(run1), 0.6f) << "the player's autopilot behind the AI leader";
   EXPECT_GT(shareInRange(run2), 0.6f) << "the AI chaser behind the player";
+  const auto shown = printed(out.str(), "Race.TandemHud");
+  ASSERT_EQ(shown.size(), 160u);
+  EXPECT_NE(std::find(shown.begin(), shown.begin() + 80, "true"), shown.begin() + 80)
+      << "the HUD shows the tandem while it scores";
   const auto bonus = printed(out.str(), "TandemRun.bonus");
   ASSERT_EQ(bonus.size(), 2u);
   EXPECT_GT(std::stof(bonus[0]), 50) << "the chase earned points";

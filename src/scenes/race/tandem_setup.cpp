@@ -20,6 +20,8 @@ namespace cs::scenes::race {
 
 namespace {
 
+constexpr float kResultLineRoom = 56;  // canvas px the results panel grows for the tandem's line
+
 engine::Text& hudText(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                       Vec2 anchor, Vec2 offset, Vec2 size, float fontSize) {
   engine::SceneObject& o = scene.create(name, &parent);
@@ -82,14 +84,29 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
                [&tandem] { return std::to_string(tandem.state().lateralMetres); });
   if (canvas) {
     // Under the score and the ghost's line, clear of the drift in progress in the middle.
-    tandem.hud = &hudText(scene, *canvas, "Race.TandemHud", {0, 0}, {40, 318}, {520, 60}, 38);
+    // A dim backing as the score's, so the line reads over a bright sky.
+    engine::SceneObject& box = scene.create("Race.TandemHud", canvas);
+    box.addComponent<engine::UiRect>().place({0, 0}, {22, 318}, {330, 60});
+    auto& back = box.addComponent<engine::RectPanel>();
+    back.color = {0.03f, 0.03f, 0.05f, 0.45f};
+    back.cornerRadius = 12;
+    scene.registry().addObject("Race.TandemHud", box);
+    tandem.hud = &hudText(scene, box, "Race.TandemHudText", {0, 0.5f}, {18, 0}, {300, 60}, 38);
     tandem.hud->color = {1.0f, 0.6f, 0.15f, 1};
+    tandem.hud->bold = true;
     tandem.hud->alignment = engine::TextAlign::MiddleLeft;
-    tandem.hud->object().setActive(false);
+    tandem.hudBox = &box;
+    box.setActive(false);
   }
   if (level.ResultsPanel) {
+    // One more line under the results' own: the panel grows by it, upward, so its foot stays
+    // above the replay's controls and the lines above keep their places from its top.
+    if (auto* box = level.ResultsPanel->getComponent<engine::UiRect>()) {
+      box->size.y += kResultLineRoom;
+      box->position.y -= kResultLineRoom * 0.5f;
+    }
     tandem.resultLine = &hudText(scene, *level.ResultsPanel, "Race.Results.Tandem", {0.5f, 0},
-                                 {0, 478}, {860, 46}, 30);
+                                 {0, 494}, {860, 46}, 30);
     engine::SceneObject& next = scene.create("NextRunButton", level.ResultsPanel);
     next.addComponent<engine::UiRect>().place({0, 0}, {30, 192}, {230, 70});
     auto& face = next.addComponent<engine::RectPanel>();
