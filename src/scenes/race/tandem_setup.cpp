@@ -1,14 +1,17 @@
 #include "scenes/race/tandem_setup.h"
 
+#include "camera/zvk_camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
+#include "platform/physics/layers.h"
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/car_builder.h"
 #include "platform/vehicle/race_wheel.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
 #include "race/level_manager.h"
 #include "race/level_type.h"
@@ -77,6 +80,12 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   tandem.other = &buildOtherCar(scene, prefs.getInt(keys::CurrentCarID));
   engine::Registry& reg = scene.registry();
   reg.addObject("TandemCar", tandem.other->object());
+  // The chase camera pulls in before what stands between it and the player's car; the other car
+  // a car length behind would put it inside the player's car, so cars do not count there.
+  const auto carLayer =
+      physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
+  for (const auto& o : scene.objects())
+    if (auto* camera = o->getComponent<ZVK_Camera>()) camera->occlusionLayerMask &= ~carLayer;
   reg.addField("TandemRun.bonus", [&tandem] { return std::to_string(tandem.bonus()); });
   reg.addField("TandemRun.gap", [&tandem] { return std::to_string(tandem.state().gapMetres); });
   reg.addField("TandemRun.courseGap", [&tandem] { return std::to_string(tandem.courseGap()); });
