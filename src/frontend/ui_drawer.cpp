@@ -219,7 +219,7 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
       c.dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                     hovered ? theme::kAccent : theme::kBorder, rr, 0, std::max(1.0f, 2 * c.scale));
     }
-    if (isArea && button->visible() && static_cast<engine::ClickArea*>(button)->outlined) {
+    if (button && button->visible() && button->outlined) {
       // The picked swatch: a dark gap, then a bright ring around it.
       const float g = std::max(2.0f, 4 * c.scale), w = std::max(2.0f, 4 * c.scale);
       c.dl->AddRect(ImVec2(r.x - g, r.y - g), ImVec2(r.x + r.width + g, r.y + r.height + g),
