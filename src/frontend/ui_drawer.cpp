@@ -101,8 +101,16 @@ std::vector<std::string_view> wrapLines(ImFont* font, float size, std::string_vi
 void drawText(const Ctx& c, UiTheme& theme, const engine::Rect& r, const std::string& text,
               Color color, float fontSize, engine::TextAlign align, bool bold) {
   if (text.empty() || color.a <= 0) return;
-  const float px = std::max(fontSize * c.scale, 6.0f);
+  float px = std::max(fontSize * c.scale, 6.0f);
   ImFont* font = theme.font(px, bold);
+  // A single word is never broken over two lines: one too wide (a long balance) is drawn smaller.
+  if (text.find_first_of(" \n") == std::string::npos && r.width > 0) {
+    const float w = font->CalcTextSizeA(px, 1e9f, 0, text.data(), text.data() + text.size()).x;
+    if (w > r.width) {
+      px = std::max(px * r.width / w, 6.0f);
+      font = theme.font(px, bold);
+    }
+  }
   const auto lines = wrapLines(font, px, text, std::max(r.width, px));
   const float lineH = px * 1.15f;
   const float total = lineH * static_cast<float>(lines.size());
