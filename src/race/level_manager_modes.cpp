@@ -70,7 +70,9 @@ void LevelManager::Knocker() {
 
 void LevelManager::endOfRun(bool knocker) {
   if (FinishText) show(&FinishText->object(), true);
-  if (Colission) {
+  // Only a touch that ends the run fails it: the car still coasts through the finish hold, and
+  // a block it meets there cannot undo a run that had already ended.
+  if (Colission && !IsFinished) {
     if (FinishText) {
       FinishText->text = "FAIL!";
       FinishText->color = Color{1, 0, 0, 1};

@@ -312,6 +312,35 @@ TEST(Knocker, ACollisionForfeitsTheKnockedPoints) {
   EXPECT_EQ(L.ExpPlus, 0);
 }
 
+// The car coasts on through the finish hold: a block it touches there does not fail the run.
+TEST(RunEnd, ATouchAfterTheEndKeepsTheResult) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode == 1 ? "time attack" : "knocker");
+    RaceFixture f;
+    f.store.setInt("LvlType", mode);
+    f.store.setFloat("TimeSave", 8);
+    LevelManager& L = f.start();
+    if (mode == 1) {
+      endRun(f, End::Finish);
+    } else {
+      knock(f, 10, true);
+      L.finishIsPeresek = true;
+      f.frame();
+    }
+    ASSERT_TRUE(L.IsFinished);
+    const std::string finish = f.text(L.FinishText);
+    const float score = f.drift->DriftScoreNum;
+    const int knocked = f.drift->TriggerNum;
+    f.frames(10);
+    L.Colission = true;  // what a block the coasting car meets does
+    f.frames(100);
+    EXPECT_EQ(f.text(L.FinishText), finish);
+    EXPECT_FLOAT_EQ(f.drift->DriftScoreNum, score);
+    EXPECT_EQ(f.drift->TriggerNum, knocked);
+    EXPECT_GT(L.CoinsPlus, 0);
+  }
+}
+
 TEST(TimeAttackCheckpoints, FirstEntryJudgesOnceAndLeavingHidesTheMarker) {
   RaceFixture f;
   f.store.setInt("LvlType", 1);
