@@ -13,6 +13,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
+#include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "race/level_type.h"
 #include "race/tandem_run.h"
@@ -68,12 +69,19 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
 
 }  // namespace
 
+bool tandemChosen(const store::PreferenceStore& prefs) {
+  return prefs.getInt(cs::race::kTandemKey) == 1 &&
+         prefs.getInt(keys::LvlType) == static_cast<int>(LevelType::TimeAttack);
+}
+
 void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas,
                int sceneNumber) {
   store::PreferenceStore& prefs = scene.engine().store();
-  if (prefs.getInt(cs::race::kTandemKey) != 1 ||
-      prefs.getInt(keys::LvlType) != static_cast<int>(LevelType::TimeAttack))
-    return;
+  if (!tandemChosen(prefs)) return;
+  // A tandem's score carries its bonus (or what the chaser took): it is no time-attack run to keep
+  // as the course's best, show as a ghost or send to the time attack's board.
+  if (engine::SceneObject* tape = scene.find("RunTape"))
+    if (auto* t = tape->getComponent<cs::race::RunTape>()) t->setEnabled(false);
   engine::SceneObject& holder = scene.create("TandemRun");
   auto& tandem = holder.addComponent<cs::race::TandemRun>();
   tandem.level = &level;
