@@ -107,7 +107,8 @@ float shareInRange(const std::vector<std::string>& gaps) {
 std::string sampleGaps(int seconds) {
   std::string s;
   for (int i = 0; i < seconds * 2; ++i)
-    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\n";
+    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\nfield "
+         "TandemCar.seeThrough\n";
   return s;
 }
 
@@ -145,6 +146,11 @@ text LevelManager.FinishText
   ASSERT_EQ(shown.size(), 160u);
   EXPECT_NE(std::find(shown.begin(), shown.begin() + 80, "true"), shown.begin() + 80)
       << "the HUD shows the tandem while it scores";
+  // Chasing the player it sits about where the camera does, and turns see-through there.
+  const auto faded = printed(out.str(), "TandemCar.seeThrough");
+  ASSERT_EQ(faded.size(), 160u);
+  EXPECT_EQ(std::count(faded.begin(), faded.begin() + 80, "1"), 0) << "the leader ahead";
+  EXPECT_GT(std::count(faded.begin() + 80, faded.end(), "1"), 0) << "the chaser behind";
   const auto bonus = printed(out.str(), "TandemRun.bonus");
   ASSERT_EQ(bonus.size(), 2u);
   EXPECT_GT(std::stof(bonus[0]), 50) << "the chase earned points";

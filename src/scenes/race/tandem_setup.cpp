@@ -16,6 +16,7 @@
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "race/level_type.h"
+#include "race/tandem_fade.h"
 #include "race/tandem_run.h"
 #include "scenes/models/car_model.h"
 #include "scenes/models/car_shapes.h"
@@ -92,8 +93,15 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   // a car length behind would put it inside the player's car, so cars do not count there.
   const auto carLayer =
       physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
+  auto& fade = tandem.other->object().addComponent<cs::race::TandemCarFade>();
+  fade.seeThrough = engine::makeMaterial("TandemSeeThrough", {0.95f, 0.45f, 0.05f, 0.25f});
+  fade.seeThrough->setShader("transparent");
+  reg.addField("TandemCar.seeThrough", [&fade] { return std::string(fade.faded() ? "1" : "0"); });
   for (const auto& o : scene.objects())
-    if (auto* camera = o->getComponent<ZVK_Camera>()) camera->occlusionLayerMask &= ~carLayer;
+    if (auto* camera = o->getComponent<ZVK_Camera>()) {
+      camera->occlusionLayerMask &= ~carLayer;
+      fade.camera = &camera->transform();
+    }
   reg.addField("TandemRun.bonus", [&tandem] { return std::to_string(tandem.bonus()); });
   reg.addField("TandemRun.gap", [&tandem] { return std::to_string(tandem.state().gapMetres); });
   reg.addField("TandemRun.courseGap", [&tandem] { return std::to_string(tandem.courseGap()); });
