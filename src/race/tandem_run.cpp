@@ -23,7 +23,7 @@ namespace cs::race {
 
 namespace {
 constexpr float kChaserCruiseKmh = 140;
-constexpr float kChaserGrip = 8.5f;  // m/s² in the bends, over the 7.5 a leader takes them at
+constexpr float kChaserGrip = 8.5f;  // m/s² in the bends: room over the AI driver's own 7.5
 }  // namespace
 
 TandemPace tandemPace(int difficulty) {

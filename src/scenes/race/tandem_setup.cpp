@@ -89,14 +89,14 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   tandem.other = &buildOtherCar(scene, prefs.getInt(keys::CurrentCarID));
   engine::Registry& reg = scene.registry();
   reg.addObject("TandemCar", tandem.other->object());
-  // The chase camera pulls in before what stands between it and the player's car; the other car
-  // a car length behind would put it inside the player's car, so cars do not count there.
-  const auto carLayer =
-      physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
   auto& fade = tandem.other->object().addComponent<cs::race::TandemCarFade>();
   fade.seeThrough = engine::makeMaterial("TandemSeeThrough", {0.95f, 0.45f, 0.05f, 0.25f});
   fade.seeThrough->setShader("transparent");
   reg.addField("TandemCar.seeThrough", [&fade] { return std::string(fade.faded() ? "1" : "0"); });
+  // The chase camera pulls in before what stands between it and the player's car; the other car
+  // a car length behind would put it inside the player's car, so cars do not count there.
+  const auto carLayer =
+      physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
   for (const auto& o : scene.objects())
     if (auto* camera = o->getComponent<ZVK_Camera>()) {
       camera->occlusionLayerMask &= ~carLayer;
