@@ -28,8 +28,11 @@
 #include "frontend/input_pump.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/autopilot.h"
+#include "race/race_hud.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -156,6 +159,44 @@ void printFigures(const char* what, Window& w, const Window::Figures& f) {
   std::printf("%s frame, game loop, processor time: %.2f ms\n", what, f.loopCpuMs);
 }
 
+// The race HUD's own cost: the drift in progress, the speedometer and the popups updated and
+// drawn, against the same race with them off, in alternating blocks so both see the same stretch
+// of the course and the same load.
+void measureRaceHud(Window& w) {
+  RaceHud* hud = nullptr;
+  for (const auto& o : w.game->engine().scene()->objects())
+    if (!hud) hud = o->getComponent<RaceHud>();
+  if (!hud) return;
+  auto setHud = [hud](bool on) {
+    hud->setEnabled(on);
+    for (engine::SceneObject* o :
+         {hud->driftGroup, hud->gauge, hud->popup ? &hud->popup->object() : nullptr})
+      if (o && !on) o->setActive(false);
+    if (hud->gauge && on) hud->gauge->setActive(true);
+  };
+  std::vector<double> drawOn, drawOff, loopOn, loopOff;
+  int callsOn = 0, callsOff = 0;
+  for (int round = 0; round < 5; ++round) {
+    setHud(true);
+    Window::Figures on = w.measure(40);
+    callsOn = std::max(callsOn, w.fe->renderer().lastDrawCalls());
+    setHud(false);
+    Window::Figures off = w.measure(40);
+    callsOff = std::max(callsOff, w.fe->renderer().lastDrawCalls());
+    drawOn.push_back(on.drawMs);
+    drawOff.push_back(off.drawMs);
+    loopOn.push_back(on.loopMs);
+    loopOff.push_back(off.loopMs);
+  }
+  setHud(true);
+  std::printf("race HUD: %d draw calls shown, %d hidden (most of a block's last frames)\n", callsOn,
+              callsOff);
+  std::printf("race frame, HUD shown, draw alone: %.2f ms\n", median(drawOn));
+  std::printf("race frame, HUD hidden, draw alone: %.2f ms\n", median(drawOff));
+  std::printf("race frame, HUD shown, game loop: %.2f ms\n", median(loopOn));
+  std::printf("race frame, HUD hidden, game loop: %.2f ms\n", median(loopOff));
+}
+
 void BM_GarageFrame(benchmark::State& state) {
   Window w;
   for (int i = 0; i < 10; ++i) w.game->engine().runFrame(1.0f / 60.0f);
@@ -202,6 +243,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 300; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     printFigures("race", w, w.measure(240));
     std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
+    measureRaceHud(w);
   }
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

@@ -23,13 +23,13 @@ namespace cs::race {
 
 namespace {
 constexpr float kChaserCruiseKmh = 140;
-constexpr float kChaserGrip = 8.5f;  // m/s² in the bends, over the 7.5 a leader takes them at
+constexpr float kChaserGrip = 8.5f;  // m/s² in the bends: room over the AI driver's own 7.5
 }  // namespace
 
 TandemPace tandemPace(int difficulty) {
   const int d = std::clamp(difficulty, 0, 2);
   const float f = static_cast<float>(d);
-  return {80.0f + 15.0f * f, 20.0f + 6.0f * f, 6.0f + 0.5f * f};
+  return {80.0f + 10.0f * f, 20.0f + 6.0f * f, 6.0f + 0.25f * f};
 }
 
 void TandemRun::onCreate() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "app/game.h"
@@ -16,9 +17,12 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "race/ghost/ghost_car.h"
 #include "race/level_manager.h"
+#include "race/level_type.h"
 #include "race/tandem_run.h"
 #include "race/tandem_score.h"
+#include "runs/ghost_library.h"
 #include "scenes/scene_catalog.h"
 
 namespace cs::test {
@@ -103,7 +107,8 @@ float shareInRange(const std::vector<std::string>& gaps) {
 std::string sampleGaps(int seconds) {
   std::string s;
   for (int i = 0; i < seconds * 2; ++i)
-    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\n";
+    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\nfield "
+         "TandemCar.seeThrough\n";
   return s;
 }
 
@@ -141,6 +146,11 @@ text LevelManager.FinishText
   ASSERT_EQ(shown.size(), 160u);
   EXPECT_NE(std::find(shown.begin(), shown.begin() + 80, "true"), shown.begin() + 80)
       << "the HUD shows the tandem while it scores";
+  // Chasing the player it sits about where the camera does, and turns see-through there.
+  const auto faded = printed(out.str(), "TandemCar.seeThrough");
+  ASSERT_EQ(faded.size(), 160u);
+  EXPECT_EQ(std::count(faded.begin(), faded.begin() + 80, "1"), 0) << "the leader ahead";
+  EXPECT_GT(std::count(faded.begin() + 80, faded.end(), "1"), 0) << "the chaser behind";
   const auto bonus = printed(out.str(), "TandemRun.bonus");
   ASSERT_EQ(bonus.size(), 2u);
   EXPECT_GT(std::stof(bonus[0]), 50) << "the chase earned points";
@@ -150,6 +160,60 @@ text LevelManager.FinishText
   EXPECT_EQ(finish[0], "FINISH!") << "close, but no contact";
   EXPECT_EQ(finish[1], "FINISH!");
   EXPECT_EQ(printed(out.str(), "Race.Results.Tandem").at(0).rfind("TANDEM BONUS: +", 0), 0u);
+}
+
+// A tandem's score carries its bonus: it neither replaces the course's kept time-attack run nor
+// races against that run's ghost.
+TEST_F(Tandem, ARunIsNoTimeAttackBestAndHasNoGhost) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("cs-tandem-ghost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  app::Game game(store, scenes::gameScenes());
+  game.engine().app().setDataDir(dir.string());
+  ASSERT_TRUE(game.start());
+  app::ScriptRunner runner(game, out, err);
+  // A short time attack keeps a low best; the longer tandem that follows scores more.
+  std::string tandem = kStart;
+  tandem.replace(tandem.find("TimeSave 12"), 11, "TimeSave 30");
+  ASSERT_EQ(runner.runText(R"(
+frames 2
+set-pref float TimeSave 8
+press garage.race
+press setup.open
+press setup.mode.1
+press setup.close
+press level.0
+press level.start
+frames 2
+autopilot on
+seconds 14
+text LevelManager.scoretext
+press Race.Results.Garage
+frames 3
+)" + tandem + R"(
+autopilot on
+seconds 38
+text LevelManager.scoretext
+)"),
+            0)
+      << out.str() << err.str();
+  const auto scores = printed(out.str(), "LevelManager.scoretext");
+  ASSERT_EQ(scores.size(), 2u);
+  const int timeAttack = std::stoi(scores[0]), tandemScore = std::stoi(scores[1]);
+  ASSERT_GT(tandemScore, timeAttack) << "the tandem would have been the better run";
+  bool ghost = false, tandemRun = false;
+  for (const auto& o : game.engine().scene()->objects()) {
+    ghost = ghost || o->getComponent<race::GhostCar>();
+    tandemRun = tandemRun || o->getComponent<race::TandemRun>();
+  }
+  EXPECT_TRUE(tandemRun);
+  EXPECT_FALSE(ghost) << "no ghost in a tandem";
+  const auto kept =
+      runs::GhostLibrary(dir.string()).best(0, 0, static_cast<int>(LevelType::TimeAttack), 0);
+  ASSERT_TRUE(kept) << "the time attack keeps its run";
+  EXPECT_EQ(kept->score, timeAttack) << "the tandem's score is not kept as the best";
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Tandem, TouchingTheOtherCarFailsTheRun) {

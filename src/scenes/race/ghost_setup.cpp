@@ -16,6 +16,7 @@
 #include "race/level_manager.h"
 #include "runs/ghost_library.h"
 #include "scenes/models/car_model.h"
+#include "scenes/race/tandem_setup.h"
 #include "scenes/run_replay.h"
 
 namespace cs::scenes::race {
@@ -51,6 +52,8 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
   store::PreferenceStore& prefs = engine.store();
   const std::string dataDir = engine.app().dataDir();
   if (dataDir.empty() || prefs.getInt(kGhostSwitchKey, 1) == 0) return;
+  // A tandem already has a second car on the course; a ghost there only gets in the way.
+  if (tandemChosen(prefs)) return;
   const int mode = prefs.getInt(keys::LvlType);
   if (mode != static_cast<int>(LevelType::TimeAttack) &&
       mode != static_cast<int>(LevelType::Knocker))

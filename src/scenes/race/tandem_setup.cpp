@@ -13,8 +13,10 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
+#include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
 #include "race/level_type.h"
+#include "race/tandem_fade.h"
 #include "race/tandem_run.h"
 #include "scenes/models/car_model.h"
 #include "scenes/models/car_shapes.h"
@@ -68,24 +70,38 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
 
 }  // namespace
 
+bool tandemChosen(const store::PreferenceStore& prefs) {
+  return prefs.getInt(cs::race::kTandemKey) == 1 &&
+         prefs.getInt(keys::LvlType) == static_cast<int>(LevelType::TimeAttack);
+}
+
 void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas,
                int sceneNumber) {
   store::PreferenceStore& prefs = scene.engine().store();
-  if (prefs.getInt(cs::race::kTandemKey) != 1 ||
-      prefs.getInt(keys::LvlType) != static_cast<int>(LevelType::TimeAttack))
-    return;
+  if (!tandemChosen(prefs)) return;
+  // A tandem's score carries its bonus (or what the chaser took): it is no time-attack run to keep
+  // as the course's best, show as a ghost or send to the time attack's board.
+  if (engine::SceneObject* tape = scene.find("RunTape"))
+    if (auto* t = tape->getComponent<cs::race::RunTape>()) t->setEnabled(false);
   engine::SceneObject& holder = scene.create("TandemRun");
   auto& tandem = holder.addComponent<cs::race::TandemRun>();
   tandem.level = &level;
   tandem.other = &buildOtherCar(scene, prefs.getInt(keys::CurrentCarID));
   engine::Registry& reg = scene.registry();
   reg.addObject("TandemCar", tandem.other->object());
+  auto& fade = tandem.other->object().addComponent<cs::race::TandemCarFade>();
+  fade.seeThrough = engine::makeMaterial("TandemSeeThrough", {0.95f, 0.45f, 0.05f, 0.25f});
+  fade.seeThrough->setShader("transparent");
+  reg.addField("TandemCar.seeThrough", [&fade] { return std::string(fade.faded() ? "1" : "0"); });
   // The chase camera pulls in before what stands between it and the player's car; the other car
   // a car length behind would put it inside the player's car, so cars do not count there.
   const auto carLayer =
       physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
   for (const auto& o : scene.objects())
-    if (auto* camera = o->getComponent<ZVK_Camera>()) camera->occlusionLayerMask &= ~carLayer;
+    if (auto* camera = o->getComponent<ZVK_Camera>()) {
+      camera->occlusionLayerMask &= ~carLayer;
+      fade.camera = &camera->transform();
+    }
   reg.addField("TandemRun.bonus", [&tandem] { return std::to_string(tandem.bonus()); });
   reg.addField("TandemRun.gap", [&tandem] { return std::to_string(tandem.state().gapMetres); });
   reg.addField("TandemRun.courseGap", [&tandem] { return std::to_string(tandem.courseGap()); });

@@ -11,7 +11,14 @@ class Scene;
 class SceneObject;
 }  // namespace cs::engine
 
+namespace cs::store {
+class PreferenceStore;
+}
+
 namespace cs::scenes::race {
+
+// The race setup chose the tandem for the coming race.
+bool tandemChosen(const store::PreferenceStore& prefs);
 
 void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* canvas,
                int sceneNumber);
