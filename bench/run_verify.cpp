@@ -69,15 +69,15 @@ BENCHMARK(BM_ReplayMinuteRunInProcess)
 
 // A running time attack, with or without the ghost and the tandem's AI car.
 struct Race {
-  explicit Race(bool extras) {
+  Race(bool ghost, bool leader, const cs::runs::GhostRun& kept) {
     cs::log::setStderr(false);
     store.setString("SVbytes", cs::svBytesOf(cs::GarageSave{6000, 1, 0, 1, 4, {0}}));
     store.setInt("LvlType", 1);
     store.setFloat("TimeSave", 600);
-    dir = std::filesystem::temp_directory_path() / ("cs-bench-ghost-" + std::to_string(::getpid()));
-    if (extras) {
-      store.setInt(cs::race::kTandemKey, 1);
-      cs::runs::GhostRun kept = minuteRun();
+    dir = std::filesystem::temp_directory_path() /
+          ("cs-bench-ghost-" + std::to_string(::getpid()) + "-" + std::to_string(ghost));
+    if (leader) store.setInt(cs::race::kTandemKey, 1);
+    if (ghost) {
       cs::runs::GhostLibrary(dir.string()).offer(kept);
       engine.app().setDataDir(dir.string());
     }
@@ -94,21 +94,26 @@ struct Race {
 };
 
 void BM_RaceFrameGhostAndLeaderAgainstPlain(benchmark::State& state) {
-  Race plain(false), extras(true);
-  double plainNs = 0, extrasNs = 0;
+  const cs::runs::GhostRun kept = minuteRun();
+  // Plain, ghost alone, lead car alone, both: what each adds to a frame.
+  Race plain(false, false, kept), ghost(true, false, kept), leader(false, true, kept),
+      both(true, true, kept);
+  Race* races[] = {&plain, &ghost, &leader, &both};
+  double ns[4] = {0, 0, 0, 0};
   for (auto _ : state) {
-    for (Race* r : {&plain, &extras}) {
+    for (int i = 0; i < 4; ++i) {
       auto t0 = std::chrono::steady_clock::now();
-      r->engine.runFrame(1.0f / 60.0f);
-      double ns =
+      races[i]->engine.runFrame(1.0f / 60.0f);
+      ns[i] +=
           std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-      (r == &plain ? plainNs : extrasNs) += ns;
     }
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["plain_us"] = plainNs / n / 1000;
-  state.counters["ghost_leader_us"] = extrasNs / n / 1000;
-  state.counters["ratio"] = extrasNs / plainNs;
+  state.counters["plain_us"] = ns[0] / n / 1000;
+  state.counters["ghost_us"] = ns[1] / n / 1000;
+  state.counters["leader_us"] = ns[2] / n / 1000;
+  state.counters["ghost_leader_us"] = ns[3] / n / 1000;
+  state.counters["ratio"] = ns[3] / ns[0];
 }
 BENCHMARK(BM_RaceFrameGhostAndLeaderAgainstPlain)
     ->Unit(benchmark::kMicrosecond)

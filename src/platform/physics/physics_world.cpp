@@ -14,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/lean_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace cs::physics {
@@ -51,7 +52,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LeanWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
 
   uint64_t nextId = 1;

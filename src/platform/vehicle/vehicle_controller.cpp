@@ -305,11 +305,20 @@ void VehicleController::onPhysicsSubstep(float h) {
   casts_.resize(wheels_.size());
   physics::CastFilter filter{wheelLayers, physics::QueryTriggers::Ignore, body_};
   int grounded = 0;
+  rays_.resize(wheels_.size());
+  rayAnswers_.resize(wheels_.size());
   for (size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
     Cast& c = casts_[i];
     c.anchor = pos + rot * anchors_[i] - up * w.strokeDrop();
-    c.hit = world_->raycast(c.anchor, -up, c.ray, w.suspensionDistance + w.radius, filter);
+    rays_[i] = {c.anchor, -up, w.suspensionDistance + w.radius};
+  }
+  world_->raycastAll(rays_, rayAnswers_, filter);
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    Cast& c = casts_[i];
+    c.hit = rayAnswers_[i].hit;
+    if (c.hit) c.ray = rayAnswers_[i].nearest;
     if (c.hit) {
       Compression comp = compressionOf(w.suspensionDistance, w.radius, c.ray.distance);
       c.x = comp.x;
