@@ -108,8 +108,29 @@ void bends() {
   }
 }
 
+// A course's line for a script that drives it in the window: a point every metre along
+// ("P along x z") and its longest bend and linked pair ("B kind from to sign").
+int printLine(int course) {
+  const auto& layouts = scenes::race::trackLayouts();
+  if (course < 0 || course >= static_cast<int>(layouts.size())) return 2;
+  vehicle::RacingLine line;
+  line.build(scenes::race::sampleCentreLine(layouts[static_cast<size_t>(course)]), 30, 7.5f, 6);
+  for (float s = 0; s < line.length(); s += 1) {
+    Vec3 p = line.pointAt(s);
+    std::printf("P %.0f %.2f %.2f\n", s, p.x, p.z);
+  }
+  auto all = testing::bendsOf(line);
+  for (bool link : {false, true}) {
+    for (const testing::Bend& b : testing::chosenBends(all, link)) {
+      std::printf("B %s %.0f %.0f %+.0f\n", link ? "link" : "longest", b.from, b.to, b.sign);
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   cs::log::setStderr(false);
+  if (argc == 3 && std::string(argv[1]) == "--line") return printLine(std::atoi(argv[2]));
   // --trace COURSE CAR KMH [gamepad] [link] [noassist] [power|feint]: one run, step by step.
   if (argc >= 5 && std::string(argv[1]) == "--trace") {
     DriftCase c;

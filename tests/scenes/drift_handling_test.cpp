@@ -57,8 +57,7 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
   }
 }
 
-// Every car in the catalog, on the keys from 60 km/h, holds each of the long bends. The
-// dockside sweeper's bend is the shortest of them: there the two heaviest cars hold 5.7 s.
+// Every car in the catalog, on the keys from 60 km/h, holds each of the long bends.
 TEST(DriftHandling, EveryCarHoldsTheLongestBendsOnTheKeys) {
   const int cars = static_cast<int>(scenes::content::gameCatalog().cars.size());
   ASSERT_GT(cars, 0);
@@ -71,7 +70,7 @@ TEST(DriftHandling, EveryCarHoldsTheLongestBendsOnTheKeys) {
       std::string what = "car " + std::to_string(car) + " course " + std::to_string(course);
       ASSERT_FALSE(r.bends.empty()) << what;
       EXPECT_FALSE(r.stats.spun) << what;
-      EXPECT_GE(r.stats.heldSeconds, course == 2 ? 5.5f : 6.0f) << what;
+      EXPECT_GE(r.stats.heldSeconds, 6.0f) << what;
       EXPECT_GE(r.stats.maxAngle, 25.0f) << what;
       EXPECT_LE(r.stats.maxAngle, 55.0f) << what;
     }

@@ -51,7 +51,10 @@ float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawI
                       float throttle) {
   // The slide grows (slip away from 0) when the car yaws into the bend faster than its path
   // turns: yawing right shrinks a positive slip. Torque right follows a growing positive slip.
-  float t = h.damping * slipRate;
+  // A quick swing (the snap after a kick, a catch overdone) is damped harder than the slow
+  // changes of a held drift.
+  float quick = std::max(0.0f, std::fabs(slipRate) - h.quickFrom) * h.quickDamping;
+  float t = h.damping * slipRate + (slipRate > 0 ? quick : -quick);
   float side = slip > 0 ? 1.0f : -1.0f;
   float over = std::fabs(slip) - h.softLimit;
   if (over > 0) t += side * h.stiffness * over;

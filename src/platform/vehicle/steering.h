@@ -29,12 +29,14 @@ struct SteerSpec {
 float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, float throttle = 1);
 
 // The assist's yaw torque (N·m, right positive) that steadies a slide: against how fast the
-// angle changes, and past `softLimit` back toward it, up to a cap a full-lock, full-throttle
-// player can overpower. `slip` in degrees, `slipRate` in degrees per second. On the throttle
-// it also draws the angle toward `target`, so the steering is free to place the arc; a lift
-// lets go of that and the car straightens.
+// angle changes (harder for a quick swing), and past `softLimit` back toward it, up to a cap a
+// full-lock, full-throttle player can overpower. `slip` in degrees, `slipRate` in degrees per
+// second. On the throttle it also draws the angle toward `target`, so the steering is free to place
+// the arc; a lift lets go of that and the car straightens.
 struct SlideHold {
-  float damping = 0.06f;   // of the turning inertia per degree per second
+  float damping = 0.06f;       // of the turning inertia per degree per second
+  float quickDamping = 0.05f;  // and more, for each degree per second past quickFrom
+  float quickFrom = 20;
   float softLimit = 44;    // degrees
   float stiffness = 0.9f;  // of the turning inertia per degree past the limit
   float cap = 22;          // most torque, of the turning inertia

@@ -435,9 +435,13 @@ void VehicleController::onPhysicsSubstep(float h) {
       gearbox.gear() > 0 && isDrifting && std::fabs(driftAngleDegrees) < driftMaxAngle;
   if (forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
     float yawInertia = mass * kYawGyration;
-    float torque =
-        assistOn() ? slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia, throttle_)
-                   : slideDampingTorque(slideDamping, slipRate_, yawInertia);
+    // A driver steering by wheel angles damps a quick swing with its own steering; keys
+    // cannot, so a player's hold does it harder.
+    SlideHold hold = slideHold;
+    if (source_ && !source_->playerHands()) hold.quickDamping = 0;
+    float torque = assistOn()
+                       ? slideHoldTorque(hold, driftAngleDegrees, slipRate_, yawInertia, throttle_)
+                       : slideDampingTorque(slideDamping, slipRate_, yawInertia);
     if (torque != 0) {
       Vec3 fwd = rot * Vec3::forward(), right = rot * Vec3::right();
       Vec3 push = right * (torque * 0.5f);

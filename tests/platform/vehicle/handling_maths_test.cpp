@@ -52,6 +52,11 @@ TEST(HandlingMaths, SlideHoldDampsTheAngleAndPushesBackPastTheLimit) {
   // Opening (the slip growing right), the torque yaws right to follow it.
   EXPECT_GT(slideHoldTorque(h, 30, 40, 2000), 0);
   EXPECT_LT(slideHoldTorque(h, -30, -40, 2000), 0);
+  // A quick swing is damped harder, per degree per second, than a slow one, either way.
+  float slow = slideHoldTorque(h, 30, h.quickFrom, 2000) / h.quickFrom;
+  EXPECT_GT(slideHoldTorque(h, 30, 4 * h.quickFrom, 2000) / (4 * h.quickFrom), slow * 1.5f);
+  EXPECT_FLOAT_EQ(slideHoldTorque(h, 30, -4 * h.quickFrom, 2000),
+                  -slideHoldTorque(h, 30, 4 * h.quickFrom, 2000));
   // Past the soft limit, back toward it; capped so a player can overpower it.
   EXPECT_GT(slideHoldTorque(h, h.softLimit + 10, 0, 2000), 0);
   EXPECT_FLOAT_EQ(slideHoldTorque(h, 89, 500, 2000), h.cap * 2000);
