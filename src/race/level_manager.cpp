@@ -166,8 +166,24 @@ void LevelManager::LoadCurrentTrack() {
 }
 
 void LevelManager::VehicleTuningLoad() {
+  Vehicle* v = chooseRaceCar();
+  if (!v) return;
+  const int N = CurrentCar;
+  loadEngine(*v, N);
+  showFittedParts(*v, N);
+  if (vehicle::VehicleController* c = v->CarScript) {
+    // The controller may not have looked its wheels up yet.
+    c->refreshWheels();
+    applyCamber(*c, N);
+    applySuspension(*c, N);
+    applyWheelSets(*c, N);
+  }
+  // The slot's paint reaches the race car.
+  applyPaint(*v, N);
+}
+
+LevelManager::Vehicle* LevelManager::chooseRaceCar() {
   store::PreferenceStore& store = prefs();
-  // 1. Which car: its model and its garage slot.
   const int chosen =
       checkedIndex(store.getInt(keys::CurrentCarID), vehicle_car.size(), "car model");
   // Once the race has begun only its own car is left: a later load keeps that one.
@@ -179,87 +195,84 @@ void LevelManager::VehicleTuningLoad() {
   int owned = store.getInt(keys::PlayerCars, 1);
   if (owned < 1) owned = 1;
   CurrentCar = checkedIndex(store.getInt(keys::CurrentCar), static_cast<size_t>(owned), "car slot");
-  Vehicle* v = car();
-  if (!v) return;
-  const int N = CurrentCar;
-  vehicle::VehicleController* c = v->CarScript;
+  return car();
+}
 
-  // 2. Fuel: a car that never raced has a full tank.
+// Fuel (a car that never raced has a full tank) and the engine upgrades.
+void LevelManager::loadEngine(Vehicle& v, int N) {
+  vehicle::VehicleController* c = v.CarScript;
+  if (!c) return;
+  store::PreferenceStore& store = prefs();
   std::string oil = keys::carOil(N);
-  if (c) c->fuelTank = store.hasKey(oil) ? store.getFloat(oil) : 100.0f;
+  c->fuelTank = store.hasKey(oil) ? store.getFloat(oil) : 100.0f;
+  c->engineTorque = store.getFloat(keys::engineTorque(N), c->engineTorque);
+  c->gearShiftingThreshold = store.getFloat(keys::manualThreesold(N), c->gearShiftingThreshold);
+}
 
-  // 3. Its body is shown.
-  show(v->Body, true);
-
-  // 4. Engine upgrades.
-  if (c) {
-    c->engineTorque = store.getFloat(keys::engineTorque(N), c->engineTorque);
-    c->gearShiftingThreshold = store.getFloat(keys::manualThreesold(N), c->gearShiftingThreshold);
-  }
-
-  // 5. Body-kit parts: only the fitted option of each family is switched on.
+// The body, and of each body-kit family only the fitted option; right-hand drive mirrors the
+// cabin only.
+void LevelManager::showFittedParts(Vehicle& v, int N) {
+  store::PreferenceStore& store = prefs();
+  show(v.Body, true);
   auto slot = [&](int s) { return store.getInt(keys::currentsTunInts(s, N)); };
-  v->Buyed_Spoiler_ID = showOption(v->Spoiler, slot(0), "spoiler");
-  v->Buyed_Steer_ID = showOption(v->Steer, slot(2), "steering wheel");
-  v->Buyed_Datchik_ID = showOption(v->Dachik, slot(5), "roof sensor");
-  showOption(v->Rbumps, slot(8), "rear bumper");
-  if (!v->HeadLights.empty()) showOption(v->HeadLights, slot(1), "headlights");
-
-  // 6. Right-hand drive mirrors the cabin only.
-  if (v->Interior) {
+  v.Buyed_Spoiler_ID = showOption(v.Spoiler, slot(0), "spoiler");
+  v.Buyed_Steer_ID = showOption(v.Steer, slot(2), "steering wheel");
+  v.Buyed_Datchik_ID = showOption(v.Dachik, slot(5), "roof sensor");
+  showOption(v.Rbumps, slot(8), "rear bumper");
+  if (!v.HeadLights.empty()) showOption(v.HeadLights, slot(1), "headlights");
+  if (v.Interior) {
     bool right = store.getInt(keys::rightSteer(N)) != 0;
-    v->Interior->transform().setLocalScale({right ? -1.0f : 1.0f, 1, 1});
+    v.Interior->transform().setLocalScale({right ? -1.0f : 1.0f, 1, 1});
   }
+}
 
-  if (c) {
-    // The controller may not have looked its wheels up yet.
-    c->refreshWheels();
-    // 7. Camber.
-    vehicle::WheelCollider* fl = c->wheel(true, false);
-    vehicle::WheelCollider* fr = c->wheel(true, true);
-    vehicle::WheelCollider* rl = c->wheel(false, false);
-    vehicle::WheelCollider* rr = c->wheel(false, true);
-    if (fl) {
-      float front = store.getFloat(keys::frontCamber(N), fl->camber);
-      fl->camber = front;
-      if (fr) fr->camber = front;
-    }
-    if (rl) rl->camber = store.getFloat(keys::rearCamber(N), rl->camber);
-    if (rr) rr->camber = store.getFloat(keys::rearCamber(N), rr->camber);
+void LevelManager::applyCamber(vehicle::VehicleController& c, int N) {
+  store::PreferenceStore& store = prefs();
+  vehicle::WheelCollider* fl = c.wheel(true, false);
+  vehicle::WheelCollider* fr = c.wheel(true, true);
+  vehicle::WheelCollider* rl = c.wheel(false, false);
+  vehicle::WheelCollider* rr = c.wheel(false, true);
+  if (fl) {
+    float front = store.getFloat(keys::frontCamber(N), fl->camber);
+    fl->camber = front;
+    if (fr) fr->camber = front;
+  }
+  if (rl) rl->camber = store.getFloat(keys::rearCamber(N), rl->camber);
+  if (rr) rr->camber = store.getFloat(keys::rearCamber(N), rr->camber);
+}
 
-    // 8. Suspension: the row the garage handed over.
-    if (!_Susps.empty()) {
-      int row = checkedIndex(store.getInt(keys::currentSuspNum(N)), _Susps.size(), "suspension");
-      float minus = _Susps[static_cast<size_t>(row)].MinusSusp;
-      for (vehicle::WheelCollider* w : {rl, fl, rr, fr}) {
-        if (!w) continue;
-        // A set lower than the travel would leave the wheel no spring at all.
-        float travel = w->suspensionDistance - minus;
-        w->suspensionDistance = travel < 0.02f ? 0.02f : travel;
-      }
-    }
+// The suspension row the garage handed over lowers every wheel's travel.
+void LevelManager::applySuspension(vehicle::VehicleController& c, int N) {
+  if (_Susps.empty()) return;
+  int row = checkedIndex(prefs().getInt(keys::currentSuspNum(N)), _Susps.size(), "suspension");
+  float minus = _Susps[static_cast<size_t>(row)].MinusSusp;
+  for (vehicle::WheelCollider* w :
+       {c.wheel(false, false), c.wheel(true, false), c.wheel(false, true), c.wheel(true, true)}) {
+    if (!w) continue;
+    // A set lower than the travel would leave the wheel no spring at all.
+    float travel = w->suspensionDistance - minus;
+    w->suspensionDistance = travel < 0.02f ? 0.02f : travel;
+  }
+}
 
-    // 9. Wheels.
-    if (auto* helper = vehicle::WheelChangeHelper::find(scene())) {
-      helper->changeWheels(*c, store.getInt(keys::currentWheels(1, N)),
-                           store.getInt(keys::currentWheels(2, N)));
-    }
-    // Their tyres: each set grips and bites in its own way.
-    for (int axle : {1, 2}) {
-      const std::vector<WheelTyre>& sets = axle == 1 ? _FrontTyres : _RearTyres;
-      if (sets.empty()) continue;
-      int set = checkedIndex(store.getInt(keys::currentWheels(axle, N)), sets.size(), "wheel set");
-      const WheelTyre& tyre = sets[static_cast<size_t>(set)];
-      for (vehicle::WheelCollider* w : c->wheels()) {
-        if (w->isFront != (axle == 1)) continue;
-        w->setGrip = tyre.grip;
-        w->setResponse = tyre.response;
-      }
+// The fitted wheel sets, and their tyres: each set grips and bites in its own way.
+void LevelManager::applyWheelSets(vehicle::VehicleController& c, int N) {
+  store::PreferenceStore& store = prefs();
+  if (auto* helper = vehicle::WheelChangeHelper::find(scene())) {
+    helper->changeWheels(c, store.getInt(keys::currentWheels(1, N)),
+                         store.getInt(keys::currentWheels(2, N)));
+  }
+  for (int axle : {1, 2}) {
+    const std::vector<WheelTyre>& sets = axle == 1 ? _FrontTyres : _RearTyres;
+    if (sets.empty()) continue;
+    int set = checkedIndex(store.getInt(keys::currentWheels(axle, N)), sets.size(), "wheel set");
+    const WheelTyre& tyre = sets[static_cast<size_t>(set)];
+    for (vehicle::WheelCollider* w : c.wheels()) {
+      if (w->isFront != (axle == 1)) continue;
+      w->setGrip = tyre.grip;
+      w->setResponse = tyre.response;
     }
   }
-
-  // The slot's paint reaches the race car.
-  applyPaint(*v, N);
 }
 
 void LevelManager::applyPaint(Vehicle& v, int N) {

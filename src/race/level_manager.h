@@ -183,6 +183,13 @@ class LevelManager : public engine::Component {
   store::PreferenceStore& prefs() const;
   void setTimeScale(float scale);
   void letDrive(bool on);
+  // The steps of VehicleTuningLoad, in their order.
+  Vehicle* chooseRaceCar();
+  void loadEngine(Vehicle& v, int N);
+  void showFittedParts(Vehicle& v, int N);
+  void applyCamber(vehicle::VehicleController& c, int N);
+  void applySuspension(vehicle::VehicleController& c, int N);
+  void applyWheelSets(vehicle::VehicleController& c, int N);
   void applyPaint(Vehicle& v, int N);
   void endOfRun(bool knocker);
   void showResults(bool knocker);

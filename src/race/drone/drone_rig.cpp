@@ -194,14 +194,7 @@ void addDroneAutomation(engine::Registry& reg, LevelManager& L, SceneObject& dro
   reg.addField("DroneControlC.Ly", [dc] { return fmt::general(dc->Ly); });
 }
 
-}  // namespace
-
-DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
-  physics::PhysicsWorld::of(scene);
-  DroneRig rig;
-  SceneObject& drone = buildBody(scene);
-  rig.drone = &drone;
-
+SceneObject& addDroneCamera(engine::Scene& scene, SceneObject& drone) {
   SceneObject& camObject = scene.create("DroneCamera", &drone);
   auto& cam = camObject.addComponent<engine::Camera>();
   cam.fieldOfView = 70;
@@ -209,83 +202,107 @@ DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, 
   cam.depth = 5;  // over the chase camera while the drone flies
   camObject.addComponent<engine::DepthOfField>().focusDistance = 6;
   camObject.addComponent<AutoDOF>();
+  return camObject;
+}
+
+// The camera's tilt: its label and its slider, under the NOSE / CHASE buttons.
+SceneObject& addTilt(engine::Scene& scene, SceneObject& flying, DroneControlC& control) {
+  DroneControlC* dc = &control;
+  SceneObject& tiltLabel = widget(scene, "TiltLabel", &flying, {0, 0}, {200, 150}, {340, 40});
+  auto& tl = tiltLabel.addComponent<engine::Text>("CAMERA TILT  (Q / E)");
+  tl.fontSize = 28;
+  // Over the sky the label needs a backing to read.
+  auto& labelBack = tiltLabel.addComponent<engine::RectPanel>();
+  labelBack.color = {0.03f, 0.03f, 0.05f, 0.45f};
+  labelBack.cornerRadius = 12;
+  SceneObject& tilt = widget(scene, "Tilt", &flying, {0, 0}, {200, 200}, {340, 56});
+  auto& track = tilt.addComponent<engine::RectPanel>();
+  track.color = {0.05f, 0.06f, 0.08f, 0.45f};
+  track.cornerRadius = 28;
+  auto& tiltSlider = tilt.addComponent<engine::Slider>();
+  tiltSlider.minValue = 0;
+  tiltSlider.maxValue = DroneControlC::kMaxPitch;
+  tiltSlider.setValue(dc->CameraPitch);
+  tiltSlider.addBinding("DroneControlC.SetCameraPitch", [dc](float v) { dc->SetCameraPitch(v); });
+  return tilt;
+}
+
+// The sticks' drags, for scripts that fly the drone as a finger would.
+void addStickAutomation(engine::Registry& reg, DroneCanvasC& left, DroneCanvasC& right) {
+  reg.addObject("DroneControlC.LButton", left.object());
+  reg.addObject("DroneControlC.RButton", right.object());
+  for (DroneCanvasC* c : {&left, &right}) {
+    const std::string n = std::string("DroneCanvasC.") + (c->RL ? "Right" : "Left");
+    auto* drag = c->object().getComponent<DroneStickDrag>();
+    reg.addOperation(n + ".Drag", [drag](const engine::Args& a) {
+      drag->dragTo({a.floatAt(0), -a.floatAt(1)});
+    });
+    reg.addOperation(n + ".endDrag", [drag](const engine::Args&) { drag->release(); });
+  }
+}
+
+// The DRONE button, and while it flies: CAR, the camera's buttons, its tilt and the sticks.
+SceneObject& buildDroneScreen(engine::Scene& scene, LevelManager& L, SceneObject& canvas,
+                              ZVK_Camera* chase, SceneObject& drone, DroneControlC& control) {
+  engine::Registry& reg = scene.registry();
+  SceneObject* d = &drone;
+  DroneControlC* dc = &control;
+  SceneObject& screen = widget(scene, "DroneScreen", &canvas, {0.5f, 0.5f}, {}, {1920, 1080});
+  screen.getComponent<engine::UiRect>()->stretch();
+  SceneObject& launch = button(scene, "DroneButton", &screen, {1, 0}, {-525, 70}, {150, 100},
+                               "DRONE", "LevelManager.DroneOn", [&L, d] { DroneOn(L, d); });
+  SceneObject& flying = widget(scene, "DroneControls", &screen, {0.5f, 0.5f}, {}, {1920, 1080});
+  flying.getComponent<engine::UiRect>()->stretch();
+  SceneObject& back = button(scene, "CarButton", &flying, {1, 0}, {-525, 70}, {150, 100}, "CAR",
+                             "LevelManager.DroneOff", [&L, d] { DroneOff(L, d); });
+  // The camera's buttons and its tilt sit at the top left, clear of the timer in the middle.
+  SceneObject& cam1 = button(scene, "Cam1", &flying, {0, 0}, {110, 70}, {160, 100}, "NOSE",
+                             "DroneControlC.ChangeCam1", [dc] { dc->ChangeCam1(); });
+  SceneObject& cam2 = button(scene, "Cam2", &flying, {0, 0}, {290, 70}, {160, 100}, "CHASE",
+                             "DroneControlC.ChangeCam2", [dc] { dc->ChangeCam2(); });
+  SceneObject& tilt = addTilt(scene, flying, control);
+  SceneObject& sticks = widget(scene, "DroneSticks", &flying, {0.5f, 0.5f}, {}, {1920, 1080});
+  sticks.getComponent<engine::UiRect>()->stretch();
+  DroneCanvasC& left = stick(scene, "LeftStick", &sticks, {0, 1}, {260, -240}, false, drone);
+  DroneCanvasC& right = stick(scene, "RightStick", &sticks, {1, 1}, {-260, -240}, true, drone);
+  control.LButton = &left.object();
+  control.RButton = &right.object();
+  flying.setActive(false);
+
+  auto& follower = screen.addComponent<DroneScreen>();
+  follower.tilt = tilt.getComponent<engine::Slider>();
+  follower.level = &L;
+  follower.control = &control;
+  follower.chase = chase;
+  follower.launch = &launch;
+  follower.flying = &flying;
+  follower.sticks = &sticks;
+
+  reg.addObject("Race.DroneButton", launch);
+  reg.addObject("Race.Drone.CarButton", back);
+  reg.addObject("Race.Drone.Cam1", cam1);
+  reg.addObject("Race.Drone.Cam2", cam2);
+  reg.addObject("Race.Drone.Tilt", tilt);
+  addStickAutomation(reg, left, right);
+  return screen;
+}
+
+}  // namespace
+
+DroneRig buildDrone(engine::Scene& scene, LevelManager& L, SceneObject* canvas, ZVK_Camera* chase) {
+  physics::PhysicsWorld::of(scene);
+  DroneRig rig;
+  SceneObject& drone = buildBody(scene);
+  rig.drone = &drone;
+  SceneObject& camObject = addDroneCamera(scene, drone);
 
   auto& control = drone.addComponent<DroneControlC>();
   control.Drone = drone.getComponent<physics::RigidBody>();
   control.Cam = &camObject.transform();
   rig.control = &control;
+  addDroneAutomation(scene.registry(), L, drone, control);
 
-  engine::Registry& reg = scene.registry();
-  SceneObject* d = &drone;
-  DroneControlC* dc = &control;
-  addDroneAutomation(reg, L, drone, control);
-
-  if (canvas) {
-    engine::Slider* tiltControl = nullptr;
-    SceneObject& screen = widget(scene, "DroneScreen", canvas, {0.5f, 0.5f}, {}, {1920, 1080});
-    screen.getComponent<engine::UiRect>()->stretch();
-    rig.screen = &screen;
-    SceneObject& launch = button(scene, "DroneButton", &screen, {1, 0}, {-525, 70}, {150, 100},
-                                 "DRONE", "LevelManager.DroneOn", [&L, d] { DroneOn(L, d); });
-    SceneObject& flying = widget(scene, "DroneControls", &screen, {0.5f, 0.5f}, {}, {1920, 1080});
-    flying.getComponent<engine::UiRect>()->stretch();
-    SceneObject& back = button(scene, "CarButton", &flying, {1, 0}, {-525, 70}, {150, 100}, "CAR",
-                               "LevelManager.DroneOff", [&L, d] { DroneOff(L, d); });
-    // The camera's buttons and its tilt sit at the top left, clear of the timer in the middle.
-    SceneObject& cam1 = button(scene, "Cam1", &flying, {0, 0}, {110, 70}, {160, 100}, "NOSE",
-                               "DroneControlC.ChangeCam1", [dc] { dc->ChangeCam1(); });
-    SceneObject& cam2 = button(scene, "Cam2", &flying, {0, 0}, {290, 70}, {160, 100}, "CHASE",
-                               "DroneControlC.ChangeCam2", [dc] { dc->ChangeCam2(); });
-    SceneObject& tiltLabel = widget(scene, "TiltLabel", &flying, {0, 0}, {200, 150}, {340, 40});
-    auto& tl = tiltLabel.addComponent<engine::Text>("CAMERA TILT  (Q / E)");
-    tl.fontSize = 28;
-    // Over the sky the label needs a backing to read.
-    auto& labelBack = tiltLabel.addComponent<engine::RectPanel>();
-    labelBack.color = {0.03f, 0.03f, 0.05f, 0.45f};
-    labelBack.cornerRadius = 12;
-    SceneObject& tilt = widget(scene, "Tilt", &flying, {0, 0}, {200, 200}, {340, 56});
-    auto& track = tilt.addComponent<engine::RectPanel>();
-    track.color = {0.05f, 0.06f, 0.08f, 0.45f};
-    track.cornerRadius = 28;
-    auto& tiltSlider = tilt.addComponent<engine::Slider>();
-    tiltSlider.minValue = 0;
-    tiltSlider.maxValue = DroneControlC::kMaxPitch;
-    tiltSlider.setValue(dc->CameraPitch);
-    tiltSlider.addBinding("DroneControlC.SetCameraPitch", [dc](float v) { dc->SetCameraPitch(v); });
-    tiltControl = &tiltSlider;
-    SceneObject& sticks = widget(scene, "DroneSticks", &flying, {0.5f, 0.5f}, {}, {1920, 1080});
-    sticks.getComponent<engine::UiRect>()->stretch();
-    DroneCanvasC& left = stick(scene, "LeftStick", &sticks, {0, 1}, {260, -240}, false, drone);
-    DroneCanvasC& right = stick(scene, "RightStick", &sticks, {1, 1}, {-260, -240}, true, drone);
-    control.LButton = &left.object();
-    control.RButton = &right.object();
-    flying.setActive(false);
-
-    auto& follower = screen.addComponent<DroneScreen>();
-    follower.tilt = tiltControl;
-    follower.level = &L;
-    follower.control = &control;
-    follower.chase = chase;
-    follower.launch = &launch;
-    follower.flying = &flying;
-    follower.sticks = &sticks;
-
-    reg.addObject("Race.DroneButton", launch);
-    reg.addObject("Race.Drone.CarButton", back);
-    reg.addObject("Race.Drone.Cam1", cam1);
-    reg.addObject("Race.Drone.Cam2", cam2);
-    reg.addObject("Race.Drone.Tilt", tilt);
-    reg.addObject("DroneControlC.LButton", left.object());
-    reg.addObject("DroneControlC.RButton", right.object());
-    for (DroneCanvasC* c : {&left, &right}) {
-      const std::string n = std::string("DroneCanvasC.") + (c->RL ? "Right" : "Left");
-      auto* drag = c->object().getComponent<DroneStickDrag>();
-      reg.addOperation(n + ".Drag", [drag](const engine::Args& a) {
-        drag->dragTo({a.floatAt(0), -a.floatAt(1)});
-      });
-      reg.addOperation(n + ".endDrag", [drag](const engine::Args&) { drag->release(); });
-    }
-  }
+  if (canvas) rig.screen = &buildDroneScreen(scene, L, *canvas, chase, drone, control);
   // The drone waits hidden until it is launched.
   drone.setActive(false);
   return rig;
