@@ -65,7 +65,14 @@ bool readInt(Tokens& in, int32_t& out, std::string& error) {
     out = static_cast<int32_t>(t.number);
     return true;
   }
-  error = t.kind == Tok::Float ? ": expected an integer, not a fraction" : ": expected an integer";
+  const bool whole =
+      t.kind == Tok::Float && std::isfinite(t.number) && std::trunc(t.number) == t.number;
+  if (whole && (t.number < std::numeric_limits<int32_t>::min() ||
+                t.number > std::numeric_limits<int32_t>::max()))
+    error = ": out of 32-bit range";
+  else
+    error =
+        t.kind == Tok::Float ? ": expected an integer, not a fraction" : ": expected an integer";
   return false;
 }
 
