@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "app/quit_signal.h"
 #include "frontend/window_app.h"
+#include "platform/core/log.h"
 
 namespace cs::app {
 
@@ -21,7 +23,11 @@ int runWindowed(Game& game) {
     fo.vsync = false;
     fo.audio = false;
   }
-  return frontend::runWindowed(game.engine(), fo, std::cerr);
+  // SIGTERM or SIGINT ends the windowed game by its quit path, which saves.
+  fo.stopRequested = quitSignalled;
+  const int status = frontend::runWindowed(game.engine(), fo, std::cerr);
+  if (quitSignalled()) log::info("Stopped by signal ", quitSignalNumber());
+  return status;
 }
 
 int runScriptInWindow(Game& game, const std::function<int()>& script) {

@@ -1,6 +1,7 @@
 #pragma once
 // How the window is opened and what the run does with it.
 
+#include <functional>
 #include <string>
 
 namespace cs::frontend {
@@ -18,6 +19,8 @@ struct FrontendOptions {
   int screenshotFrames = 1;
   // Fixed frame time instead of the clock (screenshots and tests draw the same frames each run).
   float fixedFrameTime = 0;
+  // Asked every frame; true ends the run as a quit does (the OS asking the program to stop).
+  std::function<bool()> stopRequested;
 };
 
 }  // namespace cs::frontend

@@ -127,7 +127,7 @@ int runWindowed(engine::Engine& engine, const FrontendOptions& options, std::ost
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::string why;
-  while (engine.running()) {
+  while (engine.running() && !(options.stopRequested && options.stopRequested())) {
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
