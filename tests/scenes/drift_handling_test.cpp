@@ -17,6 +17,7 @@ struct HoldCase {
   // Through the longest bend and the next one the other way: the one drift the HUD counts,
   // at least `holdSeconds` long and at 20-50 degrees most of it.
   bool link = false;
+  float maxOffLine = 0;  // metres; 0: not asserted
 };
 
 std::string describe(const HoldCase& h) {
@@ -45,11 +46,12 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
       {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
       // The longest bends last 8-9 s at drift speed on some courses: the pad's 10 s is the
-      // bend and the one it links into.
-      {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true},
-      {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true},
-      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true},
-      {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true},
+      // bend and the one it links into. With the assist the trailed brake keeps it on the
+      // road; without it the pad runs wide (17-38 m on flat ground), so only the hold counts.
+      {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
+      {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 20},
+      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
+      {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
       {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
       {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
@@ -70,6 +72,9 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       EXPECT_GE(r.stats.linkedSeconds, h.holdSeconds) << describe(h);
       EXPECT_GE(r.stats.linkedBandShare, 0.75f) << describe(h);
       EXPECT_GE(r.stats.transitions, 1) << describe(h);
+      if (h.maxOffLine > 0) {
+        EXPECT_LE(r.stats.farthest, h.maxOffLine) << describe(h);
+      }
     } else {
       EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
     }

@@ -113,6 +113,14 @@ class DriftDriver {
   float pathGain = 20;
   float unassistedPathGain = 80;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
+  // A pad has two triggers: with the assist on, past the speed the bend's arc can be drifted at
+  // (its sideways grip, m/s², and never over the entry speed) the pad player trails the brake
+  // against the throttle, this much per km/h over, so the slide keeps its angle and the car
+  // its line. Without the assist the brake unsettles the slide (it spun or ran off wider in
+  // the handling report), so there the player only eases the throttle.
+  float padArcGrip = 6;
+  float padTrailBrake = 0.05f;
+  float padTrailBrakeMost = 0.3f;
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -178,6 +186,12 @@ class DriftDriver {
 
   const Bend* bend() const { return next_ < bends_.size() ? &bends_[next_] : nullptr; }
 
+  // The pad player's drift speed in bend `b`, km/h.
+  float padArcKmh(const Bend& b) const {
+    float radius = b.length() / std::max(b.turn * kDeg2Rad, 1e-3f);
+    return std::min(entryKmh, std::sqrt(padArcGrip * radius) * 3.6f);
+  }
+
   Command decide(const Seen& s, float rate, float dt) {
     Command c;
     phaseTime_ += dt;
@@ -239,6 +253,10 @@ class DriftDriver {
         // Not so fast that the bend's arc is out of reach.
         float fast = s.kmh - (entryKmh + driftSpeedMargin);
         if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
+        if (kind == InputKind::Gamepad && assist && b) {
+          float over = s.kmh - padArcKmh(*b);
+          if (over > 0) c.brake = std::min(padTrailBrakeMost, padTrailBrake * over);
+        }
         if (a < -8) {
           // The slide went the wrong way: lift and steer in, it swings back.
           c.steer = -sigma_;
