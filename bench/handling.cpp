@@ -2,7 +2,8 @@
 // reaction, whole keys) kicks the car into the longest bend of four courses with the
 // handbrake and holds the drift. Prints how long the drift was held at 20-50 degrees, the
 // widest angle, whether the car spun and the widest snap the other way after it; then the
-// same for linking two bends, a pad player with and without the assist, and the AI driver.
+// same for linking two bends, a pad player with and without the assist (with the one drift the
+// HUD counts through the longest bend and the next), and the AI driver.
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,12 @@ void report(bool link) {
   }
 }
 
-// The same runs on the pad, with the assist and without it (catalog car 0).
+// The pad, with the assist and without it (catalog car 0): the longest bend alone, and the
+// drift the HUD counts through that bend and the next one it links into by a transition.
 void padReport() {
-  std::printf("gamepad, longest bend, handbrake entry (catalog car 0)\n");
-  std::printf("%6s %6s %8s %8s %8s %6s\n", "course", "km/h", "assist", "held s", "max deg", "spun");
+  std::printf("gamepad, handbrake entry (catalog car 0): longest bend; linked into the next\n");
+  std::printf("%6s %6s %8s %8s %8s %8s %8s %6s %8s %6s\n", "course", "km/h", "assist", "held s",
+              "linked s", "in band", "max deg", "links", "off m", "spun");
   for (int course : kCourses) {
     for (bool assist : {true, false}) {
       for (float kmh : {60.0f, 80.0f}) {
@@ -59,9 +62,13 @@ void padReport() {
         c.entryKmh = kmh;
         c.kind = testing::InputKind::Gamepad;
         c.assist = assist;
-        testing::DriftRun r = testing::runDrift(c);
-        std::printf("%6d %6.0f %8s %8.2f %8.1f %6s\n", course, kmh, assist ? "on" : "off",
-                    r.stats.heldSeconds, r.stats.maxAngle, r.stats.spun ? "yes" : "no");
+        testing::DriftRun one = testing::runDrift(c);
+        c.link = true;
+        testing::DriftRun two = testing::runDrift(c);
+        std::printf("%6d %6.0f %8s %8.2f %8.2f %7.0f%% %8.1f %6d %8.1f %6s\n", course, kmh,
+                    assist ? "on" : "off", one.stats.heldSeconds, two.stats.linkedSeconds,
+                    two.stats.linkedBandShare * 100, two.stats.maxAngle, two.stats.transitions,
+                    two.stats.farthest, one.stats.spun || two.stats.spun ? "yes" : "no");
       }
     }
   }
@@ -147,9 +154,9 @@ int main(int argc, char** argv) {
     }
     c.trace = stdout;
     testing::DriftRun r = testing::runDrift(c);
-    std::printf("held %.2f max %.1f spun %d links %d off %.1f bend %.1f s\n", r.stats.heldSeconds,
-                r.stats.maxAngle, r.stats.spun ? 1 : 0, r.stats.transitions, r.stats.farthest,
-                r.bendSeconds);
+    std::printf("held %.2f max %.1f spun %d links %d off %.1f bend %.1f s linked %.2f band %.2f\n",
+                r.stats.heldSeconds, r.stats.maxAngle, r.stats.spun ? 1 : 0, r.stats.transitions,
+                r.stats.farthest, r.bendSeconds, r.stats.linkedSeconds, r.stats.linkedBandShare);
     return 0;
   }
   bends();

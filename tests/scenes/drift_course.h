@@ -35,26 +35,21 @@ struct DriftCase {
   std::FILE* trace = nullptr;  // a line per step: time, angle, speed, gear, inputs, off line
 };
 
-// The course's longest bend, or with `link` the longest pair of opposite bends in a row.
+// The course's longest bend, or with `link` that bend and the next one the other way it links
+// into (kinks of a few degrees between them are part of the transition).
 inline std::vector<Bend> chosenBends(const std::vector<Bend>& all, bool link) {
   std::vector<Bend> out;
   if (all.empty()) return out;
-  if (!link) {
-    out.push_back(*std::max_element(all.begin(), all.end(), [](const Bend& a, const Bend& b) {
-      return a.length() < b.length();
-    }));
-    return out;
+  auto longest = std::max_element(
+      all.begin(), all.end(), [](const Bend& a, const Bend& b) { return a.length() < b.length(); });
+  out.push_back(*longest);
+  if (!link) return out;
+  for (auto next = longest + 1; next != all.end() && next->from - longest->to <= kLinkGap; ++next) {
+    if (next->turn < 10) continue;
+    if (next->sign != longest->sign) out.push_back(*next);
+    break;
   }
-  float best = -1;
-  for (size_t i = 0; i + 1 < all.size(); ++i) {
-    const Bend &a = all[i], &b = all[i + 1];
-    if (a.sign == b.sign || b.from - a.to > 30) continue;
-    float score = std::min(a.turn, b.turn);
-    if (score > best) {
-      best = score;
-      out = {a, b};
-    }
-  }
+  if (out.size() < 2) out.clear();
   return out;
 }
 
@@ -134,7 +129,7 @@ inline DriftRun runDrift(const DriftCase& c) {
     along += ds;
     pos = now;
     bool inside = along >= out.bends.front().from && along <= out.bends.back().to;
-    meter.sample(car, inside ? now.lateral : 0, t.dt);
+    meter.sample(car, inside ? now.lateral : 0, t.dt, inside);
     if (c.trace) {
       std::fprintf(c.trace,
                    "%6.2f a %6.1f kmh %5.1f g %d thr %.2f/%.2f st %5.2f/%5.2f hb %.0f lat %5.1f d "

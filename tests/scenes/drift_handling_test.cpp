@@ -14,16 +14,21 @@ struct HoldCase {
   bool assist;
   DriftStart start;
   float holdSeconds;  // at least this long at 20-50 degrees
+  // Through the longest bend and the next one the other way: the one drift the HUD counts,
+  // at least `holdSeconds` long and at 20-50 degrees most of it.
+  bool link = false;
+  float maxOffLine = 0;  // metres; 0: not asserted
 };
 
 std::string describe(const HoldCase& h) {
   return std::string("course ") + std::to_string(h.course) + " " + std::to_string(int(h.kmh)) +
          " km/h " + inputKindName(h.kind) + (h.assist ? " assist" : " no assist") + " " +
-         driftStartName(h.start);
+         driftStartName(h.start) + (h.link ? " linked" : "");
 }
 
 // A player with a 150 ms reaction holds a drift through a course's longest bend without
-// spinning, on whole keys or on a pad, with the assist and (on the pad) without it.
+// spinning, on whole keys or on a pad, with the assist and (on the pad) without it; on the pad
+// the drift runs on through a transition into the next bend as one drift.
 TEST(DriftHandling, PlayersHoldTheLongestBends) {
   // Courses with long bends of every scene's kind: the harbour's container maze and dockside
   // sweepers, the pass's canyon esses and quarry hairpins.
@@ -40,6 +45,17 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6},
       {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
       {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
+      // The longest bends last 8-9 s at drift speed on some courses: the pad's 10 s is the
+      // bend and the one it links into. With the assist the trailed brake keeps it on the
+      // road; without it the pad runs wide (17-38 m on flat ground), so only the hold counts.
+      {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
+      {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 20},
+      {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
+      {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
+      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
+      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;
@@ -48,10 +64,20 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
     c.kind = h.kind;
     c.assist = h.assist;
     c.start = h.start;
+    c.link = h.link;
     DriftRun r = runDrift(c);
-    ASSERT_FALSE(r.bends.empty()) << describe(h);
+    ASSERT_EQ(r.bends.size(), h.link ? 2u : 1u) << describe(h);
     EXPECT_FALSE(r.stats.spun) << describe(h);
-    EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
+    if (h.link) {
+      EXPECT_GE(r.stats.linkedSeconds, h.holdSeconds) << describe(h);
+      EXPECT_GE(r.stats.linkedBandShare, 0.75f) << describe(h);
+      EXPECT_GE(r.stats.transitions, 1) << describe(h);
+      if (h.maxOffLine > 0) {
+        EXPECT_LE(r.stats.farthest, h.maxOffLine) << describe(h);
+      }
+    } else {
+      EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
+    }
     EXPECT_GE(r.stats.maxAngle, 25.0f) << describe(h);
     EXPECT_LE(r.stats.maxAngle, 55.0f) << describe(h);
   }

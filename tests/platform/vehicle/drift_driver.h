@@ -87,6 +87,9 @@ inline std::vector<Bend> bendsOf(const vehicle::RacingLine& line, float minCurva
   return out;
 }
 
+// The widest straight (metres) between two bends the other way that a drift swings across.
+constexpr float kLinkGap = 60;
+
 // What the player reads off the screen at one step.
 struct Seen {
   float angle = 0;  // drift angle, degrees, positive moving right of the heading
@@ -110,6 +113,14 @@ class DriftDriver {
   float pathGain = 20;
   float unassistedPathGain = 80;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
+  // A pad has two triggers: with the assist on, past the speed the bend's arc can be drifted at
+  // (its sideways grip, m/s², and never over the entry speed) the pad player trails the brake
+  // against the throttle, this much per km/h over, so the slide keeps its angle and the car
+  // its line. Without the assist the brake unsettles the slide (it spun or ran off wider in
+  // the handling report), so there the player only eases the throttle.
+  float padArcGrip = 6;
+  float padTrailBrake = 0.05f;
+  float padTrailBrakeMost = 0.3f;
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -175,6 +186,12 @@ class DriftDriver {
 
   const Bend* bend() const { return next_ < bends_.size() ? &bends_[next_] : nullptr; }
 
+  // The pad player's drift speed in bend `b`, km/h.
+  float padArcKmh(const Bend& b) const {
+    float radius = b.length() / std::max(b.turn * kDeg2Rad, 1e-3f);
+    return std::min(entryKmh, std::sqrt(padArcGrip * radius) * 3.6f);
+  }
+
   Command decide(const Seen& s, float rate, float dt) {
     Command c;
     phaseTime_ += dt;
@@ -236,6 +253,10 @@ class DriftDriver {
         // Not so fast that the bend's arc is out of reach.
         float fast = s.kmh - (entryKmh + driftSpeedMargin);
         if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
+        if (kind == InputKind::Gamepad && assist && b) {
+          float over = s.kmh - padArcKmh(*b);
+          if (over > 0) c.brake = std::min(padTrailBrakeMost, padTrailBrake * over);
+        }
         if (a < -8) {
           // The slide went the wrong way: lift and steer in, it swings back.
           c.steer = -sigma_;
@@ -244,7 +265,7 @@ class DriftDriver {
         if (b && s.along >= b->to - ms * 0.35f) {
           const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
           ++next_;
-          if (after && after->sign != b->sign && after->from - b->to < 35) {
+          if (after && after->sign != b->sign && after->from - b->to <= kLinkGap) {
             sigma_ = -sigma_;
             enter(Phase::Swing);
           } else {
@@ -330,12 +351,17 @@ struct DriftStats {
   float farthest = 0;   // metres off the line
   float snapAngle = 0;  // widest angle the wrong way within 1.5 s after a drift ended
   float minUp = 1;      // lowest the car's up axis came to vertical (1 upright, 0 on its side)
+  // The longest drift as the HUD scores it (from its first drifting step until a second out of
+  // a drift banks it, so a transition links two bends into one), counted only inside the chosen
+  // bends: neither the run-up nor a slide on the straight after them adds to it.
+  float linkedSeconds = 0;
+  float linkedBandShare = 0;  // of those seconds, the share at 20-50 degrees
 };
 
 class DriftMeter {
  public:
   float bandLo = 20, bandHi = 50;
-  void sample(const vehicle::VehicleController& car, float lateral, float dt) {
+  void sample(const vehicle::VehicleController& car, float lateral, float dt, bool inBends = true) {
     float a = car.driftAngleDegrees;
     float abs = std::fabs(a);
     s.maxAngle = std::max(s.maxAngle, abs);
@@ -345,6 +371,7 @@ class DriftMeter {
     bool inBand = car.isDrifting && abs >= bandLo && abs <= bandHi;
     run_ = inBand ? run_ + dt : 0;
     s.heldSeconds = std::max(s.heldSeconds, run_);
+    linked(car.isDrifting && car.direction == 1, inBand, inBends, dt);
     // A transition: a drift one way followed within a second by a drift the other way.
     if (car.isDrifting && abs > 12) {
       float side = a > 0 ? 1.0f : -1.0f;
@@ -361,6 +388,29 @@ class DriftMeter {
   DriftStats s;
 
  private:
+  void linked(bool drifting, bool inBand, bool inBends, float dt) {
+    if (!drifting && (!open_ || (out_ += dt) > 1.0f)) {
+      open_ = false;
+      return;
+    }
+    if (!open_) {
+      open_ = true;
+      span_ = band_ = 0;
+    }
+    if (inBends) {
+      span_ += dt;
+      if (inBand) band_ += dt;
+    }
+    if (!drifting) return;
+    out_ = 0;
+    // Up to this drifting step, the gap before it included.
+    if (span_ > s.linkedSeconds) {
+      s.linkedSeconds = span_;
+      s.linkedBandShare = band_ / span_;
+    }
+  }
+  bool open_ = false;
+  float out_ = 0, span_ = 0, band_ = 0;
   float run_ = 0;
   float lastSide_ = 0;
   float sinceDrift_ = 10;
