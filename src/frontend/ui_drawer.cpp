@@ -101,8 +101,16 @@ std::vector<std::string_view> wrapLines(ImFont* font, float size, std::string_vi
 void drawText(const Ctx& c, UiTheme& theme, const engine::Rect& r, const std::string& text,
               Color color, float fontSize, engine::TextAlign align, bool bold) {
   if (text.empty() || color.a <= 0) return;
-  const float px = std::max(fontSize * c.scale, 6.0f);
+  float px = std::max(fontSize * c.scale, 6.0f);
   ImFont* font = theme.font(px, bold);
+  // A single word is never broken over two lines: one too wide (a long balance) is drawn smaller.
+  if (text.find_first_of(" \n") == std::string::npos && r.width > 0) {
+    const float w = font->CalcTextSizeA(px, 1e9f, 0, text.data(), text.data() + text.size()).x;
+    if (w > r.width) {
+      px = std::max(px * r.width / w, 6.0f);
+      font = theme.font(px, bold);
+    }
+  }
   const auto lines = wrapLines(font, px, text, std::max(r.width, px));
   const float lineH = px * 1.15f;
   const float total = lineH * static_cast<float>(lines.size());
@@ -219,7 +227,7 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
       c.dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                     hovered ? theme::kAccent : theme::kBorder, rr, 0, std::max(1.0f, 2 * c.scale));
     }
-    if (isArea && button->visible() && static_cast<engine::ClickArea*>(button)->outlined) {
+    if (button && button->visible() && button->outlined) {
       // The picked swatch: a dark gap, then a bright ring around it.
       const float g = std::max(2.0f, 4 * c.scale), w = std::max(2.0f, 4 * c.scale);
       c.dl->AddRect(ImVec2(r.x - g, r.y - g), ImVec2(r.x + r.width + g, r.y + r.height + g),

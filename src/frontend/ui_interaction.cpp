@@ -86,7 +86,9 @@ void UiInteraction::endEdit(bool keep) {
   engine::InputField* f = focused_;
   focused_ = nullptr;
   if (f && keep) f->setTextAsPlayer(edit_);
+  if (f && !keep) f->typeAsPlayer(beforeEdit_);
   edit_.clear();
+  beforeEdit_.clear();
 }
 
 void UiInteraction::dragSlider(const UiLayout& layout, Vec2 p) {
@@ -152,6 +154,7 @@ int UiInteraction::update(engine::Scene& scene, engine::Input& input, const UiLa
         if (focused_ != f) {
           focused_ = f;
           edit_ = f->text();
+          beforeEdit_ = edit_;
         }
         ++clicks;
       }
@@ -170,6 +173,8 @@ int UiInteraction::update(engine::Scene& scene, engine::Input& input, const UiLa
       i += len;
     }
     if (input.getKeyDown(engine::Key::Backspace)) popUtf8(edit_);
+    // Each keystroke reaches the field at once, so what is shown beside it follows the typing.
+    if (edit_ != focused_->text()) focused_->typeAsPlayer(edit_);
     if (input.getKeyDown(engine::Key::Return) || input.getKeyDown(engine::Key::Tab)) {
       endEdit(true);
     } else if (input.getKeyDown(engine::Key::Escape)) {

@@ -45,6 +45,7 @@ class UiInteraction {
   engine::SceneObject* pressed_ = nullptr;
   engine::InputField* focused_ = nullptr;
   std::string edit_;
+  std::string beforeEdit_;  // the field's text when it took the focus: Escape puts it back
   bool caretOn_ = false;
   bool wasDown_ = false;
   bool overUi_ = false;

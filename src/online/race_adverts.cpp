@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "profile/wallet.h"
 
 namespace cs {
 
@@ -46,7 +47,8 @@ void RaceAdverts::AdCallbackhandler(ads::AdResult result) {
   }
   doubled_ = true;
   *target_.CoinsMultiply = 2;
-  *target_.CoinsPlus *= 2;
+  // A reward at the top of the range stays there rather than wrapping.
+  *target_.CoinsPlus = saturatedSum(*target_.CoinsPlus, *target_.CoinsPlus);
   if (engine::Text* label = target_.CoinsText ? *target_.CoinsText : nullptr) {
     label->text = "+$" + std::to_string(*target_.CoinsPlus);
   }

@@ -9,6 +9,7 @@
 #include "profile/menu.h"
 #include "profile/menu_internal.h"
 #include "profile/pref_keys.h"
+#include "profile/refusal.h"
 #include "profile/stage.h"
 
 namespace cs {
@@ -37,7 +38,8 @@ void Menu::BuyCar() {
       checkedIndex(currentVehicleNumber, int(vehicleSetting.size()), "shop catalog position");
   int price = vehicleSetting[size_t(position)].price;
   if (!wallet.canPay(price) || !garage_.hasFreeSlot()) {
-    stage::show(menuGUI.DonatePanel, true);
+    refusal::show(menuGUI, garage_.hasFreeSlot() ? refusal::tooFewCoins(price, wallet.coins())
+                                                 : std::string(refusal::kNoFreeSlot));
   } else {
     wallet.spendCoins(price);
     garage_.buy(prefs(), vehicleSetting, position);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/vehicle/racing_line.h"
 #include "race/tandem_score.h"
 
 namespace cs::engine {
@@ -32,10 +33,12 @@ inline constexpr const char* kTandemFirstRunKey = "TandemRun1";
 
 enum class TandemRole { Chase = 0, Lead = 1 };
 
-// The AI's pace and slide for a stored difficulty (0 easy .. 2 hard).
+// The AI's pace and slide for a stored difficulty (0 easy .. 2 hard). Leading, it takes the bends
+// below the grip a chaser can use (the AI driver's own 7.5 m/s²), so a chaser can close in.
 struct TandemPace {
   float cruiseKmh;
   float driftAngle;
+  float bendGrip;  // m/s² sideways the leader takes the bends at
 };
 TandemPace tandemPace(int difficulty);
 
@@ -44,6 +47,7 @@ class TandemRun : public engine::Component {
   LevelManager* level = nullptr;
   vehicle::VehicleController* other = nullptr;   // the AI car
   engine::Text* hud = nullptr;                   // live bonus
+  engine::SceneObject* hudBox = nullptr;         // its backing, shown with it
   engine::Text* resultLine = nullptr;            // on the results
   engine::SceneObject* nextRunButton = nullptr;  // after the first run
   TandemRole role = TandemRole::Chase;
@@ -53,6 +57,8 @@ class TandemRun : public engine::Component {
   // Where the chaser is seen from the leader now (gap along, offset across), for the HUD and
   // scripts.
   TandemState state() const { return state_; }
+  // Metres the chaser is behind the leader along the course (what the AI chaser holds).
+  float courseGap() const { return courseGap_; }
 
   void onCreate() override;
   void onFirstFrame() override;
@@ -63,9 +69,14 @@ class TandemRun : public engine::Component {
 
  private:
   void place();
+  void follow(vehicle::VehicleController& leader, vehicle::VehicleController& chaser);
   void finish();
   float bonus_ = 0;
   TandemState state_;
+  vehicle::RacingLine course_;
+  vehicle::LinePosition leaderAt_, chaserAt_;
+  bool located_ = false;
+  float courseGap_ = 0;
   bool placed_ = false;
   bool finished_ = false;
 };

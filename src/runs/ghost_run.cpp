@@ -108,12 +108,14 @@ bool readBody(Reader& r, GhostRun& run, std::string* why) {
   for (auto& in : run.inputs) {
     uint8_t gears;
     if (!r.f32(in.throttle) || !r.f32(in.brake) || !r.f32(in.steer) || !r.f32(in.handbrake) ||
-        !r.u8(gears) || gears > 15)
+        !r.u8(gears) || gears > 63)
       return fail(why, "bad input");
     in.gearUp = gears & 1;
     in.gearDown = gears & 2;
     in.playerHands = gears & 4;
     in.holdsSlides = gears & 8;
+    in.steerAnalog = gears & 16;
+    in.throttleAnalog = gears & 32;
   }
   if (!r.count(n, GhostRun::kMaxFrames, 4)) return fail(why, "bad frame count");
   run.frameSeconds.resize(n);
@@ -155,7 +157,8 @@ std::vector<uint8_t> encodeGhostRun(const GhostRun& run) {
     w.f32(in.steer);
     w.f32(in.handbrake);
     w.u8(static_cast<uint8_t>((in.gearUp ? 1 : 0) | (in.gearDown ? 2 : 0) |
-                              (in.playerHands ? 4 : 0) | (in.holdsSlides ? 8 : 0)));
+                              (in.playerHands ? 4 : 0) | (in.holdsSlides ? 8 : 0) |
+                              (in.steerAnalog ? 16 : 0) | (in.throttleAnalog ? 32 : 0)));
   }
   w.u32(static_cast<uint32_t>(run.frameSeconds.size()));
   for (float f : run.frameSeconds) w.f32(f);

@@ -27,6 +27,9 @@ struct GhostInput {
   bool playerHands = true;
   // Whether the slide hold steadied it whatever the setting (the AI driver).
   bool holdsSlides = false;
+  // Whether the steering and the throttle came from a stick (followed as they are, not ramped).
+  bool steerAnalog = false;
+  bool throttleAnalog = false;
   bool operator==(const GhostInput&) const = default;
 };
 

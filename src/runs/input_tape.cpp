@@ -3,8 +3,8 @@
 namespace cs::runs {
 
 GhostInput toGhostInput(const vehicle::VehicleInput& in, bool playerHands, bool holdsSlides) {
-  return {in.throttle, in.brake,    in.steer,    in.handbrake,
-          in.gearUp,   in.gearDown, playerHands, holdsSlides};
+  return {in.throttle, in.brake,    in.steer,    in.handbrake,   in.gearUp,
+          in.gearDown, playerHands, holdsSlides, in.steerAnalog, in.throttleAnalog};
 }
 
 vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
@@ -15,6 +15,8 @@ vehicle::VehicleInput toVehicleInput(const GhostInput& in) {
   out.handbrake = in.handbrake;
   out.gearUp = in.gearUp;
   out.gearDown = in.gearDown;
+  out.steerAnalog = in.steerAnalog;
+  out.throttleAnalog = in.throttleAnalog;
   return out;
 }
 

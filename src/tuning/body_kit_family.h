@@ -13,6 +13,7 @@
 #include "profile/catalog.h"
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
+#include "profile/refusal.h"
 #include "profile/stage.h"
 #include "tuning/shop_context.h"
 #include "tuning/tuning_internal.h"
@@ -107,7 +108,10 @@ bool buy(ShopContext& c, const BodyKitFamily<Option>& f, std::initializer_list<S
   Option* o = selected(c, f);
   if (!o) return false;
   if (o->Bought || !c.menu.wallet.canPay(o->Price)) {
-    refusePurchase(c.menu);
+    if (o->Bought)
+      refusePurchase(c.menu, refusal::kOwnedAlready);
+    else
+      refuseCoins(c.menu, o->Price);
     return false;
   }
   const int index = c.car.CurrentTunNum[size_t(f.slot)];

@@ -3,6 +3,7 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
+#include "profile/refusal.h"
 #include "tuning/body_kit_family.h"
 #include "tuning/tuning_shop.h"
 
@@ -292,7 +293,7 @@ void TuningShop::ConvertSteer() {
   auto c = tuning::shopOf(menu_);
   if (!c) return;
   if (!menu_.wallet.spendBitcoins(5)) {
-    tuning::refusePurchase(menu_);
+    tuning::refusePurchase(menu_, refusal::tooFewBitcoins(5, menu_.wallet.bitcoins()));
     return;
   }
   VehicleSetting& car = c->car;

@@ -9,6 +9,7 @@
 #include "platform/store/preference_store.h"
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
+#include "profile/refusal.h"
 #include "profile/stage.h"
 #include "tuning/shop_context.h"
 #include "tuning/tuning_internal.h"
@@ -44,7 +45,10 @@ void TuningShop::BuyNewColor(SceneObject* BuyBtn) {
   if (!c) return;
   Color onCar = stage::mainColor(c->car.Car_Material.get());
   if (!menu_.wallet.canPay(kColorPrice) || tuning::sameColor(c->car.Buyed_Color, onCar)) {
-    tuning::refusePurchase(menu_);
+    if (!menu_.wallet.canPay(kColorPrice))
+      tuning::refuseCoins(menu_, kColorPrice);
+    else
+      tuning::refusePurchase(menu_, refusal::kNothingChanged);
     return;
   }
   store::setColor(c->store, keys::color(c->N), onCar);
@@ -80,7 +84,10 @@ void TuningShop::BuyNewTon(SceneObject* BuyBtn) {
   Color owned = c->store.hasKey(key) ? store::getColor(c->store, key) : menu_.WindowGlass;
   if (!menu_.wallet.canPay(kTintPrice) || tuning::sameColor(owned, onCar) ||
       tuning::sameColor(store::getColor(c->store, key), onCar)) {
-    tuning::refusePurchase(menu_);
+    if (!menu_.wallet.canPay(kTintPrice))
+      tuning::refuseCoins(menu_, kTintPrice);
+    else
+      tuning::refusePurchase(menu_, refusal::kNothingChanged);
     return;
   }
   store::setColor(c->store, key, onCar);
@@ -163,7 +170,10 @@ void TuningShop::BuyNewVinyl(SceneObject* BuyBtn) {
   const bool bare = index == 0;
   const bool owned = vinylOwned(c->car, c->N, index);
   if (!bare && (owned || !menu_.wallet.canPay(vinyl.Price))) {
-    tuning::refusePurchase(menu_);
+    if (owned)
+      tuning::refusePurchase(menu_, refusal::kOwnedAlready);
+    else
+      tuning::refuseCoins(menu_, vinyl.Price);
     return;
   }
   c->store.setInt(keys::currentsTunInts(kVinylSlot, c->N), index);
@@ -203,7 +213,7 @@ void TuningShop::BuyNewBurnout() {
   auto c = tuning::shopOf(menu_);
   if (!c) return;
   if (!menu_.wallet.canPay(kSmokePrice)) {
-    tuning::refusePurchase(menu_);
+    tuning::refuseCoins(menu_, kSmokePrice);
     return;
   }
   store::setColor(c->store, keys::colorBurnout(c->N), c->car.Burnout_Color);

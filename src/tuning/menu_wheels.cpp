@@ -6,6 +6,7 @@
 #include "profile/menu.h"
 #include "profile/menu_internal.h"
 #include "profile/pref_keys.h"
+#include "profile/refusal.h"
 #include "profile/stage.h"
 #include "tuning/shop_context.h"
 #include "tuning/tuning_internal.h"
@@ -43,7 +44,10 @@ void buyAxleSet(tuning::ShopContext& c, std::vector<Set>& sets, int index, int a
   if (!tuning::inList(index, int(sets.size()), "wheel set")) return;
   Set& set = sets[size_t(index)];
   if (set.Bought || !c.menu.wallet.canPay(set.Price)) {
-    tuning::refusePurchase(c.menu);
+    if (set.Bought)
+      tuning::refusePurchase(c.menu, refusal::kOwnedAlready);
+    else
+      tuning::refuseCoins(c.menu, set.Price);
     return;
   }
   c.store.setInt(keys::currentWheels(axle, c.N), index);
@@ -189,7 +193,10 @@ void TuningShop::BuyNewBrake() {
   auto* set = brakeAt(c->car, index);
   if (!set) return;
   if (set->Bought || !menu_.wallet.canPay(set->Price)) {
-    tuning::refusePurchase(menu_);
+    if (set->Bought)
+      tuning::refusePurchase(menu_, refusal::kOwnedAlready);
+    else
+      tuning::refuseCoins(menu_, set->Price);
     return;
   }
   c->store.setInt(keys::currentsTunInts(kBrakeSlot, c->N), index);

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "profile/menu.h"
+#include "profile/refusal.h"
 #include "profile/stage.h"
 
 namespace cs::tuning {
@@ -17,8 +18,12 @@ bool pay(Menu& menu, int price) {
   return menu.wallet.spendCoins(price);
 }
 
-void refusePurchase(Menu& menu) {
-  stage::show(menu.menuGUI.DonatePanel, true);
+void refusePurchase(Menu& menu, const std::string& why) {
+  refusal::show(menu.menuGUI, why);
+}
+
+void refuseCoins(Menu& menu, long long price) {
+  refusePurchase(menu, refusal::tooFewCoins(price, menu.wallet.coins()));
 }
 
 }  // namespace cs::tuning

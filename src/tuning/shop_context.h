@@ -3,6 +3,7 @@
 // its garage slot N (the number in every per-car key).
 
 #include <optional>
+#include <string>
 
 #include "profile/catalog.h"
 
@@ -28,7 +29,9 @@ std::optional<ShopContext> shopOf(Menu& menu);
 // Pays `price` from the wallet when the balance covers it (the wallet refreshes the label).
 // False (and the balance untouched) otherwise.
 bool pay(Menu& menu, int price);
-// The panel that says a purchase cannot be made.
-void refusePurchase(Menu& menu);
+// The panel that says a purchase cannot be made, and why (see profile/refusal.h).
+void refusePurchase(Menu& menu, const std::string& why);
+// Refused for the balance: the price against what the wallet holds.
+void refuseCoins(Menu& menu, long long price);
 
 }  // namespace cs::tuning

@@ -162,27 +162,34 @@ TEST_F(UiFixture, TypingGoesIntoTheFocusedFieldAndEndsWithReturn) {
   SceneObject& o = widget("F", {100, 100}, {600, 100});
   InputField& f = o.addComponent<InputField>();
   f.characterLimit = 4;
-  std::vector<std::string> ended;
+  std::vector<std::string> ended, changes;
   f.addEndEditBinding("ended", [&](const std::string& t) { ended.push_back(t); });
+  f.addChangeBinding("changed", [&](const std::string& t) { changes.push_back(t); });
   click({150, 150});
   input().addTypedText("abcdef");  // over the limit
   frame({150, 150}, false);
   input().setKey(Key::Backspace, true);
   frame({150, 150}, false);
   input().setKey(Key::Backspace, false);
-  EXPECT_EQ(f.text(), "");  // nothing lands before the edit ends
+  // The typing reaches the field (and what shows its rules) at once; the edit has not ended.
+  EXPECT_EQ(f.text(), "abc");
+  EXPECT_EQ(changes, (std::vector<std::string>{"abcd", "abc"}));
+  EXPECT_TRUE(ended.empty());
   input().setKey(Key::Return, true);
   frame({150, 150}, false);
   input().setKey(Key::Return, false);
   EXPECT_EQ(f.text(), "abc");
   EXPECT_EQ(ended, std::vector<std::string>{"abc"});
 
-  // Escape leaves the old text.
+  // Escape puts back the text the field had before, and ends nothing.
   click({150, 150});
   input().addTypedText("z");
+  frame({150, 150}, false);
+  EXPECT_EQ(f.text(), "abcz");
   input().setKey(Key::Escape, true);
   frame({150, 150}, false);
   EXPECT_EQ(f.text(), "abc");
+  EXPECT_EQ(ended, std::vector<std::string>{"abc"});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The advert flows: the stand-alone button, and the race's double reward and leaving advert.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "online/race_adverts.h"
@@ -128,6 +130,16 @@ TEST(Adverts, AWatchedRewardAdvertDoublesTheResultsOnce) {
   EXPECT_EQ(s.race().CoinsMultiply, 2);
   EXPECT_EQ(s.race().runsStored, 0);
   EXPECT_EQ(s.built, std::vector<int>{3}) << "the reward advert never leaves the race";
+}
+
+TEST(Adverts, ADoubledRewardAtTheTopOfTheRangeStaysThere) {
+  AdScene s;
+  s.race().CoinsPlus = std::numeric_limits<int>::max() - 1;
+  s.adverts.queueResult(AdResult::Finished);
+  s.race().adverts.ShowAd("rewardedVideo");
+  s.frame();
+  EXPECT_EQ(s.race().CoinsPlus, std::numeric_limits<int>::max());
+  EXPECT_EQ(s.label(), "+$2147483647");
 }
 
 TEST(Adverts, TheLeavingAdvertStoresTheRunBeforeTheNextSceneLoads) {

@@ -21,7 +21,7 @@ GhostRun sampleRun() {
   run.stepSeconds = 1.0f / 120;
   for (int i = 0; i < 500; ++i)
     run.inputs.push_back({0.01f * (i % 100), 0, std::sin(i * 0.05f), i % 50 == 0 ? 1.0f : 0.0f,
-                          i == 10, i == 20, i % 3 != 0, i % 7 == 0});
+                          i == 10, i == 20, i % 3 != 0, i % 7 == 0, i % 5 == 0, i % 11 == 0});
   run.checkpointSteps = {100, 220, 480};
   run.score = 12345;
   run.timeSeconds = 61.25f;

@@ -5,8 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "../platform/physics/test_scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wheel_collider.h"
 #include "scenes/content/catalog_content.h"
 #include "scenes/models/car_shapes.h"
+#include "scenes/race/race_cars.h"
 
 namespace cs::scenes::content {
 namespace {
@@ -85,6 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return n;
     });
+
+// A car's handling block reaches the car as the race builds it, before its scene starts.
+TEST(CatalogContent, ACarsHandlingValuesReachTheBuiltCar) {
+  testing::TestScene t;
+  CarContent car = shipped().cars.front();
+  car.handling.frontGrip = 1.1f;
+  car.handling.rearGrip = 0.85f;
+  car.handling.spring = 50000;
+  car.handling.damper = 4100;
+  car.handling.steerLock = 31;
+  auto& built = race::buildRaceCar(t.scene, car, {0, 0.5f, 0}, {});
+  std::vector<vehicle::WheelCollider*> wheels;
+  built.object().getComponentsInChildren<vehicle::WheelCollider>(wheels);
+  ASSERT_EQ(wheels.size(), 4u);
+  for (const vehicle::WheelCollider* w : wheels) {
+    EXPECT_FLOAT_EQ(w->tyre.sidewaysGrip, w->isFront ? 1.1f : 0.85f);
+    EXPECT_FLOAT_EQ(w->spring, 50000);
+    EXPECT_FLOAT_EQ(w->damper, 4100);
+  }
+  EXPECT_FLOAT_EQ(built.steerAngle, 31);
+}
 
 TEST(CatalogContent, UnreadableTextSaysWhy) {
   CatalogContent c;

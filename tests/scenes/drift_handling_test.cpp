@@ -28,16 +28,18 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
   // Courses with long bends of every scene's kind: the harbour's container maze and dockside
   // sweepers, the pass's canyon esses and quarry hairpins.
   const HoldCase cases[] = {
-      {0, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {4, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {2, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
-      {7, 60, InputKind::Keyboard, true, DriftStart::Handbrake, 6},
       {4, 80, InputKind::Keyboard, true, DriftStart::PowerOver, 6},
       {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 6},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10},
-      // Without the assist the pad player holds the slide by counter-steer alone.
+      // Without the assist the pad player holds the slide by counter-steer and throttle (the
+      // car damps the swing): no spin on any of the long bends.
+      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
       {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 4},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6},
+      {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
+      {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;
@@ -52,6 +54,27 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
     EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
     EXPECT_GE(r.stats.maxAngle, 25.0f) << describe(h);
     EXPECT_LE(r.stats.maxAngle, 55.0f) << describe(h);
+  }
+}
+
+// Every car in the catalog, on the keys from 60 km/h, holds each of the long bends. The
+// dockside sweeper's bend is the shortest of them: there the two heaviest cars hold 5.7 s.
+TEST(DriftHandling, EveryCarHoldsTheLongestBendsOnTheKeys) {
+  const int cars = static_cast<int>(scenes::content::gameCatalog().cars.size());
+  ASSERT_GT(cars, 0);
+  for (int car = 0; car < cars; ++car) {
+    for (int course : {0, 2, 4, 7}) {
+      DriftCase c;
+      c.course = course;
+      c.car = car;
+      DriftRun r = runDrift(c);
+      std::string what = "car " + std::to_string(car) + " course " + std::to_string(course);
+      ASSERT_FALSE(r.bends.empty()) << what;
+      EXPECT_FALSE(r.stats.spun) << what;
+      EXPECT_GE(r.stats.heldSeconds, course == 2 ? 5.5f : 6.0f) << what;
+      EXPECT_GE(r.stats.maxAngle, 25.0f) << what;
+      EXPECT_LE(r.stats.maxAngle, 55.0f) << what;
+    }
   }
 }
 

@@ -245,6 +245,8 @@ TEST_F(GarageScene, ShopBrowsesBuysAndRefuses) {
   EXPECT_TRUE(menu->vehicleSetting[1].vehicle->activeInHierarchy());
   press("shop.buy");  // 6000 coins for the second car: too few
   EXPECT_TRUE(shown("Menu.menuGUI.DonatePanel"));
+  EXPECT_EQ(text("donate.text"), "This costs $" + std::to_string(menu->vehicleSetting[1].price) +
+                                     " and you have $6000.\nWin races to earn more.");
   press("donate.ok");
   EXPECT_FALSE(shown("Menu.menuGUI.DonatePanel"));
   press("shop.prev");
@@ -396,6 +398,21 @@ TEST_F(GarageScene, LeavingAPreviewingPageWithoutBuyingPutsTheCarBack) {
   }
 }
 
+// A purchase that cannot be made says why, in words the player can act on.
+TEST_F(GarageScene, ARefusalSaysWhy) {
+  press("Menu.menuGUI.customizeVehicle");
+  press("tuning.tab.steer");
+  press("tuning.steer.convert");  // 5 bitcoins; a new player holds one
+  EXPECT_TRUE(shown("Menu.menuGUI.DonatePanel"));
+  EXPECT_EQ(text("donate.text"), "This costs 5 bitcoins and you have 1.\nEach level up pays one.");
+  press("donate.ok");
+  menu->wallet.setCoins(200);
+  press("tuning.tab.roof");
+  press("tuning.roof.next");
+  press("tuning.roof.buy");
+  EXPECT_EQ(text("donate.text"), "This costs $1500 and you have $200.\nWin races to earn more.");
+}
+
 // The pages say what the shown option is to the player: FITTED, FIT (owned) or BUY $price.
 TEST_F(GarageScene, PartPagesTellFittedOwnedAndForSaleApart) {
   menu->wallet.setCoins(100000);
@@ -439,6 +456,16 @@ TEST_F(GarageScene, PartPagesTellFittedOwnedAndForSaleApart) {
   EXPECT_TRUE(outlined("paint.swatch.5"));
   EXPECT_FALSE(outlined("paint.swatch.3"));
   EXPECT_FALSE(outlined("tint.swatch.0"));
+
+  // The brake finishes: the fitted one is ringed when the page opens, then the one picked.
+  auto ringed = [&](const std::string& n) {
+    return object(n).getComponent<engine::Button>()->outlined;
+  };
+  press("tuning.tab.brakes");
+  EXPECT_TRUE(ringed("tuning.brakes.0"));
+  press("tuning.brakes.2");
+  EXPECT_TRUE(ringed("tuning.brakes.2"));
+  EXPECT_FALSE(ringed("tuning.brakes.0"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/game.h"
@@ -17,6 +18,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/level_manager.h"
 #include "race/tandem_run.h"
+#include "race/tandem_score.h"
 #include "scenes/scene_catalog.h"
 
 namespace cs::test {
@@ -88,6 +90,66 @@ pref TandemRole
   EXPECT_EQ(results[1].rfind("RUN 1 (CHASE): ", 0), 0u) << results[1];
   EXPECT_NE(results[1].find("RUN 2 (LEAD): "), std::string::npos);
   EXPECT_EQ(v["TandemRole"], "<absent>") << "the next battle starts as the chaser again";
+}
+
+// Share of the samples within the tandem's scoring range (behind, closer than two car lengths).
+float shareInRange(const std::vector<std::string>& gaps) {
+  int in = 0;
+  for (const std::string& g : gaps)
+    if (const float m = std::stof(g); m > 0 && m < 2 * race::kCarLengthMetres) ++in;
+  return gaps.empty() ? 0 : static_cast<float>(in) / static_cast<float>(gaps.size());
+}
+
+std::string sampleGaps(int seconds) {
+  std::string s;
+  for (int i = 0; i < seconds * 2; ++i)
+    s += "seconds 0.5\nfield TandemRun.courseGap\nvisible Race.TandemHud\n";
+  return s;
+}
+
+// The AI at the chaser's wheel (the autopilot at the player's in the first run, the AI car in
+// the second) closes in behind the leader and holds there, so the tandem scores.
+TEST_F(Tandem, AnAIChaserClosesInAndHoldsTheScoringRangeInBothRuns) {
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  app::ScriptRunner runner(game, out, err);
+  std::string start = kStart;
+  start.replace(start.find("TimeSave 12"), 11, "TimeSave 45");
+  start.replace(start.find("level.0"), 7, "level.1");  // a course with long drifts together
+  const std::string first = start + "autopilot on\n" + sampleGaps(40) + R"(
+field TandemRun.bonus
+seconds 10
+text LevelManager.FinishText
+text Race.Results.Tandem
+press Race.Results.NextRun
+frames 3
+autopilot on
+)";
+  const std::string second = sampleGaps(40) + R"(
+field TandemRun.bonus
+seconds 10
+text LevelManager.FinishText
+)";
+  ASSERT_EQ(runner.runText(first + second), 0) << out.str() << err.str();
+  const auto gaps = printed(out.str(), "TandemRun.courseGap");
+  ASSERT_EQ(gaps.size(), 160u);
+  const std::vector<std::string> run1(gaps.begin(), gaps.begin() + 80);
+  const std::vector<std::string> run2(gaps.begin() + 80, gaps.end());
+  EXPECT_GT(shareInRange(run1), 0.6f) << "the player's autopilot behind the AI leader";
+  EXPECT_GT(shareInRange(run2), 0.6f) << "the AI chaser behind the player";
+  const auto shown = printed(out.str(), "Race.TandemHud");
+  ASSERT_EQ(shown.size(), 160u);
+  EXPECT_NE(std::find(shown.begin(), shown.begin() + 80, "true"), shown.begin() + 80)
+      << "the HUD shows the tandem while it scores";
+  const auto bonus = printed(out.str(), "TandemRun.bonus");
+  ASSERT_EQ(bonus.size(), 2u);
+  EXPECT_GT(std::stof(bonus[0]), 50) << "the chase earned points";
+  EXPECT_LT(std::stof(bonus[1]), 0) << "the AI's chase took some from the leading player";
+  const auto finish = printed(out.str(), "LevelManager.FinishText");
+  ASSERT_EQ(finish.size(), 2u);
+  EXPECT_EQ(finish[0], "FINISH!") << "close, but no contact";
+  EXPECT_EQ(finish[1], "FINISH!");
+  EXPECT_EQ(printed(out.str(), "Race.Results.Tandem").at(0).rfind("TANDEM BONUS: +", 0), 0u);
 }
 
 TEST_F(Tandem, TouchingTheOtherCarFailsTheRun) {

@@ -184,7 +184,7 @@ void InputField::setText(std::string_view t) {
   text_ = limited(t);
 }
 
-bool InputField::setTextAsPlayer(std::string_view t) {
+bool InputField::typeAsPlayer(std::string_view t) {
   if (!usable()) return false;
   std::string next = limited(t);
   bool changed = next != text_;
@@ -195,6 +195,11 @@ bool InputField::setTextAsPlayer(std::string_view t) {
       if (b.fn) b.fn(text_);
     }
   }
+  return true;
+}
+
+bool InputField::setTextAsPlayer(std::string_view t) {
+  if (!typeAsPlayer(t)) return false;
   auto ends = endEdit_;
   for (auto& b : ends) {
     if (b.fn) b.fn(text_);

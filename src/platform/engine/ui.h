@@ -173,6 +173,7 @@ class Button : public Widget {
   bool pressable() const override { return true; }
   // As a player clicks: false when hidden or not interactable.
   bool click() { return pressAsPlayer(); }
+  bool outlined = false;  // drawn with a ring: the swatch or option the player picked
 
  protected:
   void onPress() override;
@@ -182,10 +183,7 @@ class Button : public Widget {
 };
 
 // A 3D object or swatch that takes clicks like a button, without a button's look.
-class ClickArea : public Button {
- public:
-  bool outlined = false;  // drawn with a ring: the swatch the player picked
-};
+class ClickArea : public Button {};
 
 class Slider : public Widget {
  public:
@@ -240,6 +238,9 @@ class InputField : public Widget {
   // As a player types and leaves the field: the limit applies, then the change bindings, then
   // the end-edit bindings run.
   bool setTextAsPlayer(std::string_view t);
+  // One keystroke of a player still in the field: the limit and the change bindings, so rules
+  // shown beside the field follow the typing; the end-edit bindings wait for the field's leaving.
+  bool typeAsPlayer(std::string_view t);
   void addChangeBinding(std::string name, std::function<void(const std::string&)> fn);
   void addEndEditBinding(std::string name, std::function<void(const std::string&)> fn);
   // What is drawn: the text, or asterisks for a password.

@@ -131,6 +131,7 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
   // Speed from the bends ahead, read a little ahead for the time the car takes to respond.
   float wanted = line_.speedAt(at_.along + 2.0f + ms * 0.4f);
   target_ = wanted * 3.6f;
+  if (speedCapKmh >= 0) target_ = std::min(target_, speedCapKmh);
 
   // Where the wheels should point relative to the direction of travel: the bend's own
   // curvature, the heading error a little ahead, and back toward the line.
@@ -215,7 +216,8 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
       float target = slideSign_ * driftTargetAngle;
       wheel += 0.3f * (slip - target) + 0.06f * slipRate;
       float excess = a - driftTargetAngle;
-      float over = kmh - driftSpeed_;  // too fast for the bend: off the power, whatever the slip
+      float held = speedCapKmh >= 0 ? std::min(driftSpeed_, speedCapKmh) : driftSpeed_;
+      float over = kmh - held;  // too fast for the bend: off the power, whatever the slip
       in.throttle = clamp(0.4f - 0.03f * excess - 0.2f * outside - over * (over > 0 ? 0.1f : 0.03f),
                           0.0f, 0.85f);
       break;
@@ -240,6 +242,11 @@ void AIDriver::updateInput(VehicleController& car, VehicleInput& in) {
       if (a > 8) in.throttle *= clamp(1.0f - (a - 8) / 12.0f, 0.0f, 1.0f);
       break;
     }
+  }
+  // Running up on the car it follows: off the power and on the brakes, in any mode.
+  if (speedCapKmh >= 0 && kmh > speedCapKmh + 2) {
+    in.throttle = 0;
+    in.brake = std::max(in.brake, clamp((kmh - speedCapKmh - 2) / 12.0f, 0.0f, 1.0f));
   }
   in.steer = car.steerInputFor(wheel);
   lastThrottle_ = in.throttle;

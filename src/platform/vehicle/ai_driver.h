@@ -29,6 +29,7 @@ class AIDriver : public engine::Component, public VehicleInputSource {
   float driftTargetAngle = 24;   // degrees of slide it holds
   float recoverDistance = 3.5f;  // metres off the line that end a drift and make it rejoin
   bool holdSlides = true;        // the counter-steer assist's slide hold steadies its drifts
+  float speedCapKmh = -1;        // >= 0: it aims for no more (a chaser keeping its gap)
 
   // Distance driven along the line since it was enabled, metres (laps × length and more).
   float progress() const { return progress_; }

@@ -1,5 +1,8 @@
 #include "platform/vehicle/handling.h"
 
+#include <vector>
+
+#include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -8,9 +11,13 @@ namespace cs::vehicle {
 void applyHandling(VehicleController& car, const Handling& h) {
   car.torqueScale = h.torqueScale;
   if (h.steerLock > 0) car.steerAngle = h.steerLock;
-  if (h.yawInertia > 0 && car.rigidBody())
-    car.rigidBody()->setInertiaScale({1.0f, h.yawInertia, 1.6f});
-  for (WheelCollider* w : car.wheels()) {
+  // A car just built has not looked up its parts yet (that waits for the scene to start):
+  // find them on its object.
+  auto* body = car.object().getComponent<physics::RigidBody>();
+  if (h.yawInertia > 0 && body) body->setInertiaScale({1.0f, h.yawInertia, 1.6f});
+  std::vector<WheelCollider*> wheels;
+  car.object().getComponentsInChildren<WheelCollider>(wheels);
+  for (WheelCollider* w : wheels) {
     float grip = w->isFront ? h.frontGrip : h.rearGrip;
     if (grip > 0) w->tyre.sidewaysGrip = grip;
     if (h.spring > 0) w->spring = h.spring;

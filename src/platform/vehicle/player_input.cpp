@@ -28,10 +28,19 @@ void PlayerInput::updateInput(VehicleController& /*car*/, VehicleInput& in) {
   const VehicleSettings& settings = VehicleSettings::of(scene().engine());
   float vertical = keys.getAxis(engine::kAxisVertical);
   float horizontal = keys.getAxis(engine::kAxisHorizontal);
-  if (keys.getKey(Key::Up) || keys.getKey(Key::W)) vertical = 1;
-  if (keys.getKey(Key::Down) || keys.getKey(Key::S)) vertical = -1;
-  if (keys.getKey(Key::Left) || keys.getKey(Key::A)) horizontal -= 1;
-  if (keys.getKey(Key::Right) || keys.getKey(Key::D)) horizontal += 1;
+  // The named axes are the pad's stick and triggers (or a script's drive), followed as they
+  // are; a held key takes its axis over, and the car ramps it. Let go, an axis keeps the last
+  // device that moved it, so a key comes back to the centre at its ramp's rate.
+  bool throttleKey = keys.getKey(Key::Up) || keys.getKey(Key::W);
+  bool reverseKey = keys.getKey(Key::Down) || keys.getKey(Key::S);
+  bool leftKey = keys.getKey(Key::Left) || keys.getKey(Key::A);
+  bool rightKey = keys.getKey(Key::Right) || keys.getKey(Key::D);
+  if (throttleKey) vertical = 1;
+  if (reverseKey) vertical = -1;
+  if (leftKey) horizontal -= 1;
+  if (rightKey) horizontal += 1;
+  if (leftKey || rightKey || horizontal != 0) steerAnalog_ = !(leftKey || rightKey);
+  if (throttleKey || reverseKey || vertical != 0) throttleAnalog_ = !(throttleKey || reverseKey);
   float handbrake = keys.getAxis(engine::kAxisHandbrake);
   if (keys.getKey(Key::Space)) handbrake = 1;
   float brake = std::max(keys.getAxis(engine::kAxisBrake), std::max(0.0f, -vertical));
@@ -48,14 +57,18 @@ void PlayerInput::updateInput(VehicleController& /*car*/, VehicleInput& in) {
       switch (settings.mobileController) {
         case MobileController::TouchScreen:
           horizontal = (touch->right ? 1.0f : 0.0f) - (touch->left ? 1.0f : 0.0f);
+          steerAnalog_ = false;
           break;
         case MobileController::Gyro:
           horizontal = touch->tilt;
+          steerAnalog_ = true;
           break;
         case MobileController::SteeringWheel:
           horizontal = touch->steeringWheel;
+          steerAnalog_ = true;
           break;
       }
+      if (touch->gas) throttleAnalog_ = false;
       up = up || touch->gearUpPressed;
       down = down || touch->gearDownPressed;
       touch->gearUpPressed = touch->gearDownPressed = false;
@@ -66,6 +79,8 @@ void PlayerInput::updateInput(VehicleController& /*car*/, VehicleInput& in) {
   in.brake = clamp01(brake);
   in.steer = clamp(horizontal, -1.0f, 1.0f);
   in.handbrake = clamp01(handbrake);
+  in.steerAnalog = steerAnalog_;
+  in.throttleAnalog = throttleAnalog_;
   // A held key shifts once.
   in.gearUp = up && !gearUpLatch_;
   in.gearDown = down && !gearDownLatch_;

@@ -33,6 +33,8 @@ class PlayerInput : public engine::Component, public VehicleInputSource {
   VehicleController* car_ = nullptr;
   bool gearUpLatch_ = false;
   bool gearDownLatch_ = false;
+  bool steerAnalog_ = false;  // the last device on each axis was a stick, not a key
+  bool throttleAnalog_ = false;
 };
 
 }  // namespace cs::vehicle

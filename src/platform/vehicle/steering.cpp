@@ -5,6 +5,10 @@
 
 namespace cs::vehicle {
 
+namespace {
+constexpr float kDampingCap = 11;  // of the turning inertia: half the hold's cap
+}
+
 float rampAxis(float current, float target, float rise, float fall, float dt) {
   if (current == target) return current;
   // Heading back to (or through) the centre: the faster rate until the centre is reached.
@@ -58,6 +62,10 @@ float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawI
   if (power > 0 && over <= 0) t += side * h.centring * power * held * (std::fabs(slip) - h.target);
   t = std::clamp(t, -h.cap, h.cap);
   return t * yawInertia;
+}
+
+float slideDampingTorque(float damping, float slipRate, float yawInertia) {
+  return std::clamp(damping * slipRate, -kDampingCap, kDampingCap) * yawInertia;
 }
 
 }  // namespace cs::vehicle

@@ -45,4 +45,9 @@ struct SlideHold {
 float slideHoldTorque(const SlideHold& h, float slip, float slipRate, float yawInertia,
                       float throttle = 0);
 
+// The car's own yaw damping in a drift, assist or not: against how fast the angle changes
+// (`damping` of the turning inertia per degree per second), capped at half the assist's
+// hold so that a full lock held against the slide still swings the car round.
+float slideDampingTorque(float damping, float slipRate, float yawInertia);
+
 }  // namespace cs::vehicle

@@ -21,6 +21,7 @@ constexpr int kTyreIterations = 6;      // wheel spin against tyre force is stif
 constexpr float kMinSlipSpeed = 2.0f;   // m/s: slip below this is measured against it
 constexpr float kTyreForceLift = 0.4f;  // tyre forces act this far up toward the centre of mass
 constexpr float kRackRate = 4.5f;       // steer travel per second of a driver without ramps
+constexpr float kStickRate = 12.0f;     // and of a stick (lock to lock in a sixth of a second)
 constexpr float kYawGyration = 1.6f;    // m²: a car's turning inertia per kilogram
 
 float signOf(float v) {
@@ -150,10 +151,14 @@ void VehicleController::processInput(float dt) {
   if (reversing && settings.useAutomaticGear) std::swap(in.throttle, in.brake);
   brake_ = in.brake;
 
-  // Keys are all-or-nothing: the axes ramp, faster back to the centre.
+  // Keys are all-or-nothing: their axes ramp, faster back to the centre. A stick is followed
+  // as it is, through the steering's own quick rate.
   if (source_ && source_->playerHands()) {
-    steer_ = rampAxis(steer_, in.steer, steerSpeed, steerReturnSpeed, dt);
-    throttle_ = rampAxis(throttle_, in.throttle, throttleRise, throttleFall, dt);
+    steer_ = in.steerAnalog ? steer_ + clamp(in.steer - steer_, -kStickRate * dt, kStickRate * dt)
+                            : rampAxis(steer_, in.steer, steerSpeed, steerReturnSpeed, dt);
+    throttle_ = in.throttleAnalog
+                    ? in.throttle
+                    : rampAxis(throttle_, in.throttle, throttleRise, throttleFall, dt);
   } else {
     // A driver steering by wheel angles gets the steering rack's own rate.
     steer_ += clamp(in.steer - steer_, -kRackRate * dt, kRackRate * dt);
@@ -423,13 +428,16 @@ void VehicleController::onPhysicsSubstep(float h) {
     w.rotationAngle = floorMod(w.rotationAngle + omega * h * kRad2Deg, 360.0f);
   }
 
-  // The assist steadies a slide on the ground: a yaw couple about the centre of mass.
-  // Only a slide that is a drift: a swing through the straight is left to the tyres.
+  // A slide on the ground is steadied by a yaw couple about the centre of mass: the assist's
+  // hold, or without it the car's own damping of the swing. Only a slide that is a drift: a
+  // swing through the straight is left to the tyres.
   bool forwardSlide =
       gearbox.gear() > 0 && isDrifting && std::fabs(driftAngleDegrees) < driftMaxAngle;
-  if (assistOn() && forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
+  if (forwardSlide && grounded >= 3 && kmh > driftMinSpeed && !replaying) {
     float yawInertia = mass * kYawGyration;
-    float torque = slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia, throttle_);
+    float torque =
+        assistOn() ? slideHoldTorque(slideHold, driftAngleDegrees, slipRate_, yawInertia, throttle_)
+                   : slideDampingTorque(slideDamping, slipRate_, yawInertia);
     if (torque != 0) {
       Vec3 fwd = rot * Vec3::forward(), right = rot * Vec3::right();
       Vec3 push = right * (torque * 0.5f);

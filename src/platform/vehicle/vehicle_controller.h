@@ -60,6 +60,11 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   // room to spin before the limiter.
   float driftShiftThreshold = 0.55f;
   SlideHold slideHold;
+  // Without the assist a drifting car still damps how fast its slide swings, by this much of
+  // the turning inertia per degree per second (the rear tyres take a moment to build up their
+  // force again): the tail steps out and comes back at a pace a hand on a stick can follow, and
+  // a catch does not snap into a spin the other way.
+  float slideDamping = 0.05f;
   float antiRoll = 9000;         // N per metre of difference across an axle
   float downforce = 0.6f;        // N per (m/s)²
   float airDrag = 0.38f;         // N per (m/s)²

@@ -13,6 +13,10 @@ struct VehicleInput {
   float handbrake = 0;  // 0..1
   bool gearUp = false;  // pressed since the last step (manual gearbox)
   bool gearDown = false;
+  // The axis came from a stick, a trigger or a wheel: the car follows it as it is (only keys,
+  // which are all-or-nothing, get the ramps).
+  bool steerAnalog = false;
+  bool throttleAnalog = false;
 };
 
 class VehicleInputSource {

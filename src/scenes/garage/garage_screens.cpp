@@ -344,10 +344,12 @@ void buildDonatePanel(const UiBuilder& ui, SceneObject& canvas, Menu& m) {
   MenuGUI& g = m.menuGUI;
   g.DonatePanel =
       &centredPanel(ui, canvas, "DonatePanel", {860, 420}, "NOT ENOUGH", theme::kDanger);
-  ui.text("DonateText", g.DonatePanel, kTop, {0, 110}, {780, 140},
-          "You have too few coins or bitcoins for this,\nor every garage slot is taken.\nWin races "
-          "to earn more.",
-          32, TextAlign::MiddleCenter, theme::kMuted);
+  // Whoever refuses writes the reason here (profile/refusal.h); this is only the fallback.
+  SceneObject& why = ui.text("DonateText", g.DonatePanel, kTop, {0, 110}, {780, 140},
+                             "You have too few coins or bitcoins for this,\nor every garage slot "
+                             "is taken.\nWin races to earn more.",
+                             32, TextAlign::MiddleCenter, theme::kMuted);
+  ui.name("donate.text", why);
   SceneObject& donateOk = ui.button("DonateOk", g.DonatePanel, kBottom, {0, -30}, {300, 90}, "OK");
   UiBuilder::onClick(donateOk, "hide DonatePanel", [p = g.DonatePanel] { p->setActive(false); });
   ui.name("donate.ok", donateOk);

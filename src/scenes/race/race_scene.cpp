@@ -115,27 +115,35 @@ void buildRaceScene(engine::Scene& scene, int level) {
   buildRaceScene(scene, level, content::gameCatalog());
 }
 
-void buildRaceScene(engine::Scene& scene, int level, const content::CatalogContent& catalog) {
-  const RaceLevelContent& content = raceLevelContent(level);
-  physics::PhysicsWorld::of(scene);
-  vehicle::VehicleSceneManager::of(scene);
+namespace {
 
+// The sun, which takes its colour from the sky the race chooses at its start.
+SkyLight& addSun(engine::Scene& scene) {
   SceneObject& sun = scene.create("Sun");
   sun.transform().setEulerAngles({50, -30, 0});
   auto& sunLight = sun.addComponent<engine::Light>();
   sunLight.intensity = 1.1f;
   auto& skyLight = sun.addComponent<SkyLight>();
   skyLight.sun = &sunLight;
+  return skyLight;
+}
 
-  // The controller and the scorer exist first so the content can point at them.
+// The scorer exists before the controller and the content so they can point at it.
+DriftScore& addDriftScore(engine::Scene& scene) {
   SceneObject& scorer = scene.create("DriftScore");
   scorer.addComponent<vehicle::DashboardInputs>();
-  DriftScore& drift = scorer.addComponent<DriftScore>();
+  return scorer.addComponent<DriftScore>();
+}
 
-  ChaseCameraRig rig = buildChaseCamera(scene);
-  engine::Transform* cameraTransform = rig.camera ? &rig.camera->transform() : nullptr;
+struct RaceController {
+  cs::race::RunTape& tape;
+  LevelManager& level;
+};
 
-  // Before the race controller, so the run starts from the values the race reads.
+// The run tape comes before the race controller, so the run starts from the values the race
+// reads.
+RaceController addRaceController(engine::Scene& scene, const RaceLevelContent& content,
+                                 DriftScore& drift, engine::Transform* camera, SkyLight& sky) {
   auto& tape = scene.create("RunTape").addComponent<cs::race::RunTape>();
   SceneObject& levelObject = scene.create("LevelManager");
   LevelManager& L = levelObject.addComponent<LevelManager>();
@@ -146,11 +154,16 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   L._Level_Type = LevelType::TimeAttack;
   L.SceneNum = scene.number();
   L.driftscript = &drift;
-  L.camera = cameraTransform;
+  L.camera = camera;
   drift.LevelManagerScript = &L;
-  skyLight.level = &L;
+  sky.level = &L;
+  return {tape, L};
+}
 
-  race::TrackContext tc{scene, &drift, &L, cameraTransform, {}};
+// The level's four courses.
+void buildCourses(engine::Scene& scene, const RaceLevelContent& content, DriftScore& drift,
+                  LevelManager& L, engine::Transform* camera) {
+  race::TrackContext tc{scene, &drift, &L, camera, {}};
   tc.look.ground = content.ground;
   tc.look.scenery = content.scenery;
   const race::SceneryMaterials surfaces = race::makeSceneryMaterials(scene, content.scenery);
@@ -165,13 +178,20 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
     L._Track.push_back(race::buildTrack(tc, layout, {}, "Track" + std::to_string(i)));
     if (SceneObject* root = L._Track.back().TrackOBJ) root->setActive(false);
   }
+}
 
+// Every car model, with the suspension and tyre tables the controller applies to the chosen
+// one.
+void addCars(engine::Scene& scene, const content::CatalogContent& catalog, LevelManager& L) {
   race::RaceCars cars = race::buildRaceCars(scene, catalog, &L);
   L.vehicle_car = std::move(cars.vehicles);
   for (float minus : cars.suspensionLowering) L._Susps.push_back({minus});
   for (const auto& s : catalog.Wheel_Sets) L._FrontTyres.push_back({s.grip, s.response});
   for (const auto& s : catalog.Wheel_Sets1) L._RearTyres.push_back({s.grip, s.response});
+}
 
+// Day, evening and night, each with the light that goes with it.
+void addSkies(engine::Scene& scene, LevelManager& L) {
   const Color defaultAmbient = scene.renderSettings().ambient;
   L._Skybox = {skyMaterial("Sky.Day", engine::daySky(), {Color::white(), 1.1f, defaultAmbient}),
                skyMaterial("Sky.Evening", engine::eveningSky(),
@@ -179,8 +199,10 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
                skyMaterial("Sky.Night", engine::nightSky(),
                            {{0.55f, 0.62f, 0.85f, 1}, 0.22f, {0.1f, 0.11f, 0.16f, 1}})};
   L._Skybox.back()->setFloat("_Night", 1);
+}
 
-  // The race music, paused and played with the game.
+// The race music, paused and played with the game.
+void addMusic(engine::Scene& scene, LevelManager& L) {
   SceneObject& music = scene.create("Music");
   auto& source = music.addComponent<engine::AudioSource>();
   source.clip = "race_music";
@@ -188,11 +210,18 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   source.playOnEnable = true;
   source.volume = 0.6f;
   L.settings = &source;
+}
 
-  // The drift text that rides on the car.
+// The drift text that rides on the car.
+void addDriftText(engine::Scene& scene, LevelManager& L) {
   SceneObject& dtext = scene.create("dtext");
   L.dtext = &dtext.transform();
+}
 
+// The race screen with its extras, the ghost and the tandem.
+void buildRaceScreens(engine::Scene& scene, int level, const RaceController& rc, DriftScore& drift,
+                      const ChaseCameraRig& rig) {
+  LevelManager& L = rc.level;
   // The course the controller will keep: its name heads the start panel and the results.
   const int map = scene.engine().store().getInt(keys::MapNum);
   race::RaceScreen screen = race::buildRaceScreen(scene, L, drift, rig.chase, scene.number(),
@@ -208,15 +237,38 @@ void buildRaceScene(engine::Scene& scene, int level, const content::CatalogConte
   }
   // Their HUD lines go with the rest of the HUD, away during the replay and the drone flight.
   engine::SceneObject* hudRoot = screen.hud && screen.hud->root ? screen.hud->root : screen.canvas;
-  race::addGhost(scene, L, tape, hudRoot, L._Track.size());
+  race::addGhost(scene, L, rc.tape, hudRoot, L._Track.size());
   race::addTandem(scene, L, hudRoot, scene.number());
+}
 
+void registerRaceAutomation(engine::Scene& scene, LevelManager& L) {
   engine::Registry& reg = scene.registry();
   registerLevelManagerAutomation(L, reg);
   vehicle::registerPlayerCarFields(scene);
   reg.addOperation(engine::kAutopilotOperation, [&scene](const engine::Args& a) {
     vehicle::setAutopilot(scene, a.boolAt(0, true));
   });
+}
+
+}  // namespace
+
+void buildRaceScene(engine::Scene& scene, int level, const content::CatalogContent& catalog) {
+  const RaceLevelContent& content = raceLevelContent(level);
+  physics::PhysicsWorld::of(scene);
+  vehicle::VehicleSceneManager::of(scene);
+
+  SkyLight& sky = addSun(scene);
+  DriftScore& drift = addDriftScore(scene);
+  ChaseCameraRig rig = buildChaseCamera(scene);
+  engine::Transform* camera = rig.camera ? &rig.camera->transform() : nullptr;
+  const RaceController rc = addRaceController(scene, content, drift, camera, sky);
+  buildCourses(scene, content, drift, rc.level, camera);
+  addCars(scene, catalog, rc.level);
+  addSkies(scene, rc.level);
+  addMusic(scene, rc.level);
+  addDriftText(scene, rc.level);
+  buildRaceScreens(scene, level, rc, drift, rig);
+  registerRaceAutomation(scene, rc.level);
 }
 
 }  // namespace cs::scenes

@@ -1,14 +1,17 @@
 #include "scenes/race/tandem_setup.h"
 
+#include "camera/zvk_camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
+#include "platform/physics/layers.h"
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/car_builder.h"
 #include "platform/vehicle/race_wheel.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "profile/pref_keys.h"
 #include "race/level_manager.h"
 #include "race/level_type.h"
@@ -19,6 +22,8 @@
 namespace cs::scenes::race {
 
 namespace {
+
+constexpr float kResultLineRoom = 56;  // canvas px the results panel grows for the tandem's line
 
 engine::Text& hudText(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                       Vec2 anchor, Vec2 offset, Vec2 size, float fontSize) {
@@ -75,20 +80,42 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   tandem.other = &buildOtherCar(scene, prefs.getInt(keys::CurrentCarID));
   engine::Registry& reg = scene.registry();
   reg.addObject("TandemCar", tandem.other->object());
+  // The chase camera pulls in before what stands between it and the player's car; the other car
+  // a car length behind would put it inside the player's car, so cars do not count there.
+  const auto carLayer =
+      physics::layerBit(vehicle::VehicleSettings::of(scene.engine()).vehicleLayerIndex);
+  for (const auto& o : scene.objects())
+    if (auto* camera = o->getComponent<ZVK_Camera>()) camera->occlusionLayerMask &= ~carLayer;
   reg.addField("TandemRun.bonus", [&tandem] { return std::to_string(tandem.bonus()); });
   reg.addField("TandemRun.gap", [&tandem] { return std::to_string(tandem.state().gapMetres); });
+  reg.addField("TandemRun.courseGap", [&tandem] { return std::to_string(tandem.courseGap()); });
   reg.addField("TandemRun.offset",
                [&tandem] { return std::to_string(tandem.state().lateralMetres); });
   if (canvas) {
     // Under the score and the ghost's line, clear of the drift in progress in the middle.
-    tandem.hud = &hudText(scene, *canvas, "Race.TandemHud", {0, 0}, {40, 318}, {520, 60}, 38);
+    // A dim backing as the score's, so the line reads over a bright sky.
+    engine::SceneObject& box = scene.create("Race.TandemHud", canvas);
+    box.addComponent<engine::UiRect>().place({0, 0}, {22, 318}, {330, 60});
+    auto& back = box.addComponent<engine::RectPanel>();
+    back.color = {0.03f, 0.03f, 0.05f, 0.45f};
+    back.cornerRadius = 12;
+    scene.registry().addObject("Race.TandemHud", box);
+    tandem.hud = &hudText(scene, box, "Race.TandemHudText", {0, 0.5f}, {18, 0}, {300, 60}, 38);
     tandem.hud->color = {1.0f, 0.6f, 0.15f, 1};
+    tandem.hud->bold = true;
     tandem.hud->alignment = engine::TextAlign::MiddleLeft;
-    tandem.hud->object().setActive(false);
+    tandem.hudBox = &box;
+    box.setActive(false);
   }
   if (level.ResultsPanel) {
+    // One more line under the results' own: the panel grows by it, upward, so its foot stays
+    // above the replay's controls and the lines above keep their places from its top.
+    if (auto* box = level.ResultsPanel->getComponent<engine::UiRect>()) {
+      box->size.y += kResultLineRoom;
+      box->position.y -= kResultLineRoom * 0.5f;
+    }
     tandem.resultLine = &hudText(scene, *level.ResultsPanel, "Race.Results.Tandem", {0.5f, 0},
-                                 {0, 478}, {860, 46}, 30);
+                                 {0, 494}, {860, 46}, 30);
     engine::SceneObject& next = scene.create("NextRunButton", level.ResultsPanel);
     next.addComponent<engine::UiRect>().place({0, 0}, {30, 192}, {230, 70});
     auto& face = next.addComponent<engine::RectPanel>();

@@ -106,9 +106,10 @@ class DriftDriver {
   float minHoldSeconds = 0.05f;
   float tapSeconds = 0.08f;  // how much summed error makes the next tap
   bool assist = true;        // the player knows whether the assist is on
+  // Degrees of heading error per unit of steer while drifting, with the assist and without.
   float pathGain = 20;
-  float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain  //
-                                // degrees of heading error per unit of steer while drifting
+  float unassistedPathGain = 80;
+  float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -227,8 +228,9 @@ class DriftDriver {
         float counter = clamp(0.03f * err, -0.3f, 0.3f);
         // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
         if (!assist) counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
-        // Without the assist the counter-steer is all the steering the slide can take.
-        c.steer = sigma_ * counter + (assist ? (back - s.heading) / pathGain : 0.0f);
+        // Either way the steering also aims the arc at the line, gently without the assist
+        // (there the wheels have the slide itself to hold).
+        c.steer = sigma_ * counter + (back - s.heading) / (assist ? pathGain : unassistedPathGain);
         if (a < 12) c.steer = -sigma_ * 0.6f;
         c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
         // Not so fast that the bend's arc is out of reach.
@@ -276,6 +278,7 @@ class DriftDriver {
       in.steer = c.steer;
       in.handbrake = c.handbrake;
       in.brake = c.brake;
+      in.steerAnalog = in.throttleAnalog = true;
       return;
     }
     // Steer and throttle are tapped: the error between what the player wants and what the

@@ -176,5 +176,33 @@ TEST(PlayerInput, KeysAndTouchControlsBecomeDrivingInput) {
   EXPECT_EQ(dash.direction, 1);
 }
 
+// A pad's stick and trigger reach the wheels as they are; keys, all-or-nothing, ramp. Let go,
+// each axis comes back the way its device moved it.
+TEST(PlayerInput, StickAxesAreFollowedAndOnlyKeysRamp) {
+  DrivingScene t;
+  t.car->object().addComponent<PlayerInput>();
+  engine::Input& in = t.engine.input();
+  in.setAxis(engine::kAxisHorizontal, -0.8f);
+  in.setAxis(engine::kAxisVertical, 0.5f);
+  t.seconds(0.1f);
+  EXPECT_FLOAT_EQ(t.car->steerInput(), -0.8f);
+  EXPECT_FLOAT_EQ(t.car->throttleInput(), 0.5f);
+  in.setAxis(engine::kAxisHorizontal, 0);
+  in.setAxis(engine::kAxisVertical, 0);
+  t.seconds(0.1f);
+  EXPECT_EQ(t.car->steerInput(), 0.0f) << "a stick let go is centred";
+  EXPECT_EQ(t.car->throttleInput(), 0.0f);
+
+  in.setKey(engine::Key::D, true);
+  in.setKey(engine::Key::W, true);
+  t.seconds(0.1f);
+  EXPECT_GT(t.car->steerInput(), 0.1f);
+  EXPECT_LT(t.car->steerInput(), 0.5f) << "a key ramps";
+  EXPECT_LT(t.car->throttleInput(), 0.6f);
+  in.setKey(engine::Key::D, false);
+  t.step();
+  EXPECT_GT(t.car->steerInput(), 0.0f) << "and comes back at its own rate";
+}
+
 }  // namespace
 }  // namespace cs::vehicle

@@ -140,11 +140,12 @@ DBmanager& buildAccountScreens(const UiBuilder& ui, Menu& menu, SceneObject* mai
   closeButton(ui, *db.VerifyPanel, "DBmanager.VerifyOkButton", {0, -30}, "OK");
 
   // Message panels, over every other account screen; one label moves to the panel shown.
-  db.ErrorPrefabReg = &modal(ui, canvas, "ErrorPrefabReg", {860, 360}, "REGISTRATION");
+  // Room for four lines (the offline notice says how to set a server).
+  db.ErrorPrefabReg = &modal(ui, canvas, "ErrorPrefabReg", {960, 420}, "REGISTRATION");
   closeButton(ui, *db.ErrorPrefabReg, "DBmanager.ErrorPrefabReg.Close", {0, -30}, "OK");
-  db.ErrorPrefabLog = &modal(ui, canvas, "ErrorPrefabLog", {860, 360}, "ACCOUNT");
+  db.ErrorPrefabLog = &modal(ui, canvas, "ErrorPrefabLog", {960, 420}, "ACCOUNT");
   closeButton(ui, *db.ErrorPrefabLog, "DBmanager.ErrorPrefabLog.Close", {0, -30}, "OK");
-  db.ErrorText = &ui.text("ErrorText", db.ErrorPrefabLog, kTop, {0, 100}, {780, 130}, "", 32,
+  db.ErrorText = &ui.text("ErrorText", db.ErrorPrefabLog, kTop, {0, 96}, {880, 190}, "", 32,
                           TextAlign::MiddleCenter, Color::white());
 
   registerDBmanagerAutomation(db, ui.registry());

@@ -49,9 +49,9 @@ struct ScreenState {
     open = index;
     // A page opens with nothing picked yet.
     if (open >= 0) {
-      std::vector<engine::ClickArea*> areas;
-      pages[size_t(open)].panel->getComponentsInChildren<engine::ClickArea>(areas, true);
-      for (engine::ClickArea* a : areas) a->outlined = false;
+      std::vector<engine::Button*> buttons;
+      pages[size_t(open)].panel->getComponentsInChildren<engine::Button>(buttons, true);
+      for (engine::Button* b : buttons) b->outlined = false;
     }
     if (open >= 0 && pages[size_t(open)].enter) pages[size_t(open)].enter();
     if (camera)

@@ -233,8 +233,16 @@ Page brakePage(const PageKit& kit, SceneObject& root) {
   c.BrakeSelectButton->setActive(false);
   SceneObject* fitted = &fittedMark(ui, p, -140);
   ui.name("tuning.brakes.fitted", *fitted);
-  auto status = statusUpdate(m, kitStatus(&VehicleSetting::Brake_Sets, kBrakeSlot), g.BrakeName,
-                             g.BrakePrice, &c.BrakeBuyButton, &c.BrakeSelectButton, fitted);
+  auto words = statusUpdate(m, kitStatus(&VehicleSetting::Brake_Sets, kBrakeSlot), g.BrakeName,
+                            g.BrakePrice, &c.BrakeBuyButton, &c.BrakeSelectButton, fitted);
+  // The finish on show is ringed like a picked paint swatch.
+  auto status = [&m, words, thumbs] {
+    words();
+    VehicleSetting* car = m.selectedCar();
+    const int at = car ? car->CurrentTunNum[kBrakeSlot] : -1;
+    for (size_t i = 0; i < thumbs.size(); ++i)
+      thumbs[i]->getComponent<engine::Button>()->outlined = int(i) == at;
+  };
   // Buying, fitting and browsing say so at once.
   UiBuilder::onClick(*c.BrakeBuyButton, "brake status", status);
   UiBuilder::onClick(*c.BrakeSelectButton, "brake status", status);

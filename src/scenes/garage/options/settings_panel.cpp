@@ -63,7 +63,7 @@ void buildNickNameForm(const UiBuilder& ui, SceneObject& canvas, Menu& menu, Opt
   n.NickNameText = &ui.group("NickNameInput", &form, kTop, {0, 130}, {640, 84});
   auto& field = n.NickNameText->addComponent<engine::InputField>();
   field.characterLimit = 16;
-  field.placeholder = "Your nickname, up to 16 characters";
+  field.placeholder = "Your nickname";
   // The rules show once the player has typed something, not before.
   n.WarningText = &ui.text("WarningText", &form, kTop, {0, 226}, {640, 44}, "", 26,
                            TextAlign::MiddleCenter, theme::kMuted);
