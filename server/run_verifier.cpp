@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace cs::server {
 namespace {
@@ -32,6 +34,20 @@ std::string valueOf(const std::string& report, const std::string& key) {
   while (std::getline(in, line))
     if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
   return {};
+}
+
+// The child's environment: the server's, and unless the server sets its own allocator tuning,
+// heap in huge pages where the system gives them on request. A verification touches some
+// 40 MB once; in 4 KiB pages that was 7,000 page faults, an eighth of its time.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> env;
+  bool tuned = false;
+  for (char** e = environ; e && *e; ++e) {
+    env.emplace_back(*e);
+    tuned = tuned || env.back().rfind("GLIBC_TUNABLES=", 0) == 0;
+  }
+  if (!tuned) env.emplace_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+  return env;
 }
 
 }  // namespace
@@ -62,6 +78,11 @@ Verdict RunVerifier::runProgram(const std::string& file) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return {Verdict::Kind::Failed, 0, "pipe failed"};
   const std::string program = config_.program;
+  // Made before the fork: the child may only make async-signal-safe calls.
+  const std::vector<std::string> env = childEnvironment();
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   pid_t child = ::fork();
   if (child < 0) {
     ::close(out[0]);
@@ -85,7 +106,7 @@ Verdict RunVerifier::runProgram(const std::string& file) {
     rlimit files{0, 0};
     ::setrlimit(RLIMIT_FSIZE, &files);  // it reads the run and writes nothing
     const char* argv[] = {program.c_str(), "--verify-run", file.c_str(), nullptr};
-    ::execv(program.c_str(), const_cast<char* const*>(argv));
+    ::execve(program.c_str(), const_cast<char* const*>(argv), envp.data());
     ::_exit(127);
   }
   ::close(out[1]);

@@ -12,6 +12,7 @@
 #include "profile/save_record.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
+#include "race/race_hud.h"
 #include "runs/input_tape.h"
 #include "scenes/scene_catalog.h"
 
@@ -24,6 +25,15 @@ T* findInScene(engine::Scene& scene) {
   for (const auto& o : scene.objects())
     if (auto* c = o->getComponent<T>()) return c;
   return nullptr;
+}
+
+// The HUD's and the mini-map's frames only draw: taken out of a replay, the same run scores
+// the same and ends in the same pose, bit for bit.
+void leaveOutScreen(engine::Scene& scene) {
+  for (const auto& o : scene.objects())
+    if (auto* hud = o->getComponent<RaceHud>()) hud->setEnabled(false);
+  if (engine::SceneObject* map = scene.registry().object("MiniMap.mapPlane"))
+    for (const auto& c : map->components()) c->setEnabled(false);
 }
 
 }  // namespace
@@ -82,6 +92,7 @@ RunReplayer::RunReplayer(const cs::runs::GhostRun& run, ReplayOptions options)
   // The tape drives the car; nothing of the player's keys or pads reaches it.
   for (const auto& o : scene.objects())
     if (auto* player = o->getComponent<vehicle::PlayerInput>()) player->setEnabled(false);
+  if (!options.withScreen) leaveOutScreen(scene);
   vehicle::VehicleController& car = *level->vehicle_car[carId].CarScript;
   car.setInputSource(&s.driver);
   if (s.keepPoses) s.poses.reserve(run.inputs.size());

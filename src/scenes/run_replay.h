@@ -28,6 +28,10 @@ struct ReplayOutcome {
 
 struct ReplayOptions {
   bool keepPoses = false;
+  // The race's HUD and mini-map run as in the game. Nobody sees a replay's screen and neither
+  // feeds the score or the car, so a replay leaves them out unless asked. (The camera stays:
+  // the checkpoints turn toward it, and their trigger volumes with them.)
+  bool withScreen = false;
 };
 
 // A run driven a little at a time: its race scene is built in an engine of its own (its own

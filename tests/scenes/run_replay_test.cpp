@@ -136,6 +136,21 @@ TEST_F(RunReplay, ThePosesOfEveryStepEndWhereTheRunEnded) {
   EXPECT_GT((again.poses.front().first - last).length(), 50.0f) << "the car drove somewhere";
 }
 
+TEST_F(RunReplay, LeavingTheHudAndMiniMapOutChangesNothing) {
+  scenes::ReplayOutcome lean = scenes::replayRun(*run_, {.keepPoses = true});
+  scenes::ReplayOutcome full = scenes::replayRun(*run_, {.keepPoses = true, .withScreen = true});
+  ASSERT_TRUE(lean.ran) << lean.why;
+  ASSERT_TRUE(full.ran) << full.why;
+  EXPECT_TRUE(lean.reproduces);
+  EXPECT_TRUE(full.reproduces);
+  EXPECT_EQ(lean.score, full.score);
+  ASSERT_EQ(lean.poses.size(), full.poses.size());
+  for (size_t i = 0; i < lean.poses.size(); ++i) {
+    ASSERT_EQ(lean.poses[i].first, full.poses[i].first) << "step " << i;
+    ASSERT_EQ(lean.poses[i].second, full.poses[i].second) << "step " << i;
+  }
+}
+
 TEST_F(RunReplay, ARunDrivenWithItsOwnGearsAndAssistReproduces) {
   const cs::runs::GhostRun run = recordedRun(kOwnOptionsRun);
   ASSERT_FALSE(run.inputs.empty());

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 
-#include "runs/ghost_run.h"
 #include "run_verifier.h"
+#include "runs/ghost_run.h"
 #include "scenes/run_replay.h"
 
 namespace cs::server {
@@ -84,6 +86,26 @@ TEST_F(RunVerifierTest, ABrokenFileIsMalformedAndAHangingProgramIsStopped) {
   RunVerifier none{{}};
   EXPECT_FALSE(none.enabled());
   EXPECT_EQ(none.verify(cs::runs::encodeGhostRun(run)).kind, Verdict::Kind::Failed);
+}
+
+TEST_F(RunVerifierTest, TheChildGetsTheServersEnvironmentWithHugePagesUnlessTunedAlready) {
+  // A stand-in program that reports what it was given as the reason of a differing run.
+  const std::string env = ::testing::TempDir() + "env.sh";
+  {
+    std::ofstream script(env);
+    script << "#!/bin/sh\nprintf 'run=differs\\nscore=0\\nreason=%s|%s\\n' "
+              "\"$CS_VERIFIER_MARK\" \"$GLIBC_TUNABLES\"\nexit 1\n";
+  }
+  std::filesystem::permissions(env, std::filesystem::perms::owner_all);
+  RunVerifier probe{{env, std::chrono::milliseconds(5000), kMemory, 20, 1}};
+  const auto bytes = cs::runs::encodeGhostRun(run);
+  ::setenv("CS_VERIFIER_MARK", "passed", 1);
+  ::unsetenv("GLIBC_TUNABLES");
+  EXPECT_EQ(probe.verify(bytes).detail, "passed|glibc.malloc.hugetlb=1");
+  ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=1", 1);
+  EXPECT_EQ(probe.verify(bytes).detail, "passed|glibc.malloc.arena_max=1");
+  ::unsetenv("GLIBC_TUNABLES");
+  ::unsetenv("CS_VERIFIER_MARK");
 }
 
 }  // namespace

@@ -11,17 +11,16 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->active_) return false;
-  }
-  return true;
+void SceneObject::refreshActiveInHierarchy() {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+  for (SceneObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
+  refreshActiveInHierarchy();
   bool now = activeInHierarchy();
   if (was != now && scene_.started()) propagateActivation(now);
 }
@@ -52,6 +51,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  refreshActiveInHierarchy();
   if (keepWorldPose) {
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);

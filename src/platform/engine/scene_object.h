@@ -31,7 +31,8 @@ class SceneObject {
 
   // Shown or hidden. A hidden object hides its whole subtree.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by setActive and setParent: every component asks it every frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
 
   Transform& transform() { return transform_; }
@@ -97,12 +98,15 @@ class SceneObject {
   friend class Scene;
   void attach(std::unique_ptr<Component> c);
   void propagateActivation(bool nowActive);
+  // Works activeInHierarchy out again for this object and everything under it.
+  void refreshActiveInHierarchy();
 
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace cs::engine::testing {
@@ -30,6 +32,40 @@ TEST(Lifecycle, StartCreatesAndEnablesActiveObjectsInCreationOrderOnly) {
   f.log.clear();
   f.engine.scene()->find("hidden")->setActive(true);
   EXPECT_EQ(f.log, (Log{"hidden.enable", "child.enable"}));
+}
+
+TEST(Lifecycle, MovingAnObjectShowsOrHidesItsSubtreeByItsNewParent) {
+  EngineFixture f;
+  f.builders.push_back([&](Scene& s) {
+    f.recorder(s, "hidden").object().setActive(false);
+    Recorder& c = f.recorder(s, "child");
+    f.recorder(s, "grandchild", &c.object());
+  });
+  ASSERT_TRUE(f.engine.loadSceneNow(0));
+  Scene& s = *f.engine.scene();
+  SceneObject& hidden = *s.find("hidden");
+  SceneObject& child = *s.find("child");
+  SceneObject& grandchild = *s.find("grandchild");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool childShown, grandchildShown;
+  };
+  const Step steps[] = {
+      {"under the hidden one", [&] { child.setParent(&hidden); }, false, false},
+      {"its parent shown", [&] { hidden.setActive(true); }, true, true},
+      {"its parent hidden again", [&] { hidden.setActive(false); }, false, false},
+      {"back at the top", [&] { child.setParent(nullptr); }, true, true},
+      {"the grandchild under the hidden one", [&] { grandchild.setParent(&hidden); }, true, false},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_EQ(child.activeInHierarchy(), st.childShown) << st.what;
+    EXPECT_EQ(grandchild.activeInHierarchy(), st.grandchildShown) << st.what;
+    f.log.clear();
+    f.engine.runFrame(0);
+    EXPECT_EQ(f.only("grandchild.frame").size(), st.grandchildShown ? 1u : 0u) << st.what;
+  }
 }
 
 TEST(Lifecycle, FirstFrameComesOnceBeforeTheFirstFrameCall) {
