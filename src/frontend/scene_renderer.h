@@ -71,11 +71,12 @@ class SceneRenderer {
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram depth_, sky_, smokeProgram_, edgeSmooth_, presentWidgets_;
+  ShaderProgram depth_, sky_, smokeProgram_, edgeSmooth_, presentView_, presentWidgets_;
   // The lit program in each combination of features, made when first needed.
   ShaderProgram* litVariant(unsigned features);
   std::unordered_map<unsigned, std::unique_ptr<ShaderProgram>> lit_;
   std::vector<unsigned> prepared_;  // variants whose pass uniforms are set in this pass
+  int sceneNumber_ = -1;            // the scene the variants were made for
   struct Pass;
   std::unique_ptr<Pass> pass_;
   unsigned emptyVao_ = 0;

@@ -354,17 +354,23 @@ void main() {
 }
 )";
 
-// The last pass over the window when the widgets did not change: the 3D view (filtered when it
-// is smaller than the window) with the widgets' kept picture over it, premultiplied.
+// The last pass over the window: the 3D view (filtered when it is smaller than the window), with
+// WIDGETS the widgets' kept picture over it, premultiplied. A program of our own rather than the
+// driver's blit, whose program the software renderer builds on the first frame and cannot keep.
 const char* const kPresentFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
+#ifdef WIDGETS
 uniform sampler2D uUi;
+#endif
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uView, vUv).rgb;
+#ifdef WIDGETS
   vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
-  fragColor = vec4(ui.rgb + c * (1.0 - ui.a), 1.0);
+  c = ui.rgb + c * (1.0 - ui.a);
+#endif
+  fragColor = vec4(c, 1.0);
 }
 )";
 
