@@ -950,8 +950,6 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     edgeSmooth_.use();
-    edgeSmooth_.set("uTexel",
-                    Vec2{1.0f / static_cast<float>(viewW), 1.0f / static_cast<float>(viewH)});
     glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
