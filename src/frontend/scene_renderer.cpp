@@ -338,6 +338,16 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   return true;
 }
 
+bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment) {
+  if (p.id()) return true;
+  if (std::find(broken_.begin(), broken_.end(), &p) != broken_.end()) return false;
+  std::string why;
+  if (p.build(vertex, fragment, &why)) return true;
+  log::error("A shader does not build: ", why);
+  broken_.push_back(&p);
+  return false;
+}
+
 bool SceneRenderer::init(std::string* error) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = name && isSoftwareRenderer(name);
@@ -346,9 +356,7 @@ bool SceneRenderer::init(std::string* error) {
     if (error) *error = "the lit shader does not build";
     return false;
   }
-  if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!smokeProgram_.build(shaders::kSmokeVertex, shaders::kSmokeFragment, error)) return false;
   if (!edgeSmooth_.build(shaders::kScreenVertex, shaders::kEdgeSmoothFragment, error)) return false;
   if (!presentView_.build(shaders::kScreenVertex, shaders::kPresentFragment, error)) return false;
   if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error,
@@ -593,14 +601,16 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  depth_.use();
-  depth_.set("uViewProj", lightViewProj_);
-  for (const Item* it : casters) {
-    depth_.set("uModel", it->model);
-    glBindVertexArray(it->mesh->vao);
-    glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    triangles_ += it->mesh->indexCount / 3;
+  if (built(depth_, shaders::kDepthVertex, shaders::kDepthFragment)) {
+    depth_.use();
+    depth_.set("uViewProj", lightViewProj_);
+    for (const Item* it : casters) {
+      depth_.set("uModel", it->model);
+      glBindVertexArray(it->mesh->vao);
+      glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+      triangles_ += it->mesh->indexCount / 3;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -725,6 +735,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
 
 void SceneRenderer::drawSmoke(const Mat4& viewProj, const engine::Camera& cam) {
   if (smoke_.particles().empty()) return;
+  if (!built(smokeProgram_, shaders::kSmokeVertex, shaders::kSmokeFragment)) return;
   smoke_.buildVertices(smokeVertices_);
   glBindVertexArray(smokeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, smokeVbo_);
