@@ -52,6 +52,12 @@ double cpuMs() {
           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
 }
 
+double peakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -236,6 +242,7 @@ int main(int argc, char** argv) {
     if (std::getenv("CS_BENCH_STARTUP_ONLY")) return 0;
     for (int i = 0; i < 30; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     printFigures("garage", w, w.measure(150));
+    std::printf("peak memory up to the race: %.1f MiB\n", peakMiB());
 
     w.game->engine().loadSceneNow(cs::scenes::raceScene(0));
     cs::vehicle::setAutopilot(*w.game->engine().scene(), true);
@@ -245,9 +252,7 @@ int main(int argc, char** argv) {
     std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
     measureRaceHud(w);
   }
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  std::printf("peak memory: %.1f MiB\n", static_cast<double>(u.ru_maxrss) / 1024.0);
+  std::printf("peak memory: %.1f MiB\n", peakMiB());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

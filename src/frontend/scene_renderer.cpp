@@ -310,40 +310,42 @@ unsigned SceneRenderer::smoothTarget(int w, int h) {
 
 bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   if (!shownView_) return false;
-  if (!widgets) {
-    // Alone, the view is copied by the driver's own blit.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownView_ == smoothColor_ ? smoothFbo_ : sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      shownScaled_ ? GL_LINEAR : GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shownView_ = 0;
-    return true;
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  presentWidgets_.use();
+  ShaderProgram& p = widgets ? presentWidgets_ : presentView_;
+  p.use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shownView_);
   // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
   const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, widgets);
+  if (widgets) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, widgets);
+  }
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
-  glBindTexture(GL_TEXTURE_2D, 0);
+  if (widgets) glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   shownView_ = 0;
   return true;
+}
+
+bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment) {
+  if (p.id()) return true;
+  if (std::find(broken_.begin(), broken_.end(), &p) != broken_.end()) return false;
+  std::string why;
+  if (p.build(vertex, fragment, &why)) return true;
+  log::error("A shader does not build: ", why);
+  broken_.push_back(&p);
+  return false;
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -354,14 +356,16 @@ bool SceneRenderer::init(std::string* error) {
     if (error) *error = "the lit shader does not build";
     return false;
   }
-  if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!smokeProgram_.build(shaders::kSmokeVertex, shaders::kSmokeFragment, error)) return false;
   if (!edgeSmooth_.build(shaders::kScreenVertex, shaders::kEdgeSmoothFragment, error)) return false;
-  if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error))
+  if (!presentView_.build(shaders::kScreenVertex, shaders::kPresentFragment, error)) return false;
+  if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error,
+                             "#define WIDGETS\n"))
     return false;
   edgeSmooth_.use();
   edgeSmooth_.set("uView", 0);
+  presentView_.use();
+  presentView_.set("uView", 0);
   presentWidgets_.use();
   presentWidgets_.set("uView", 0);
   presentWidgets_.set("uUi", 1);
@@ -597,14 +601,16 @@ void SceneRenderer::renderShadow(const engine::Camera& cam, float aspect) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  depth_.use();
-  depth_.set("uViewProj", lightViewProj_);
-  for (const Item* it : casters) {
-    depth_.set("uModel", it->model);
-    glBindVertexArray(it->mesh->vao);
-    glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    triangles_ += it->mesh->indexCount / 3;
+  if (built(depth_, shaders::kDepthVertex, shaders::kDepthFragment)) {
+    depth_.use();
+    depth_.set("uViewProj", lightViewProj_);
+    for (const Item* it : casters) {
+      depth_.set("uModel", it->model);
+      glBindVertexArray(it->mesh->vao);
+      glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+      triangles_ += it->mesh->indexCount / 3;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -648,10 +654,14 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     });
   } else {
     // Front to back lets the depth test skip hidden pixels. Floors, walls and roads go after the
-    // small parts: they seldom hide anything, and their near edge would put them first.
+    // small parts: they seldom hide anything, and their near edge would put them first. Of the
+    // large things around the camera the smaller go first: a course's kerbs, road and scenery
+    // before the ground they stand on, which then shades only what they leave open (on the
+    // software renderer the ground drawn first cost a fifth of the race frame).
     auto key = [&](const Item* i) {
       const float d = distance(i->centre, camPos) - i->radius;
-      return i->radius > kLargeItem ? d + 1e6f : d;
+      return i->radius > kLargeItem ? std::pair(1e6f + std::max(d, 0.0f), i->radius)
+                                    : std::pair(d, 0.0f);
     };
     std::sort(list.begin(), list.end(),
               [&](const Item* a, const Item* b) { return key(a) < key(b); });
@@ -725,6 +735,7 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
 
 void SceneRenderer::drawSmoke(const Mat4& viewProj, const engine::Camera& cam) {
   if (smoke_.particles().empty()) return;
+  if (!built(smokeProgram_, shaders::kSmokeVertex, shaders::kSmokeFragment)) return;
   smoke_.buildVertices(smokeVertices_);
   glBindVertexArray(smokeVao_);
   glBindBuffer(GL_ARRAY_BUFFER, smokeVbo_);
@@ -871,6 +882,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   drawCalls_ = 0;
   triangles_ = 0;
   quality_ = qualityProfile(engine_.quality().level, software_);
+  // Another scene: the last one's lit programs go before this one makes its own, so two scenes'
+  // programs (one and a half megabytes each on the software renderer) are never held at once.
+  if (scene.number() != sceneNumber_) {
+    if (sceneNumber_ >= 0) lit_.clear();
+    sceneNumber_ = scene.number();
+  }
   collect(scene);
   smoke_.update(scene, dt, quality_.maxSmoke);
 
@@ -944,8 +961,6 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     edgeSmooth_.use();
-    edgeSmooth_.set("uTexel",
-                    Vec2{1.0f / static_cast<float>(viewW), 1.0f / static_cast<float>(viewH)});
     glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);

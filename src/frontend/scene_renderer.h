@@ -71,11 +71,17 @@ class SceneRenderer {
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram depth_, sky_, smokeProgram_, edgeSmooth_, presentWidgets_;
+  ShaderProgram sky_, edgeSmooth_, presentView_, presentWidgets_;
+  // Built when first needed, so the first frame does not wait for them: the shadow casters'
+  // program (no shadow map on a software renderer's usual levels) and the smoke's (races only).
+  ShaderProgram depth_, smokeProgram_;
+  bool built(ShaderProgram& p, const char* vertex, const char* fragment);
+  std::vector<const ShaderProgram*> broken_;  // programs that did not build, not tried again
   // The lit program in each combination of features, made when first needed.
   ShaderProgram* litVariant(unsigned features);
   std::unordered_map<unsigned, std::unique_ptr<ShaderProgram>> lit_;
   std::vector<unsigned> prepared_;  // variants whose pass uniforms are set in this pass
+  int sceneNumber_ = -1;            // the scene the variants were made for
   struct Pass;
   std::unique_ptr<Pass> pass_;
   unsigned emptyVao_ = 0;

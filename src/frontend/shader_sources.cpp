@@ -280,21 +280,26 @@ void main() {
 }
 )";
 
-// Smoke: camera-facing quads, one per particle, expanded from a point stream.
+// Smoke: camera-facing quads, one per particle, expanded from a point stream. The shade changes
+// only a little across a puff, so it is worked out per corner; per pixel only the soft round
+// edge (no discard: outside the circle the alpha is zero and the blend leaves the pixel).
 const char* const kSmokeVertex = R"(
 layout(location = 0) in vec4 aParticle;  // position, size
 layout(location = 1) in vec4 aColor;     // linear colour, alpha
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
+uniform vec3 uLight;
 out vec2 vCorner;
-out vec4 vColor;
+out vec4 vColor;  // the display's colour, alpha
 void main() {
   int corner = gl_VertexID % 6;
   vec2 c = vec2((corner == 1 || corner == 2 || corner == 4) ? 1.0 : -1.0,
                 (corner == 2 || corner == 4 || corner == 5) ? 1.0 : -1.0);
   vCorner = c;
-  vColor = aColor;
+  vec3 k = aColor.rgb * uLight * (0.8 + 0.2 * (1.0 - c.y));
+  k = k * (2.51 * k + 0.03) / (k * (2.43 * k + 0.59) + 0.14);
+  vColor = vec4(sqrt(clamp(k, 0.0, 1.0)), aColor.a);
   vec3 p = aParticle.xyz + (uCamRight * c.x + uCamUp * c.y) * aParticle.w * 0.5;
   gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -303,15 +308,10 @@ void main() {
 const char* const kSmokeFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
-uniform vec3 uLight;
 out vec4 fragColor;
 void main() {
-  float r = dot(vCorner, vCorner);
-  if (r > 1.0) discard;
-  float a = vColor.a * pow(1.0 - r, 1.5);
-  vec3 c = vColor.rgb * uLight * (0.8 + 0.2 * (1.0 - vCorner.y));
-  c = c * (2.51 * c + 0.03) / (c * (2.43 * c + 0.59) + 0.14);
-  fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), a);
+  float q = max(1.0 - dot(vCorner, vCorner), 0.0);
+  fragColor = vec4(vColor.rgb, vColor.a * q * sqrt(q));
 }
 )";
 
@@ -325,12 +325,11 @@ void main() {
 )";
 
 // Edge smoothing at the 3D view's own size, where the steps are: the four neighbours find the
-// edge and its direction, and a pair of filtered taps along it blends the step away. Flat areas
-// keep their pixel.
+// edge and its direction, and the pixel is blended with its neighbours along the edge, which
+// evens the steps out. Flat areas keep their pixel. The blend is made of the four texels already
+// read (a bilinear tap at the same place costs the software renderer four times as much).
 const char* const kEdgeSmoothFragment = R"(
-in vec2 vUv;
 uniform sampler2D uView;
-uniform vec2 uTexel;
 uniform ivec2 uLast;  // the last pixel's column and row
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -338,33 +337,41 @@ vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), uLast), 0).rgb; }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   vec3 cm = at(p);
-  float lm = luma(cm);
-  float ln = luma(at(p + ivec2(0, 1)));
-  float ls = luma(at(p + ivec2(0, -1)));
-  float le = luma(at(p + ivec2(1, 0)));
-  float lw = luma(at(p + ivec2(-1, 0)));
+  vec3 cn = at(p + ivec2(0, 1));
+  vec3 cs = at(p + ivec2(0, -1));
+  vec3 ce = at(p + ivec2(1, 0));
+  vec3 cw = at(p + ivec2(-1, 0));
+  float lm = luma(cm), ln = luma(cn), ls = luma(cs), le = luma(ce), lw = luma(cw);
   float lo = min(lm, min(min(ln, ls), min(le, lw)));
   float hi = max(lm, max(max(ln, ls), max(le, lw)));
-  // Along the edge, longest where it is nearly level or upright (the long steps).
+  // Along the edge, longest where it is nearly level or upright (the long steps); in texels,
+  // at most one in all, so the blend stays between the pixel and its neighbours.
   vec2 dir = vec2(ls - ln, lw - le);
   float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * (uTexel * 0.25);
-  vec3 a = 0.5 * (texture(uView, vUv - dir).rgb + texture(uView, vUv + dir).rgb);
+  dir = abs(clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * 0.25);
+  dir /= max(dir.x + dir.y, 1.0);
+  vec3 a = cm * (1.0 - dir.x - dir.y) + (ce + cw) * (0.5 * dir.x) + (cn + cs) * (0.5 * dir.y);
   fragColor = vec4(hi - lo < max(0.04, hi * 0.125) ? cm : a, 1.0);
 }
 )";
 
-// The last pass over the window when the widgets did not change: the 3D view (filtered when it
-// is smaller than the window) with the widgets' kept picture over it, premultiplied.
+// The last pass over the window: the 3D view (filtered when it is smaller than the window), with
+// WIDGETS the widgets' kept picture over it, premultiplied. A program of our own rather than the
+// driver's blit, whose program the software renderer builds on the first frame and cannot keep.
 const char* const kPresentFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
+#ifdef WIDGETS
 uniform sampler2D uUi;
+#endif
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uView, vUv).rgb;
+#ifdef WIDGETS
   vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
-  fragColor = vec4(ui.rgb + c * (1.0 - ui.a), 1.0);
+  c = ui.rgb + c * (1.0 - ui.a);
+#endif
+  fragColor = vec4(c, 1.0);
 }
 )";
 

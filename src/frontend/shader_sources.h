@@ -14,6 +14,6 @@ extern const char* const kSmokeFragment;
 // Whole-window passes: one triangle over the viewport.
 extern const char* const kScreenVertex;
 extern const char* const kEdgeSmoothFragment;  // steps along edges of the 3D view blended
-extern const char* const kPresentFragment;     // the view scaled up, the kept widgets over it
+extern const char* const kPresentFragment;  // the view scaled up; WIDGETS: the kept widgets over it
 
 }  // namespace cs::frontend::shaders
