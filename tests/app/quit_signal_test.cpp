@@ -49,6 +49,13 @@ Child startWindowed(const std::string& dir) {
     // Without a display the window opens off screen; the game runs the same.
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("COUNTERSTEER_LOG", "info", 1);
+    // In the sanitizer build: the GL driver keeps allocations the leak checker cannot name once
+    // the driver is unloaded (the frontend tests turn it off for the same reason); the address
+    // and undefined-behaviour checks stay on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     execl(COUNTERSTEER_BIN, COUNTERSTEER_BIN, "--data-dir", dir.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
