@@ -30,8 +30,7 @@ T* findInScene(engine::Scene& scene) {
 // The HUD's and the mini-map's frames only draw: taken out of a replay, the same run scores
 // the same and ends in the same pose, bit for bit.
 void leaveOutScreen(engine::Scene& scene) {
-  for (const auto& o : scene.objects())
-    if (auto* hud = o->getComponent<RaceHud>()) hud->setEnabled(false);
+  if (auto* hud = findInScene<RaceHud>(scene)) hud->setEnabled(false);
   if (engine::SceneObject* map = scene.registry().object("MiniMap.mapPlane"))
     for (const auto& c : map->components()) c->setEnabled(false);
 }

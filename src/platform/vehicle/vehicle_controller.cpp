@@ -318,8 +318,8 @@ void VehicleController::onPhysicsSubstep(float h) {
     WheelCollider& w = *wheels_[i];
     Cast& c = casts_[i];
     c.hit = rayAnswers_[i].hit;
-    if (c.hit) c.ray = rayAnswers_[i].nearest;
     if (c.hit) {
+      c.ray = rayAnswers_[i].nearest;
       Compression comp = compressionOf(w.suspensionDistance, w.radius, c.ray.distance);
       c.x = comp.x;
       c.past = comp.past;
