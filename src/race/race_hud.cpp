@@ -8,6 +8,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/drift_score.h"
 #include "race/level_manager.h"
@@ -80,7 +81,10 @@ void RaceHud::onFrame() {
   vehicle::VehicleController* car = level->carScript();
   show(gauge, car != nullptr);
   if (car) {
-    setText(speed, race::speedText(car->speed));
+    const physics::RigidBody* body = car->rigidBody();
+    const float kmh =
+        body ? race::groundSpeedKmh(body->velocity(), car->transform().up()) : car->speed;
+    setText(speed, race::speedText(kmh));
     setText(gear, race::gearText(car->currentGear()));
     const vehicle::EngineSpec& e = car->engineSpec;
     float share =

@@ -49,6 +49,11 @@ std::string speedText(float kmh) {
   return std::to_string(static_cast<int>(std::fabs(kmh)));
 }
 
+float groundSpeedKmh(Vec3 velocity, Vec3 carUp) {
+  const Vec3 along = velocity - carUp * dot(velocity, carUp);
+  return along.length() * 3.6f;
+}
+
 std::string gearText(int gear) {
   if (gear < 0) return "R";
   if (gear == 0) return "N";

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/core/math.h"
+
 namespace cs::race {
 
 // How hard the car drifts: angle x ((speed / 1.3) x angle), single precision in that order.
@@ -22,6 +24,9 @@ Reward knockerReward(int knocked, float coinsReward, int coinsMultiply);
 // The HUD's read-outs: whole km/h (cut, so a creeping car reads 0); the gear ("R" in reverse, "N"
 // in neutral); a drift angle in whole degrees with the degree sign.
 std::string speedText(float kmh);
+// What the speedometer reads: the speed along the road under the car, m/s in, km/h out. A car
+// dropping onto its springs at the start, or bouncing over a kerb, is not going anywhere.
+float groundSpeedKmh(Vec3 velocity, Vec3 carUp);
 std::string gearText(int gear);
 std::string angleText(float degrees);
 // The popup a drift angle earns ("" below the first grade), and the one a banked drift earns.

@@ -79,6 +79,17 @@ TEST(RaceRules, HudReadOuts) {
   EXPECT_EQ(speedText(0.7f), "0");
   EXPECT_EQ(speedText(128.9f), "128");
   EXPECT_EQ(speedText(-12.4f), "12");  // reversing reads as a speed too
+  const Vec3 up{0, 1, 0}, tilted = Vec3{0, 1, -0.2f}.normalized();
+  const struct {
+    Vec3 velocity, up;
+    float kmh;
+  } ground[] = {
+      {{0, -3, 0}, up, 0},                 // dropping onto its springs
+      {{10, 0, 0}, up, 36},                // along the flat
+      {{0, 1, 5}, tilted, 5.099f * 3.6f},  // up a slope, along it
+      {{3, 2, 4}, up, 18},                 // a bounce over a kerb at speed
+  };
+  for (const auto& c : ground) EXPECT_NEAR(groundSpeedKmh(c.velocity, c.up), c.kmh, 0.05f);
   EXPECT_EQ(gearText(-1), "R");
   EXPECT_EQ(gearText(0), "N");
   EXPECT_EQ(gearText(4), "4");

@@ -179,7 +179,11 @@ TEST_F(BuiltRace, StartLightsDroneAndReplayScreens) {
         ->getComponent<engine::RectPanel>()
         ->color;
   };
-  frames(30);
+  // The car drops onto its springs at the line: the speedometer stays at 0 all the while.
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    EXPECT_EQ(r.object("Race.Speed")->getComponent<engine::Text>()->text, "0") << "frame " << i;
+  }
   EXPECT_TRUE(shown("Race.StartLights"));
   EXPECT_TRUE(shown("LevelManager.Start_Panel"));
   EXPECT_GT(lamp(0).r, 0.8f);

@@ -226,6 +226,7 @@ RaceScreen buildRaceScreen(engine::Scene& scene, LevelManager& L, DriftScore& D,
   hudRules.speed = &ui.text("Speed", &gauge, kTopLeft, {30, 48}, {240, 100}, "0", 88,
                             Color::white(), TextAlign::MiddleRight);
   hudRules.speed->bold = true;
+  ui.name("Race.Speed", hudRules.speed->object());
   ui.text("SpeedUnit", &gauge, kTopLeft, {278, 96}, {110, 40}, "KM/H", 28, {0.75f, 0.78f, 0.85f, 1},
           TextAlign::MiddleLeft);
   SceneObject& gearBox =
