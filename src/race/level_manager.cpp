@@ -11,6 +11,7 @@
 #include "platform/engine/ui.h"
 #include "platform/store/color_entry.h"
 #include "platform/store/preference_store.h"
+#include "platform/vehicle/car_placement.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -131,10 +132,8 @@ void LevelManager::onCreate() {
   // The car starts at the chosen track's spawn and is the scene's player car.
   if (c) {
     vehicle::VehicleSceneManager& manager = vehicle::VehicleSceneManager::of(scene());
-    if (SpawnTransform && v->Body) {
-      v->Body->transform().setPosition(SpawnTransform->position());
-      v->Body->transform().setRotation(SpawnTransform->rotation());
-    }
+    if (SpawnTransform)
+      vehicle::placeCar(*c, SpawnTransform->position(), SpawnTransform->rotation());
     manager.registerPlayerVehicle(c);
   }
 }

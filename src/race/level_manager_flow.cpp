@@ -10,6 +10,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/store/preference_store.h"
+#include "platform/vehicle/car_placement.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "profile/pref_keys.h"
@@ -46,11 +47,10 @@ void LevelManager::onFrame() {
 }
 
 void LevelManager::Respawn() {
-  Vehicle* v = car();
-  if (v && v->Body && SpawnTransform) {
-    v->Body->transform().setPosition(SpawnTransform->position());
-    v->Body->transform().setRotation(SpawnTransform->rotation());
-  }
+  // Back on the road at the spot, stopped.
+  vehicle::VehicleController* c = carScript();
+  if (c && SpawnTransform)
+    vehicle::placeCar(*c, SpawnTransform->position(), SpawnTransform->rotation());
   finishIsPeresek = false;
 }
 

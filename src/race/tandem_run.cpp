@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/car_placement.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "profile/pref_keys.h"
@@ -67,8 +68,7 @@ void TandemRun::place() {
   const engine::Transform& p = player->transform();
   const Vec3 forward = p.forward();
   const float along = role == TandemRole::Chase ? gapAtStart : -gapAtStart;
-  other->transform().setPosition(p.position() + forward * along + Vec3{0, 0.1f, 0});
-  other->transform().setRotation(p.rotation());
+  vehicle::placeCar(*other, p.position() + forward * along, p.rotation());
   placed_ = true;
 }
 

@@ -17,6 +17,11 @@ float springRateFor(float spring, float staticLoad, float travel, float restFrac
   return std::max(spring, staticLoad / (restFraction * travel));
 }
 
+float settledCompression(float rate, float staticLoad, float travel) {
+  if (rate <= 0 || travel <= 0) return 0;
+  return std::clamp(staticLoad / rate, 0.0f, travel);
+}
+
 float suspensionLoad(float rate, float damper, Compression c, float compressionSpeed,
                      float antiRoll) {
   float f = rate * c.x + damper * compressionSpeed;

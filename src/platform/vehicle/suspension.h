@@ -16,6 +16,15 @@ Compression compressionOf(float travel, float radius, float rayDistance);
 // travel: a lowered car gets stiffer springs instead of sitting on its bump stops.
 float springRateFor(float spring, float staticLoad, float travel, float restFraction = 0.35f);
 
+// The rate a car's wheel runs: its spring, stiffened so that the wheel's share of the car's
+// weight sits at no more than half the travel.
+inline float restingRate(float spring, float staticLoad, float travel) {
+  return springRateFor(spring, staticLoad, travel, 0.5f);
+}
+
+// How far (m) a wheel of this rate sinks into its travel under `staticLoad` at rest.
+float settledCompression(float rate, float staticLoad, float travel);
+
 // Load pushed into the ground (N, never pulling): spring and damper, the bump stop past the
 // end of travel, and the anti-roll bar's share (positive pushes this wheel down harder).
 float suspensionLoad(float rate, float damper, Compression c, float compressionSpeed,

@@ -57,6 +57,14 @@ class WheelCollider : public engine::Component {
   // How hard the tyre slides, 0 gripping .. 1 and more sliding (for smoke and sound).
   float skid = 0;
 
+  // Stands the wheel still at this stroke (m into its travel), as it is on a car put down at
+  // rest: the next sub-step measures its stroke speed from here, not from where it was before.
+  void rest(float strokeMetres) {
+    lastCompression_ = strokeMetres;
+    compression = suspensionDistance > 0 ? strokeMetres / suspensionDistance : 0;
+    angularVelocity = slipRatio = slipAngle = skid = 0;
+  }
+
  private:
   friend class VehicleController;
   float lastCompression_ = 0;  // metres
