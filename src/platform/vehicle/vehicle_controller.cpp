@@ -49,6 +49,15 @@ void VehicleController::refreshWheels() {
   wheels_.clear();
   object().getComponentsInChildren<WheelCollider>(wheels_);
   anchors_.assign(wheels_.size(), Vec3{});
+  anchorsTaken_ = false;
+}
+
+void VehicleController::takeAnchors() {
+  const engine::Transform& car = transform();
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    anchors_[i] = car.inverseTransformPoint(wheels_[i]->transform().position());
+  }
+  anchorsTaken_ = true;
 }
 
 WheelCollider* VehicleController::wheel(bool front, bool right) const {
@@ -107,10 +116,7 @@ void VehicleController::onPhysicsStep() {
   if (source_) source_->updateInput(*this, input);
   if (inputObserver) inputObserver(*this, input);
   processInput(dt);
-  const engine::Transform& car = transform();
-  for (size_t i = 0; i < wheels_.size(); ++i) {
-    anchors_[i] = car.inverseTransformPoint(wheels_[i]->transform().position());
-  }
+  takeAnchors();
 }
 
 void VehicleController::processInput(float dt) {
@@ -301,6 +307,9 @@ void VehicleController::onPhysicsSubstep(float h) {
   if (kmh < 40 && driveTorque != 0 && drivenCount) driveTorque *= launchTorqueFactor(spin);
   float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
 
+  // The scene's first fixed step runs before any component's: the wheels cast from their
+  // places on the car, never from its root.
+  if (!anchorsTaken_) takeAnchors();
   // Suspension: cast every wheel first, so that the anti-roll bars see both sides.
   casts_.resize(wheels_.size());
   physics::CastFilter filter{wheelLayers, physics::QueryTriggers::Ignore, body_};
@@ -366,7 +375,7 @@ void VehicleController::onPhysicsSubstep(float h) {
     float compVel = (c.x - w.lastCompression_) / h;
     w.lastCompression_ = c.x;
     float antiRollShare = w.isFront ? rollFront : rollRear;
-    float rate = springRateFor(w.spring, staticLoad, w.suspensionDistance, 0.5f);
+    float rate = restingRate(w.spring, staticLoad, w.suspensionDistance);
     float load = suspensionLoad(rate, w.damper, {c.x, c.past}, compVel,
                                 w.isRight ? -antiRollShare : antiRollShare);
     body_->applySubstepForce(up * load, c.anchor);

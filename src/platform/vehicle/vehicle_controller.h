@@ -142,12 +142,15 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   bool assistOn() const;
   void sanitize();
   void placeWheelModel(WheelCollider& w);
+  // The wheels' tops in the car's own axes, from where their objects are now.
+  void takeAnchors();
 
   physics::RigidBody* body_ = nullptr;
   physics::PhysicsWorld* world_ = nullptr;
   VehicleInputSource* source_ = nullptr;
   std::vector<WheelCollider*> wheels_;
   std::vector<Vec3> anchors_;  // wheel tops in the car's own axes
+  bool anchorsTaken_ = false;
   float throttle_ = 0;
   float brake_ = 0;
   float steer_ = 0;
