@@ -1,7 +1,6 @@
 #include "platform/vehicle/player_car_fields.h"
 
-#include <functional>
-#include <string>
+#include <algorithm>
 
 #include "platform/core/format.h"
 #include "platform/engine/scene.h"
@@ -10,13 +9,12 @@
 
 namespace cs::vehicle {
 
-void registerPlayerCarFields(engine::Scene& scene) {
-  engine::Scene* s = &scene;
+void registerCarFields(engine::Scene& scene, const std::string& prefix,
+                       std::function<const VehicleController*()> car) {
   auto field = [&](const char* name, std::function<std::string(const VehicleController&)> get) {
-    scene.registry().addField(std::string("PlayerCar.") + name, [s, get] {
-      VehicleSceneManager* m = VehicleSceneManager::find(*s);
-      VehicleController* car = m ? m->activePlayerVehicle() : nullptr;
-      return car ? get(*car) : std::string();
+    scene.registry().addField(prefix + "." + name, [car, get] {
+      const VehicleController* c = car();
+      return c ? get(*c) : std::string();
     });
   };
   field("speedKmh", [](const VehicleController& c) { return fmt::general(c.speed); });
@@ -26,6 +24,21 @@ void registerPlayerCarFields(engine::Scene& scene) {
         [](const VehicleController& c) { return std::string(c.isDrifting ? "true" : "false"); });
   field("rpm", [](const VehicleController& c) { return fmt::general(c.engineRpm); });
   field("gear", [](const VehicleController& c) { return std::to_string(c.currentGear()); });
+  field("wheelsOnGround", [](const VehicleController& c) {
+    const auto& wheels = c.wheels();
+    auto on = std::count_if(wheels.begin(), wheels.end(),
+                            [](const WheelCollider* w) { return w->isGrounded; });
+    return std::to_string(on);
+  });
+  field("height", [](const VehicleController& c) { return fmt::general(c.position().y); });
+}
+
+void registerPlayerCarFields(engine::Scene& scene) {
+  engine::Scene* s = &scene;
+  registerCarFields(scene, "PlayerCar", [s]() -> const VehicleController* {
+    VehicleSceneManager* m = VehicleSceneManager::find(*s);
+    return m ? m->activePlayerVehicle() : nullptr;
+  });
 }
 
 }  // namespace cs::vehicle

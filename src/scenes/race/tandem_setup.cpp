@@ -9,6 +9,7 @@
 #include "platform/physics/layers.h"
 #include "platform/store/preference_store.h"
 #include "platform/vehicle/car_builder.h"
+#include "platform/vehicle/player_car_fields.h"
 #include "platform/vehicle/race_wheel.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -92,6 +93,7 @@ void addTandem(engine::Scene& scene, LevelManager& level, engine::SceneObject* c
   auto& fade = tandem.other->object().addComponent<cs::race::TandemCarFade>();
   fade.seeThrough = engine::makeMaterial("TandemSeeThrough", {0.95f, 0.45f, 0.05f, 0.25f});
   fade.seeThrough->setShader("transparent");
+  vehicle::registerCarFields(scene, "TandemCar", [&tandem] { return tandem.other; });
   reg.addField("TandemCar.seeThrough", [&fade] { return std::string(fade.faded() ? "1" : "0"); });
   // The chase camera pulls in before what stands between it and the player's car; the other car
   // a car length behind would put it inside the player's car, so cars do not count there.
