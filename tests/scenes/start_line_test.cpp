@@ -21,7 +21,7 @@ namespace {
 
 // A fresh profile owns catalog car 0; the shop lists the others after it, the suspension page
 // the sets after stock (Sport, Coilover, Air Ride).
-std::string garageScript(int car, int suspension, bool tandem) {
+std::string garageScript(int car, int suspension, bool tandem, int level = 0) {
   std::string s = "frames 1\ncall Menu.PlusCoins 1000000\n";
   if (car > 0) {
     s += "press garage.shop\n";
@@ -36,7 +36,7 @@ std::string garageScript(int car, int suspension, bool tandem) {
   s += "press garage.race\n";
   if (tandem) s += "press setup.open\npress setup.mode.3\npress setup.close\n";
   // The level is built at the end of the frame that starts it.
-  return s + "press level.0\npress level.start\nframes 1\n";
+  return s + "press level." + std::to_string(level) + "\npress level.start\nframes 1\n";
 }
 
 constexpr int kLightsFrames = 140;  // the start lights last about two and a half seconds
@@ -110,16 +110,17 @@ struct StartLine : ::testing::Test {
 
 TEST_F(StartLine, EveryCarAndSuspensionStandsStillThroughTheLights) {
   struct Case {
-    int car, suspension;
+    int car, suspension, level;
   };
-  // Stock and the lowest set on the first car, the middle sets on two others.
-  const Case cases[] = {{0, 0}, {0, 3}, {3, 1}, {5, 2}};
+  // Stock and the lowest set on the first car, the middle sets on two others; each on another
+  // level's grid.
+  const Case cases[] = {{0, 0, 0}, {0, 3, 1}, {3, 1, 2}, {5, 2, 3}};
   for (const Case& c : cases) {
-    const std::string what =
-        "car " + std::to_string(c.car) + " suspension " + std::to_string(c.suspension);
+    const std::string what = "car " + std::to_string(c.car) + " suspension " +
+                             std::to_string(c.suspension) + " level " + std::to_string(c.level);
     SCOPED_TRACE(what);
-    std::string out =
-        play(garageScript(c.car, c.suspension, false) + sample("PlayerCar", kLightsFrames));
+    std::string out = play(garageScript(c.car, c.suspension, false, c.level) +
+                           sample("PlayerCar", kLightsFrames));
     expectSettled(watch(out, "PlayerCar", 0, kLightsFrames), what);
   }
 }
