@@ -111,7 +111,7 @@ class DriftDriver {
   bool assist = true;        // the player knows whether the assist is on
   // Degrees of heading error per unit of steer while drifting, with the assist and without.
   float pathGain = 20;
-  float unassistedPathGain = 80;
+  float unassistedPathGain = 70;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
   // A pad has two triggers: with the assist on, past the speed the bend's arc can be drifted at
   // (its sideways grip, m/s², and never over the entry speed) the pad player trails the brake
@@ -244,12 +244,14 @@ class DriftDriver {
         float back = clamp(-s.lateral * 3.0f, -20.0f, 20.0f);
         float counter = clamp(0.03f * err, -0.3f, 0.3f);
         // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
-        if (!assist) counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
+        if (!assist) counter = clamp(0.25f + 0.05f * err, -1.0f, 1.0f);
         // Either way the steering also aims the arc at the line, gently without the assist
         // (there the wheels have the slide itself to hold).
         c.steer = sigma_ * counter + (back - s.heading) / (assist ? pathGain : unassistedPathGain);
         if (a < 12) c.steer = -sigma_ * 0.6f;
-        c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
+        // A drift scrubs speed; without the assist the player keeps more throttle in it.
+        float base = assist ? 0.6f : 0.7f;
+        c.throttle = clamp(base - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
         // Not so fast that the bend's arc is out of reach.
         float fast = s.kmh - (entryKmh + driftSpeedMargin);
         if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
