@@ -89,6 +89,8 @@ inline std::vector<Bend> bendsOf(const vehicle::RacingLine& line, float minCurva
 
 // The widest straight (metres) between two bends the other way that a drift swings across.
 constexpr float kLinkGap = 60;
+// Past this gap (metres) the player holds the slide across the straight before swinging.
+constexpr float kCarryGap = 25;
 
 // What the player reads off the screen at one step.
 struct Seen {
@@ -121,6 +123,8 @@ class DriftDriver {
   float padArcGrip = 6;
   float padTrailBrake = 0.05f;
   float padTrailBrakeMost = 0.3f;
+  // Across a straight longer than kCarryGap the swing starts this long before the next bend.
+  float swingLeadSeconds = 1.5f;
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -264,8 +268,12 @@ class DriftDriver {
           c.steer = -sigma_;
           c.throttle = 0;
         }
-        if (b && s.along >= b->to - ms * 0.35f) {
-          const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
+        const Bend* after = b && next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
+        // Across a long straight to the next bend the player carries the slide and swings
+        // only as that bend comes up.
+        bool carry = after && after->sign != b->sign && after->from - b->to > kCarryGap &&
+                     s.along < after->from - ms * swingLeadSeconds;
+        if (b && s.along >= b->to - ms * 0.35f && !carry) {
           ++next_;
           if (after && after->sign != b->sign && after->from - b->to <= kLinkGap) {
             sigma_ = -sigma_;
