@@ -47,9 +47,9 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
       // The longest bends last 8-9 s at drift speed on some courses: the pad's 10 s is the
       // bend and the one it links into. With the assist the trailed brake keeps it on the
-      // road; without it the pad runs wide (17-38 m on flat ground), so only the hold counts.
+      // road; without it the pad runs wide (21-35 m on flat ground), so only the hold counts.
       {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
-      {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 20},
+      {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},

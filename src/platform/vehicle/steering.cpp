@@ -39,7 +39,12 @@ float wheelAngleFor(const SteerSpec& s, float steer, float slip, bool assist, fl
         std::clamp(slip, -s.driftLock, s.driftLock) - inside + steer * s.assistReach;
     return (1 - k) * steer * s.lock + k * std::clamp(aroundTravel, -s.driftLock, s.driftLock);
   }
-  float trail = (1.0f - std::fabs(steer)) * s.selfAlign * slip;
+  // Let go, the wheels trail the slide: by `selfAlign` of it, and in a wide slide to within
+  // `alignLag` degrees of the travel (past that the front tyres would sit at their peak and
+  // hold the car in the slide instead of letting it straighten).
+  float free = 1.0f - std::fabs(steer);
+  float behind = std::min((1 - s.selfAlign) * a, s.alignLag);
+  float trail = free * (slip - (slip > 0 ? behind : -behind));
   if (steer * slip > 0) {
     float counter = std::max(s.lock, std::min(s.driftLock, a + s.margin));
     return steer * counter + trail;

@@ -17,6 +17,7 @@ struct SteerSpec {
   float assistReach = 14;   // with the assist: degrees either side of the centre
   float assistHold = 4;     // the assist's centre: this far inside the travel
   float intoSlide = 0.35f;  // without the assist: of the slip added steering into the slide
+  float alignLag = 4;       // let go, the wheels trail a wide slide to within this (degrees)
 };
 
 // Front wheel angle (degrees, right positive) for `steer` (-1..1) in a slide of `slip`

@@ -5,6 +5,11 @@
 
 namespace cs::vehicle {
 
+float slideKeep(float falloff, float tanAlpha) {
+  float t = falloff * tanAlpha;
+  return 1.0f / std::sqrt(1.0f + t * t);
+}
+
 float gripCurve(float s, float shape) {
   float b = std::tan(kPi / (2.0f * shape));
   return std::sin(shape * std::atan(b * s));
@@ -34,7 +39,8 @@ TyreForce tyreForce(const TyreParams& p, float kappa, float alpha, float load) {
   float s = std::sqrt(sx * sx + sy * sy);
   if (s < 1e-6f) return {};
   float f = gripCurve(s, p.shape) * load;
-  return {p.forwardGrip * f * sx / s, -p.sidewaysGrip * f * sy / s};
+  float keep = slideKeep(p.slideFalloff, std::tan(clamp(alpha, -1.5f, 1.5f)));
+  return {p.forwardGrip * f * keep * sx / s, -p.sidewaysGrip * f * sy / s};
 }
 
 TyreForce tyreForce(const TyreParams& p, NormalisedSlip n, float load, const GripTable& curve,
@@ -43,7 +49,8 @@ TyreForce tyreForce(const TyreParams& p, NormalisedSlip n, float load, const Gri
   float s = n.combined();
   if (s < 1e-6f) return {};
   float f = curve(s) * load;
-  return {p.forwardGrip * f * n.x / s, -p.sidewaysGrip * gripScale * f * n.y / s};
+  float keep = slideKeep(p.slideFalloff, n.y * std::tan(p.peakSlipAngle * kDeg2Rad));
+  return {p.forwardGrip * f * keep * n.x / s, -p.sidewaysGrip * gripScale * f * n.y / s};
 }
 
 CamberGrip camberGrip(float camberDegrees) {

@@ -12,12 +12,19 @@ struct TyreParams {
   float shape = 1.25f;          // falloff past the peak: grip at full slide = sin(shape·π/2)
   float forwardGrip = 1.05f;    // friction coefficients
   float sidewaysGrip = 1.0f;
+  // Sliding sideways, the force along the heading falls (the contact patch is busy with the
+  // slide): it keeps 1/sqrt(1 + (slideFalloff·tan α)²) of what the friction circle gives, so a
+  // spinning rear in a wide drift pushes less along the car than the slide scrubs off.
+  float slideFalloff = 1.5f;
 };
 
 struct TyreForce {
   float longitudinal = 0;  // along the wheel's heading, N
   float lateral = 0;       // along the wheel's right, N
 };
+
+// How much of the longitudinal force a tyre keeps at a slip angle whose tangent is `tanAlpha`.
+float slideKeep(float falloff, float tanAlpha);
 
 // Normalised grip curve: 0 at 0, 1 at slip 1, falling toward sin(shape·π/2) beyond.
 float gripCurve(float normalisedSlip, float shape);

@@ -89,6 +89,8 @@ inline std::vector<Bend> bendsOf(const vehicle::RacingLine& line, float minCurva
 
 // The widest straight (metres) between two bends the other way that a drift swings across.
 constexpr float kLinkGap = 60;
+// Past this gap (metres) the player holds the slide across the straight before swinging.
+constexpr float kCarryGap = 25;
 
 // What the player reads off the screen at one step.
 struct Seen {
@@ -111,7 +113,7 @@ class DriftDriver {
   bool assist = true;        // the player knows whether the assist is on
   // Degrees of heading error per unit of steer while drifting, with the assist and without.
   float pathGain = 20;
-  float unassistedPathGain = 80;
+  float unassistedPathGain = 70;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
   // A pad has two triggers: with the assist on, past the speed the bend's arc can be drifted at
   // (its sideways grip, m/s², and never over the entry speed) the pad player trails the brake
@@ -121,6 +123,8 @@ class DriftDriver {
   float padArcGrip = 6;
   float padTrailBrake = 0.05f;
   float padTrailBrakeMost = 0.3f;
+  // Across a straight longer than kCarryGap the swing starts this long before the next bend.
+  float swingLeadSeconds = 1.5f;
 
   // `bends` in driving order, `along` unwrapped; the driver drifts each of them.
   DriftDriver(const vehicle::RacingLine& line, std::vector<Bend> bends)
@@ -244,12 +248,14 @@ class DriftDriver {
         float back = clamp(-s.lateral * 3.0f, -20.0f, 20.0f);
         float counter = clamp(0.03f * err, -0.3f, 0.3f);
         // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
-        if (!assist) counter = clamp(0.2f + 0.05f * err, -1.0f, 1.0f);
+        if (!assist) counter = clamp(0.25f + 0.05f * err, -1.0f, 1.0f);
         // Either way the steering also aims the arc at the line, gently without the assist
         // (there the wheels have the slide itself to hold).
         c.steer = sigma_ * counter + (back - s.heading) / (assist ? pathGain : unassistedPathGain);
         if (a < 12) c.steer = -sigma_ * 0.6f;
-        c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
+        // A drift scrubs speed; without the assist the player keeps more throttle in it.
+        float base = assist ? 0.6f : 0.7f;
+        c.throttle = clamp(base - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
         // Not so fast that the bend's arc is out of reach.
         float fast = s.kmh - (entryKmh + driftSpeedMargin);
         if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
@@ -262,8 +268,12 @@ class DriftDriver {
           c.steer = -sigma_;
           c.throttle = 0;
         }
-        if (b && s.along >= b->to - ms * 0.35f) {
-          const Bend* after = next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
+        const Bend* after = b && next_ + 1 < bends_.size() ? &bends_[next_ + 1] : nullptr;
+        // Across a long straight to the next bend the player carries the slide and swings
+        // only as that bend comes up.
+        bool carry = after && after->sign != b->sign && after->from - b->to > kCarryGap &&
+                     s.along < after->from - ms * swingLeadSeconds;
+        if (b && s.along >= b->to - ms * 0.35f && !carry) {
           ++next_;
           if (after && after->sign != b->sign && after->from - b->to <= kLinkGap) {
             sigma_ = -sigma_;

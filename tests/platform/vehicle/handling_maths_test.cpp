@@ -106,6 +106,16 @@ TEST(HandlingMaths, TyreForcesFollowTheReferenceCurve) {
   float gripping = std::fabs(tyreForce(p, 0, 0.3f, 3000).lateral);
   float spinning = std::fabs(tyreForce(p, 0.6f, 0.3f, 3000).lateral);
   EXPECT_LT(spinning, gripping * 0.8f);
+  // Sliding sideways takes drive away, more than the friction circle's share alone: a wheel
+  // spinning in a wide drift pushes along the car at about half the force it has going straight.
+  float straight = tyreForce(p, 0.8f, 0, 3000).longitudinal;
+  float last = straight;
+  for (float degrees : {10.0f, 20.0f, 30.0f, 40.0f}) {
+    float drive = tyreForce(p, 0.8f, degrees * kDeg2Rad, 3000).longitudinal;
+    EXPECT_LT(drive, last) << degrees;
+    last = drive;
+  }
+  EXPECT_LT(last, 0.6f * straight);
 }
 
 TEST(HandlingMaths, CamberBitesAFewDegreesThenStandsOnItsEdge) {

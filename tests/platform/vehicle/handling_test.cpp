@@ -47,6 +47,41 @@ TEST(Handling, HandbrakeFlickSlideIsHeldOnTheKeysAndSettlesWhenLetGo) {
   }
 }
 
+// A held drift scrubs speed: the rear tyres slide wide, so most of their force goes sideways.
+// Held at about 28 degrees with the counter-steer, part throttle loses speed and full throttle
+// about keeps it; neither gains much (a tyre whose drive stays whole at any slip angle makes the
+// drift run away faster and faster, and wide of its line).
+TEST(Handling, AHeldDriftScrubsSpeedUnlessTheThrottleKeepsIt) {
+  struct Case {
+    float throttle;
+    float lowest, highest;  // km/h after five seconds of the drift, from 60
+  };
+  for (Case c : {Case{0.15f, 30, 55}, Case{0.4f, 40, 63}, Case{1.0f, 50, 66}}) {
+    DrivingScene t;
+    ASSERT_TRUE(t.reach(60));
+    float last = 0, widest = 0, narrowest = 90;
+    for (int i = 0; i < 60 * 5 + 18; ++i) {
+      float slip = t.car->driftAngleDegrees;
+      if (i < 18) {
+        t.drive(0, -1, 1);
+      } else {
+        // Point the front wheels along the travel, past it when the slide runs too wide.
+        float a = std::fabs(slip), side = slip >= 0 ? 1.0f : -1.0f;
+        float rate = (a - last) * 60;
+        float wheel = slip + side * (0.8f * (a - 28) + 0.08f * rate);
+        t.drive(c.throttle, t.car->steerInputFor(wheel));
+        if (i > 60) widest = std::max(widest, a), narrowest = std::min(narrowest, a);
+      }
+      last = std::fabs(slip);
+      t.step();
+    }
+    EXPECT_GT(narrowest, 15.0f) << "the drift was held, throttle " << c.throttle;
+    EXPECT_LT(widest, 45.0f) << c.throttle;
+    EXPECT_GE(t.car->speed, c.lowest) << c.throttle;
+    EXPECT_LE(t.car->speed, c.highest) << c.throttle;
+  }
+}
+
 // Slow, in a low gear, full throttle and full lock kick the tail out; letting go of it all
 // brings the car back straight.
 TEST(Handling, PowerOverInALowGearStepsTheTailOut) {
