@@ -46,6 +46,13 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
     q.maxSmoke = level >= 5 ? 1500 : 1000;
     q.renderScale = 1;
   }
+  // Every pixel of the view costs the processor its shading and the scale-up a full pass over
+  // the window; at exactly half the size both get cheaper, and the smoothing rides on the
+  // scale-up.
+  if (softwareRenderer && q.renderScale < 0.65f) {
+    q.renderScale = 0.5f;
+    q.smoothWhileScalingUp = q.edgeSmoothing;
+  }
   return q;
 }
 

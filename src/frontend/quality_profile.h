@@ -14,7 +14,10 @@ struct QualityProfile {
   float renderScale = 1;
   int msaaSamples = 0;         // samples a pixel of the 3D view (0: one)
   bool edgeSmoothing = false;  // without multisampling: edges smoothed in a pass over the view
-  bool vertexSky = false;      // rough surfaces reflect the sky worked out per vertex
+  // The view is exactly half the window's size and its edges are smoothed while it is scaled
+  // up, so the window gets one pass instead of a smoothing pass and a scale-up.
+  bool smoothWhileScalingUp = false;
+  bool vertexSky = false;  // rough surfaces reflect the sky worked out per vertex
 };
 
 // Levels below 0 read as the lowest, above the table as the highest. On a software renderer each

@@ -316,12 +316,29 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  ShaderProgram& p = widgets ? presentWidgets_ : presentView_;
-  p.use();
+  ShaderProgram* p = widgets ? &presentWidgets_ : &presentView_;
+  if (shownUnsmoothedHalf_) {
+    // Built on first use: only the software renderer's lower levels draw this way.
+    ShaderProgram& s = widgets ? presentSmoothWidgets_ : presentSmooth_;
+    const bool fresh = !s.id();
+    if (built(s, shaders::kScreenVertex, shaders::kPresentFragment,
+              widgets ? "#define SMOOTH_HALF\n#define WIDGETS\n" : "#define SMOOTH_HALF\n")) {
+      p = &s;
+      p->use();
+      if (fresh) {
+        p->set("uView", 0);
+        if (widgets) p->set("uUi", 1);
+      }
+      glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
+    }
+  }
+  p->use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shownView_);
-  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
-  const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
+  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up
+  // (the half view that is smoothed on the way reads its texels itself).
+  const GLint filter =
+      shownScaled_ && p != &presentSmooth_ && p != &presentSmoothWidgets_ ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   if (widgets) {
@@ -338,11 +355,12 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   return true;
 }
 
-bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment) {
+bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment,
+                          const char* defines) {
   if (p.id()) return true;
   if (std::find(broken_.begin(), broken_.end(), &p) != broken_.end()) return false;
   std::string why;
-  if (p.build(vertex, fragment, &why)) return true;
+  if (p.build(vertex, fragment, &why, defines)) return true;
   log::error("A shader does not build: ", why);
   broken_.push_back(&p);
   return false;
@@ -357,13 +375,10 @@ bool SceneRenderer::init(std::string* error) {
     return false;
   }
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!edgeSmooth_.build(shaders::kScreenVertex, shaders::kEdgeSmoothFragment, error)) return false;
   if (!presentView_.build(shaders::kScreenVertex, shaders::kPresentFragment, error)) return false;
   if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error,
                              "#define WIDGETS\n"))
     return false;
-  edgeSmooth_.use();
-  edgeSmooth_.set("uView", 0);
   presentView_.use();
   presentView_.set("uView", 0);
   presentWidgets_.use();
@@ -912,6 +927,8 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const int samples = std::min(quality_.msaaSamples, maxSamples_);
   const bool multisampled = samples > 1;
   const bool smoothed = !multisampled && quality_.edgeSmoothing;
+  // A half view may be smoothed while it is scaled up, in the window's one pass.
+  const bool smoothOnShow = smoothed && scaled && quality_.smoothWhileScalingUp;
   const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
   const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
@@ -953,7 +970,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   }
   shownView_ = resolveFbo ? sceneColor_ : 0;
   shownScaled_ = scaled;
-  if (smoothed) {
+  shownUnsmoothedHalf_ = smoothOnShow;
+  shownW_ = viewW;
+  shownH_ = viewH;
+  const bool smoothFresh = !edgeSmooth_.id();
+  if (smoothed && !smoothOnShow &&
+      built(edgeSmooth_, shaders::kScreenVertex, shaders::kEdgeSmoothFragment)) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget(viewW, viewH));
     glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
@@ -961,6 +983,7 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     edgeSmooth_.use();
+    if (smoothFresh) edgeSmooth_.set("uView", 0);
     glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);

@@ -71,11 +71,13 @@ class SceneRenderer {
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram sky_, edgeSmooth_, presentView_, presentWidgets_;
+  ShaderProgram sky_, presentView_, presentWidgets_;
   // Built when first needed, so the first frame does not wait for them: the shadow casters'
-  // program (no shadow map on a software renderer's usual levels) and the smoke's (races only).
-  ShaderProgram depth_, smokeProgram_;
-  bool built(ShaderProgram& p, const char* vertex, const char* fragment);
+  // program (no shadow map on a software renderer's usual levels), the smoke's (races only),
+  // the edge smoothing pass's and the present programs that smooth a half view as they scale it
+  // up (one or the other, by level).
+  ShaderProgram depth_, smokeProgram_, edgeSmooth_, presentSmooth_, presentSmoothWidgets_;
+  bool built(ShaderProgram& p, const char* vertex, const char* fragment, const char* defines = "");
   std::vector<const ShaderProgram*> broken_;  // programs that did not build, not tried again
   // The lit program in each combination of features, made when first needed.
   ShaderProgram* litVariant(unsigned features);
@@ -97,6 +99,8 @@ class SceneRenderer {
   int smoothW_ = 0, smoothH_ = 0;
   unsigned shownView_ = 0;  // this frame's view picture, waiting for presentView (0: none)
   bool shownScaled_ = false;
+  bool shownUnsmoothedHalf_ = false;  // the view is to be smoothed as it is scaled up
+  int shownW_ = 0, shownH_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
   int msW_ = 0, msH_ = 0, msSamples_ = 0;
   int maxSamples_ = -1;
