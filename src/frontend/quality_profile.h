@@ -18,6 +18,8 @@ struct QualityProfile {
   // up, so the window gets one pass instead of a smoothing pass and a scale-up.
   bool smoothWhileScalingUp = false;
   bool vertexSky = false;  // rough surfaces reflect the sky worked out per vertex
+  // Lamps that stand still light large flat surfaces from a map made once, not per pixel.
+  bool lampMaps = false;
 };
 
 // Levels below 0 read as the lowest, above the table as the highest. On a software renderer each

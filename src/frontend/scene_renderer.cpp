@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "frontend/lamp_map.h"
 #include "frontend/shader_sources.h"
 #include "platform/core/log.h"
 #include "platform/engine/camera.h"
@@ -36,6 +37,18 @@ constexpr int kMaxPoints = 4;
 constexpr float kVertexSkyBelow = 0.6f;
 // Items this wide (metres, bounding radius) are drawn after the rest.
 constexpr float kLargeItem = 6;
+// Large flat items up to this radius (metres) may have their lamps' light from a map; beyond it
+// a texel would be too coarse for a lamp's pool of light.
+constexpr float kLampMapMaxRadius = 40;
+constexpr float kLampMapTexel = 0.25f;  // metres
+constexpr size_t kMaxLampMaps = 64;
+constexpr uint64_t kLampMapIdleFrames = 600;  // a map not drawn for this long is let go
+
+bool sameLamps(const std::vector<Lamp>& a, const std::vector<Lamp>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Lamp& x, const Lamp& y) {
+    return x.position == y.position && x.range == y.range && x.color == y.color;
+  });
+}
 
 Vec3 toLinear(Color c) {
   // The shaders work in a gamma of 2: squares in, square roots out.
@@ -114,7 +127,8 @@ float smoothnessOf(const engine::Material& m) {
 
 // Shader features, one bit each, in the order of definesOf's names.
 constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
-                   kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16;
+                   kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16,
+                   kLampMap = 1u << 17;
 // The lamp and patch counts are compiled in too, above the feature bits: a loop of a fixed
 // count unrolls and reads its uniforms directly, where a counted one gathers them per pixel.
 constexpr unsigned kPointShift = 9, kBlobShift = 12;
@@ -129,6 +143,7 @@ std::string definesOf(unsigned f) {
   out += "#define POINT_COUNT " + std::to_string((f >> kPointShift) & 7u) + "\n";
   out += "#define BLOB_COUNT " + std::to_string((f >> kBlobShift) & 15u) + "\n";
   if (f & kVertexSky) out += "#define VERTEX_SKY\n";
+  if (f & kLampMap) out += "#define LAMP_MAP\n";
   return out;
 }
 
@@ -173,6 +188,9 @@ struct SceneRenderer::Frame {
   std::vector<std::pair<Vec3, Vec3>> blobBoxes;  // where the real patches can darken
   std::vector<Vec4> points;
   std::vector<Vec3> pointColors;
+  // The lamps stand where they stood last frame: large flat surfaces may read their light from
+  // a map.
+  bool lampsSteady = false;
   bool fog = false;
   Vec3 fogColor;
   Vec2 fogRange;
@@ -199,6 +217,7 @@ ShaderProgram* SceneRenderer::litVariant(unsigned features) {
   p->use();
   p->set("uTex", 0);
   p->set("uShadowMap", 1);
+  if (features & kLampMap) p->set("uLampMap", 2);
   ShaderProgram* raw = p.get();
   lit_[features] = std::move(p);
   return raw;
@@ -250,6 +269,7 @@ SceneRenderer::~SceneRenderer() {
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  dropLampMaps(true);
 }
 
 unsigned SceneRenderer::multisampleTarget(int w, int h, int samples) {
@@ -480,6 +500,13 @@ void SceneRenderer::collect(engine::Scene& scene) {
     f.points.push_back({p.x, p.y, p.z, std::max(l->range, 0.1f)});
     f.pointColors.push_back(toLinear(l->color) * l->intensity * 2.0f);
   }
+  std::vector<Lamp> shining;
+  for (size_t i = 0; i < f.points.size(); ++i) {
+    const Vec4& p = f.points[i];
+    shining.push_back({{p.x, p.y, p.z}, p.w, f.pointColors[i]});
+  }
+  f.lampsSteady = quality_.lampMaps && !shining.empty() && sameLamps(shining, lastLamps_);
+  lastLamps_ = std::move(shining);
 
   // Sky: the sky material wins over the colours.
   const engine::RenderSettings& rs = scene.renderSettings();
@@ -650,6 +677,67 @@ bool mirrors(const Mat4& m) {
 }
 }  // namespace
 
+const SceneRenderer::LampMapEntry* SceneRenderer::lampMapFor(const Item& it) {
+  std::vector<float> what(it.model.m, it.model.m + 16);
+  what.push_back(static_cast<float>(it.mesh->version));
+  for (const Lamp& l : lastLamps_) {
+    what.insert(what.end(), {l.position.x, l.position.y, l.position.z, l.range, l.color.x,
+                             l.color.y, l.color.z});
+  }
+  size_t key = std::hash<const void*>()(it.mesh);
+  for (int i = 0; i < 16; ++i) key = key * 31 + std::hash<float>()(it.model.m[i]);
+  auto found = lampMaps_.find(key);
+  if (found == lampMaps_.end()) {
+    if (lampMaps_.size() >= kMaxLampMaps) return nullptr;
+    found = lampMaps_.emplace(key, LampMapEntry{}).first;
+  }
+  LampMapEntry& e = found->second;
+  e.lastUsed = frameNumber_;
+  if (e.what != what) {
+    e.what = std::move(what);
+    std::optional<LampMap> map = bakeLampMap(it.mesh->boundsMin, it.mesh->boundsMax, it.model,
+                                             it.normal, lastLamps_, kLampMapTexel);
+    e.flat = map.has_value();
+    if (e.flat) {
+      if (!e.texture) glGenTextures(1, &e.texture);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, e.texture);
+      // Eight bits a channel, which the software renderer filters fast: the square root of the
+      // light against the brightest texel, squared back in the shader.
+      float top = 1e-4f;
+      for (float c : map->rgb) top = std::max(top, c);
+      std::vector<uint8_t> texels(map->rgb.size() / 3 * 4, 255);
+      for (size_t i = 0, n = map->rgb.size() / 3; i < n; ++i)
+        for (size_t c = 0; c < 3; ++c)
+          texels[i * 4 + c] = static_cast<uint8_t>(
+              std::lround(std::sqrt(std::max(map->rgb[i * 3 + c], 0.0f) / top) * 255));
+      e.scale = top;
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, map->width, map->height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glActiveTexture(GL_TEXTURE0);
+      e.u = map->u;
+      e.v = map->v;
+      e.normal = map->normal;
+    }
+  }
+  return e.flat ? &e : nullptr;
+}
+
+void SceneRenderer::dropLampMaps(bool all) {
+  for (auto it = lampMaps_.begin(); it != lampMaps_.end();) {
+    if (all || frameNumber_ - it->second.lastUsed > kLampMapIdleFrames) {
+      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      it = lampMaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
                               bool withShadow, float minRadiusPerMetre) {
   Frame& f = *frame_;
@@ -714,6 +802,12 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
       if (withShadow && it->receiveShadows)
         features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);
     }
+    const LampMapEntry* lampMap = nullptr;
+    if (f.lampsSteady && (features & kPoints) && !(features & (kGlass | kClearCoat)) &&
+        it->radius > kLargeItem && it->radius < kLampMapMaxRadius) {
+      lampMap = lampMapFor(*it);
+      if (lampMap) features = (features & ~(kPoints | 7u << kPointShift)) | kLampMap;
+    }
     ShaderProgram* p = litVariant(features);
     if (!p) continue;
     if (p != program) {
@@ -737,6 +831,15 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     if (mirrored != mirroredFaces) {
       glFrontFace(mirrored ? GL_CCW : GL_CW);
       mirroredFaces = mirrored;
+    }
+    if (lampMap) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, lampMap->texture);
+      glActiveTexture(GL_TEXTURE0);
+      glUniform4f(p->location("uLampMapU"), lampMap->u.x, lampMap->u.y, lampMap->u.z, lampMap->u.w);
+      glUniform4f(p->location("uLampMapV"), lampMap->v.x, lampMap->v.y, lampMap->v.z, lampMap->v.w);
+      p->set("uLampNormal", lampMap->normal);
+      p->set("uLampScale", lampMap->scale);
     }
     p->set("uModel", it->model);
     p->setMat3("uNormalMatrix", it->normal);
@@ -899,6 +1002,8 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   quality_ = qualityProfile(engine_.quality().level, software_);
   // Another scene: the last one's lit programs go before this one makes its own, so two scenes'
   // programs (one and a half megabytes each on the software renderer) are never held at once.
+  ++frameNumber_;
+  dropLampMaps(scene.number() != sceneNumber_);
   if (scene.number() != sceneNumber_) {
     if (sceneNumber_ >= 0) lit_.clear();
     sceneNumber_ = scene.number();

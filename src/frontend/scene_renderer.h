@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/gpu_cache.h"
+#include "frontend/lamp_map.h"
 #include "frontend/quality_profile.h"
 #include "frontend/shader_program.h"
 #include "frontend/smoke_particles.h"
@@ -86,6 +87,21 @@ class SceneRenderer {
   int sceneNumber_ = -1;            // the scene the variants were made for
   struct Pass;
   std::unique_ptr<Pass> pass_;
+  // Lamp light on large flat items while the lamps stand still, by item (mesh and placement).
+  struct LampMapEntry {
+    unsigned texture = 0;
+    bool flat = false;
+    Vec4 u, v;
+    Vec3 normal;
+    float scale = 1;          // the brightest texel's light
+    std::vector<float> what;  // the placement, mesh version and lamps it was made from
+    uint64_t lastUsed = 0;
+  };
+  const LampMapEntry* lampMapFor(const Item& it);
+  void dropLampMaps(bool all);  // all, or those not drawn for a while
+  std::unordered_map<size_t, LampMapEntry> lampMaps_;
+  std::vector<Lamp> lastLamps_;  // this frame's lamps, to tell whether they stand still
+  uint64_t frameNumber_ = 0;
   unsigned emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;

@@ -42,6 +42,11 @@ uniform vec3 uCamPos;
 uniform float uSmoothness;
 out vec3 vEnv;
 #endif
+#ifdef LAMP_MAP
+uniform vec4 uLampMapU;  // the mesh's own position to its lamp map
+uniform vec4 uLampMapV;
+out vec2 vLampUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -55,14 +60,17 @@ void main() {
                   max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04));
 #endif
   vUv = aUv;
+#ifdef LAMP_MAP
+  vLampUv = vec2(dot(uLampMapU, vec4(aPosition, 1.0)), dot(uLampMapV, vec4(aPosition, 1.0)));
+#endif
   vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
 
 // The software renderer runs both sides of every branch, so each feature is compiled in or out
-// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY) instead of
-// tested.
+// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY, LAMP_MAP)
+// instead of tested.
 const char* const kLitFragment =
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
@@ -71,6 +79,12 @@ const char* const kLitFragment =
     "in vec3 vHemi;\n"
     "#ifdef VERTEX_SKY\n"
     "in vec3 vEnv;\n"
+    "#endif\n"
+    "#ifdef LAMP_MAP\n"
+    "in vec2 vLampUv;\n"
+    "uniform sampler2D uLampMap;\n"
+    "uniform vec3 uLampNormal;  // the side the map was made for\n"
+    "uniform float uLampScale;  // the map holds the square root of the light against this\n"
     "#endif\n"
     "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
 uniform vec4 uColor;          // linear, alpha
@@ -175,6 +189,11 @@ void main() {
   float envOcc = occ * mix(0.55, 1.0, shadow);
 
   vec3 points = vec3(0.0);
+#ifdef LAMP_MAP
+  // Lamps that stand still, on a large flat surface: their light was worked out once.
+  vec3 lamps = texture(uLampMap, vLampUv).rgb;
+  points = lamps * lamps * (uLampScale * clamp(dot(n, uLampNormal) * 4.0, 0.0, 1.0));
+#endif
 #ifdef POINTS
   for (int i = 0; i < POINT_COUNT; ++i) {
     vec3 to = uPoints[i].xyz - vWorld;
