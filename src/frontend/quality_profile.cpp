@@ -50,6 +50,10 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
   // Every pixel of the view costs the processor its shading and the scale-up a full pass over
   // the window; at exactly half the size both get cheaper, and the smoothing rides on the
   // scale-up.
+  if (softwareRenderer) {
+    q.smokeDensity = 0.5f;
+    q.maxSmoke /= 2;
+  }
   if (softwareRenderer && q.renderScale < 0.65f) {
     q.renderScale = 0.5f;
     q.smoothWhileScalingUp = q.edgeSmoothing;

@@ -9,6 +9,9 @@ struct QualityProfile {
   int shadowMapSize = 0;  // 0: no shadow map, only the soft patches under cars
   int pcfTaps = 1;        // per side
   int maxSmoke = 400;     // particles alive at once
+  // The share of smoke puffs spawned, each larger and thicker to make up for the rest: on the
+  // processor a puff costs its pixels, and half as many cover about two thirds of them.
+  float smokeDensity = 1;
   bool pointLights = true;
   // The 3D view is drawn at this share of the window's size and scaled up; widgets stay sharp.
   float renderScale = 1;

@@ -1009,7 +1009,7 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     sceneNumber_ = scene.number();
   }
   collect(scene);
-  smoke_.update(scene, dt, quality_.maxSmoke);
+  smoke_.update(scene, dt, quality_.maxSmoke, quality_.smokeDensity);
 
   std::vector<engine::Camera*> cams;
   for (engine::Camera* c : scene.componentsOfType<engine::Camera>()) {

@@ -12,7 +12,9 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
     EXPECT_EQ(sw.shadowMapSize, hw.shadowMapSize) << level;
     // Except for the view's size, which drops to exactly half where it was below two thirds.
     EXPECT_EQ(sw.renderScale, hw.renderScale < 0.65f ? 0.5f : hw.renderScale) << level;
-    EXPECT_EQ(sw.maxSmoke, hw.maxSmoke) << level;
+    // Half the puffs, each standing for two.
+    EXPECT_EQ(sw.maxSmoke, hw.maxSmoke / 2) << level;
+    EXPECT_EQ(sw.smokeDensity, 0.5f) << level;
     EXPECT_EQ(sw.msaaSamples, 0) << level;
   }
   // Multisampled edges from the first-start level up on a graphics card, none at the lowest.
