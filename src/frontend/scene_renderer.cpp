@@ -1031,7 +1031,9 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   const int samples = std::min(quality_.msaaSamples, maxSamples_);
   const bool multisampled = samples > 1;
-  const bool smoothed = !multisampled && quality_.edgeSmoothing;
+  // The very first frame goes out unsmoothed, so the start does not wait for the smoothing
+  // program to be built and compiled; the next frame has it.
+  const bool smoothed = !multisampled && quality_.edgeSmoothing && frameNumber_ > 1;
   // A half view may be smoothed while it is scaled up, in the window's one pass.
   const bool smoothOnShow = smoothed && scaled && quality_.smoothWhileScalingUp;
   const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
