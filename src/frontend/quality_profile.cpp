@@ -23,6 +23,7 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
   // Without it, one pass over the 3D view at its own size blends the steps along edges.
   q.edgeSmoothing = q.msaaSamples == 0;
   q.vertexSky = level <= 2;
+  q.lampMaps = softwareRenderer;
   if (level <= 0) {
     q.shadowMapSize = 0;
     q.maxSmoke = 200;
@@ -45,6 +46,17 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
     q.pcfTaps = 3;
     q.maxSmoke = level >= 5 ? 1500 : 1000;
     q.renderScale = 1;
+  }
+  // Every pixel of the view costs the processor its shading and the scale-up a full pass over
+  // the window; at exactly half the size both get cheaper, and the smoothing rides on the
+  // scale-up.
+  if (softwareRenderer) {
+    q.smokeDensity = 0.5f;
+    q.maxSmoke /= 2;
+  }
+  if (softwareRenderer && q.renderScale < 0.65f) {
+    q.renderScale = 0.5f;
+    q.smoothWhileScalingUp = q.edgeSmoothing;
   }
   return q;
 }

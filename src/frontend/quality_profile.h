@@ -9,12 +9,20 @@ struct QualityProfile {
   int shadowMapSize = 0;  // 0: no shadow map, only the soft patches under cars
   int pcfTaps = 1;        // per side
   int maxSmoke = 400;     // particles alive at once
+  // The share of smoke puffs spawned, each larger and thicker to make up for the rest: on the
+  // processor a puff costs its pixels, and half as many cover about two thirds of them.
+  float smokeDensity = 1;
   bool pointLights = true;
   // The 3D view is drawn at this share of the window's size and scaled up; widgets stay sharp.
   float renderScale = 1;
   int msaaSamples = 0;         // samples a pixel of the 3D view (0: one)
   bool edgeSmoothing = false;  // without multisampling: edges smoothed in a pass over the view
-  bool vertexSky = false;      // rough surfaces reflect the sky worked out per vertex
+  // The view is exactly half the window's size and its edges are smoothed while it is scaled
+  // up, so the window gets one pass instead of a smoothing pass and a scale-up.
+  bool smoothWhileScalingUp = false;
+  bool vertexSky = false;  // rough surfaces reflect the sky worked out per vertex
+  // Lamps that stand still light large flat surfaces from a map made once, not per pixel.
+  bool lampMaps = false;
 };
 
 // Levels below 0 read as the lowest, above the table as the highest. On a software renderer each

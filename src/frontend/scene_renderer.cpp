@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "frontend/lamp_map.h"
 #include "frontend/shader_sources.h"
 #include "platform/core/log.h"
 #include "platform/engine/camera.h"
@@ -36,6 +37,18 @@ constexpr int kMaxPoints = 4;
 constexpr float kVertexSkyBelow = 0.6f;
 // Items this wide (metres, bounding radius) are drawn after the rest.
 constexpr float kLargeItem = 6;
+// Large flat items up to this radius (metres) may have their lamps' light from a map; beyond it
+// a texel would be too coarse for a lamp's pool of light.
+constexpr float kLampMapMaxRadius = 40;
+constexpr float kLampMapTexel = 0.25f;  // metres
+constexpr size_t kMaxLampMaps = 64;
+constexpr uint64_t kLampMapIdleFrames = 600;  // a map not drawn for this long is let go
+
+bool sameLamps(const std::vector<Lamp>& a, const std::vector<Lamp>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Lamp& x, const Lamp& y) {
+    return x.position == y.position && x.range == y.range && x.color == y.color;
+  });
+}
 
 Vec3 toLinear(Color c) {
   // The shaders work in a gamma of 2: squares in, square roots out.
@@ -114,7 +127,8 @@ float smoothnessOf(const engine::Material& m) {
 
 // Shader features, one bit each, in the order of definesOf's names.
 constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
-                   kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16;
+                   kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16,
+                   kLampMap = 1u << 17;
 // The lamp and patch counts are compiled in too, above the feature bits: a loop of a fixed
 // count unrolls and reads its uniforms directly, where a counted one gathers them per pixel.
 constexpr unsigned kPointShift = 9, kBlobShift = 12;
@@ -129,6 +143,7 @@ std::string definesOf(unsigned f) {
   out += "#define POINT_COUNT " + std::to_string((f >> kPointShift) & 7u) + "\n";
   out += "#define BLOB_COUNT " + std::to_string((f >> kBlobShift) & 15u) + "\n";
   if (f & kVertexSky) out += "#define VERTEX_SKY\n";
+  if (f & kLampMap) out += "#define LAMP_MAP\n";
   return out;
 }
 
@@ -173,6 +188,9 @@ struct SceneRenderer::Frame {
   std::vector<std::pair<Vec3, Vec3>> blobBoxes;  // where the real patches can darken
   std::vector<Vec4> points;
   std::vector<Vec3> pointColors;
+  // The lamps stand where they stood last frame: large flat surfaces may read their light from
+  // a map.
+  bool lampsSteady = false;
   bool fog = false;
   Vec3 fogColor;
   Vec2 fogRange;
@@ -199,6 +217,7 @@ ShaderProgram* SceneRenderer::litVariant(unsigned features) {
   p->use();
   p->set("uTex", 0);
   p->set("uShadowMap", 1);
+  if (features & kLampMap) p->set("uLampMap", 2);
   ShaderProgram* raw = p.get();
   lit_[features] = std::move(p);
   return raw;
@@ -250,6 +269,7 @@ SceneRenderer::~SceneRenderer() {
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  dropLampMaps(true);
 }
 
 unsigned SceneRenderer::multisampleTarget(int w, int h, int samples) {
@@ -316,12 +336,29 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  ShaderProgram& p = widgets ? presentWidgets_ : presentView_;
-  p.use();
+  ShaderProgram* p = widgets ? &presentWidgets_ : &presentView_;
+  if (shownUnsmoothedHalf_) {
+    // Built on first use: only the software renderer's lower levels draw this way.
+    ShaderProgram& s = widgets ? presentSmoothWidgets_ : presentSmooth_;
+    const bool fresh = !s.id();
+    if (built(s, shaders::kScreenVertex, shaders::kPresentFragment,
+              widgets ? "#define SMOOTH_HALF\n#define WIDGETS\n" : "#define SMOOTH_HALF\n")) {
+      p = &s;
+      p->use();
+      if (fresh) {
+        p->set("uView", 0);
+        if (widgets) p->set("uUi", 1);
+      }
+      glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
+    }
+  }
+  p->use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shownView_);
-  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
-  const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
+  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up
+  // (the half view that is smoothed on the way reads its texels itself).
+  const GLint filter =
+      shownScaled_ && p != &presentSmooth_ && p != &presentSmoothWidgets_ ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   if (widgets) {
@@ -338,11 +375,12 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   return true;
 }
 
-bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment) {
+bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment,
+                          const char* defines) {
   if (p.id()) return true;
   if (std::find(broken_.begin(), broken_.end(), &p) != broken_.end()) return false;
   std::string why;
-  if (p.build(vertex, fragment, &why)) return true;
+  if (p.build(vertex, fragment, &why, defines)) return true;
   log::error("A shader does not build: ", why);
   broken_.push_back(&p);
   return false;
@@ -357,13 +395,10 @@ bool SceneRenderer::init(std::string* error) {
     return false;
   }
   if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!edgeSmooth_.build(shaders::kScreenVertex, shaders::kEdgeSmoothFragment, error)) return false;
   if (!presentView_.build(shaders::kScreenVertex, shaders::kPresentFragment, error)) return false;
   if (!presentWidgets_.build(shaders::kScreenVertex, shaders::kPresentFragment, error,
                              "#define WIDGETS\n"))
     return false;
-  edgeSmooth_.use();
-  edgeSmooth_.set("uView", 0);
   presentView_.use();
   presentView_.set("uView", 0);
   presentWidgets_.use();
@@ -465,6 +500,13 @@ void SceneRenderer::collect(engine::Scene& scene) {
     f.points.push_back({p.x, p.y, p.z, std::max(l->range, 0.1f)});
     f.pointColors.push_back(toLinear(l->color) * l->intensity * 2.0f);
   }
+  std::vector<Lamp> shining;
+  for (size_t i = 0; i < f.points.size(); ++i) {
+    const Vec4& p = f.points[i];
+    shining.push_back({{p.x, p.y, p.z}, p.w, f.pointColors[i]});
+  }
+  f.lampsSteady = quality_.lampMaps && !shining.empty() && sameLamps(shining, lastLamps_);
+  lastLamps_ = std::move(shining);
 
   // Sky: the sky material wins over the colours.
   const engine::RenderSettings& rs = scene.renderSettings();
@@ -635,6 +677,67 @@ bool mirrors(const Mat4& m) {
 }
 }  // namespace
 
+const SceneRenderer::LampMapEntry* SceneRenderer::lampMapFor(const Item& it) {
+  std::vector<float> what(it.model.m, it.model.m + 16);
+  what.push_back(static_cast<float>(it.mesh->version));
+  for (const Lamp& l : lastLamps_) {
+    what.insert(what.end(), {l.position.x, l.position.y, l.position.z, l.range, l.color.x,
+                             l.color.y, l.color.z});
+  }
+  size_t key = std::hash<const void*>()(it.mesh);
+  for (int i = 0; i < 16; ++i) key = key * 31 + std::hash<float>()(it.model.m[i]);
+  auto found = lampMaps_.find(key);
+  if (found == lampMaps_.end()) {
+    if (lampMaps_.size() >= kMaxLampMaps) return nullptr;
+    found = lampMaps_.emplace(key, LampMapEntry{}).first;
+  }
+  LampMapEntry& e = found->second;
+  e.lastUsed = frameNumber_;
+  if (e.what != what) {
+    e.what = std::move(what);
+    std::optional<LampMap> map = bakeLampMap(it.mesh->boundsMin, it.mesh->boundsMax, it.model,
+                                             it.normal, lastLamps_, kLampMapTexel);
+    e.flat = map.has_value();
+    if (e.flat) {
+      if (!e.texture) glGenTextures(1, &e.texture);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, e.texture);
+      // Eight bits a channel, which the software renderer filters fast: the square root of the
+      // light against the brightest texel, squared back in the shader.
+      float top = 1e-4f;
+      for (float c : map->rgb) top = std::max(top, c);
+      std::vector<uint8_t> texels(map->rgb.size() / 3 * 4, 255);
+      for (size_t i = 0, n = map->rgb.size() / 3; i < n; ++i)
+        for (size_t c = 0; c < 3; ++c)
+          texels[i * 4 + c] = static_cast<uint8_t>(
+              std::lround(std::sqrt(std::max(map->rgb[i * 3 + c], 0.0f) / top) * 255));
+      e.scale = top;
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, map->width, map->height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glActiveTexture(GL_TEXTURE0);
+      e.u = map->u;
+      e.v = map->v;
+      e.normal = map->normal;
+    }
+  }
+  return e.flat ? &e : nullptr;
+}
+
+void SceneRenderer::dropLampMaps(bool all) {
+  for (auto it = lampMaps_.begin(); it != lampMaps_.end();) {
+    if (all || frameNumber_ - it->second.lastUsed > kLampMapIdleFrames) {
+      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      it = lampMaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask, bool transparent,
                               bool withShadow, float minRadiusPerMetre) {
   Frame& f = *frame_;
@@ -699,6 +802,12 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
       if (withShadow && it->receiveShadows)
         features |= kShadows | (quality_.pcfTaps > 1 ? kPcf9 : 0u);
     }
+    const LampMapEntry* lampMap = nullptr;
+    if (f.lampsSteady && (features & kPoints) && !(features & (kGlass | kClearCoat)) &&
+        it->radius > kLargeItem && it->radius < kLampMapMaxRadius) {
+      lampMap = lampMapFor(*it);
+      if (lampMap) features = (features & ~(kPoints | 7u << kPointShift)) | kLampMap;
+    }
     ShaderProgram* p = litVariant(features);
     if (!p) continue;
     if (p != program) {
@@ -722,6 +831,15 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     if (mirrored != mirroredFaces) {
       glFrontFace(mirrored ? GL_CCW : GL_CW);
       mirroredFaces = mirrored;
+    }
+    if (lampMap) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, lampMap->texture);
+      glActiveTexture(GL_TEXTURE0);
+      glUniform4f(p->location("uLampMapU"), lampMap->u.x, lampMap->u.y, lampMap->u.z, lampMap->u.w);
+      glUniform4f(p->location("uLampMapV"), lampMap->v.x, lampMap->v.y, lampMap->v.z, lampMap->v.w);
+      p->set("uLampNormal", lampMap->normal);
+      p->set("uLampScale", lampMap->scale);
     }
     p->set("uModel", it->model);
     p->setMat3("uNormalMatrix", it->normal);
@@ -884,12 +1002,14 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   quality_ = qualityProfile(engine_.quality().level, software_);
   // Another scene: the last one's lit programs go before this one makes its own, so two scenes'
   // programs (one and a half megabytes each on the software renderer) are never held at once.
+  ++frameNumber_;
+  dropLampMaps(scene.number() != sceneNumber_);
   if (scene.number() != sceneNumber_) {
     if (sceneNumber_ >= 0) lit_.clear();
     sceneNumber_ = scene.number();
   }
   collect(scene);
-  smoke_.update(scene, dt, quality_.maxSmoke);
+  smoke_.update(scene, dt, quality_.maxSmoke, quality_.smokeDensity);
 
   std::vector<engine::Camera*> cams;
   for (engine::Camera* c : scene.componentsOfType<engine::Camera>()) {
@@ -911,7 +1031,11 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   const int samples = std::min(quality_.msaaSamples, maxSamples_);
   const bool multisampled = samples > 1;
-  const bool smoothed = !multisampled && quality_.edgeSmoothing;
+  // The very first frame goes out unsmoothed, so the start does not wait for the smoothing
+  // program to be built and compiled; the next frame has it.
+  const bool smoothed = !multisampled && quality_.edgeSmoothing && frameNumber_ > 1;
+  // A half view may be smoothed while it is scaled up, in the window's one pass.
+  const bool smoothOnShow = smoothed && scaled && quality_.smoothWhileScalingUp;
   const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
   const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
@@ -953,7 +1077,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   }
   shownView_ = resolveFbo ? sceneColor_ : 0;
   shownScaled_ = scaled;
-  if (smoothed) {
+  shownUnsmoothedHalf_ = smoothOnShow;
+  shownW_ = viewW;
+  shownH_ = viewH;
+  const bool smoothFresh = !edgeSmooth_.id();
+  if (smoothed && !smoothOnShow &&
+      built(edgeSmooth_, shaders::kScreenVertex, shaders::kEdgeSmoothFragment)) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget(viewW, viewH));
     glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
@@ -961,6 +1090,7 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     edgeSmooth_.use();
+    if (smoothFresh) edgeSmooth_.set("uView", 0);
     glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/gpu_cache.h"
+#include "frontend/lamp_map.h"
 #include "frontend/quality_profile.h"
 #include "frontend/shader_program.h"
 #include "frontend/smoke_particles.h"
@@ -71,11 +72,13 @@ class SceneRenderer {
 
   engine::Engine& engine_;
   GpuCache cache_;
-  ShaderProgram sky_, edgeSmooth_, presentView_, presentWidgets_;
+  ShaderProgram sky_, presentView_, presentWidgets_;
   // Built when first needed, so the first frame does not wait for them: the shadow casters'
-  // program (no shadow map on a software renderer's usual levels) and the smoke's (races only).
-  ShaderProgram depth_, smokeProgram_;
-  bool built(ShaderProgram& p, const char* vertex, const char* fragment);
+  // program (no shadow map on a software renderer's usual levels), the smoke's (races only),
+  // the edge smoothing pass's and the present programs that smooth a half view as they scale it
+  // up (one or the other, by level).
+  ShaderProgram depth_, smokeProgram_, edgeSmooth_, presentSmooth_, presentSmoothWidgets_;
+  bool built(ShaderProgram& p, const char* vertex, const char* fragment, const char* defines = "");
   std::vector<const ShaderProgram*> broken_;  // programs that did not build, not tried again
   // The lit program in each combination of features, made when first needed.
   ShaderProgram* litVariant(unsigned features);
@@ -84,6 +87,21 @@ class SceneRenderer {
   int sceneNumber_ = -1;            // the scene the variants were made for
   struct Pass;
   std::unique_ptr<Pass> pass_;
+  // Lamp light on large flat items while the lamps stand still, by item (mesh and placement).
+  struct LampMapEntry {
+    unsigned texture = 0;
+    bool flat = false;
+    Vec4 u, v;
+    Vec3 normal;
+    float scale = 1;          // the brightest texel's light
+    std::vector<float> what;  // the placement, mesh version and lamps it was made from
+    uint64_t lastUsed = 0;
+  };
+  const LampMapEntry* lampMapFor(const Item& it);
+  void dropLampMaps(bool all);  // all, or those not drawn for a while
+  std::unordered_map<size_t, LampMapEntry> lampMaps_;
+  std::vector<Lamp> lastLamps_;  // this frame's lamps, to tell whether they stand still
+  uint64_t frameNumber_ = 0;
   unsigned emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
@@ -97,6 +115,8 @@ class SceneRenderer {
   int smoothW_ = 0, smoothH_ = 0;
   unsigned shownView_ = 0;  // this frame's view picture, waiting for presentView (0: none)
   bool shownScaled_ = false;
+  bool shownUnsmoothedHalf_ = false;  // the view is to be smoothed as it is scaled up
+  int shownW_ = 0, shownH_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
   int msW_ = 0, msH_ = 0, msSamples_ = 0;
   int maxSamples_ = -1;

@@ -42,6 +42,11 @@ uniform vec3 uCamPos;
 uniform float uSmoothness;
 out vec3 vEnv;
 #endif
+#ifdef LAMP_MAP
+uniform vec4 uLampMapU;  // the mesh's own position to its lamp map
+uniform vec4 uLampMapV;
+out vec2 vLampUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -55,14 +60,17 @@ void main() {
                   max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04));
 #endif
   vUv = aUv;
+#ifdef LAMP_MAP
+  vLampUv = vec2(dot(uLampMapU, vec4(aPosition, 1.0)), dot(uLampMapV, vec4(aPosition, 1.0)));
+#endif
   vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
 
 // The software renderer runs both sides of every branch, so each feature is compiled in or out
-// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY) instead of
-// tested.
+// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY, LAMP_MAP)
+// instead of tested.
 const char* const kLitFragment =
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
@@ -71,6 +79,12 @@ const char* const kLitFragment =
     "in vec3 vHemi;\n"
     "#ifdef VERTEX_SKY\n"
     "in vec3 vEnv;\n"
+    "#endif\n"
+    "#ifdef LAMP_MAP\n"
+    "in vec2 vLampUv;\n"
+    "uniform sampler2D uLampMap;\n"
+    "uniform vec3 uLampNormal;  // the side the map was made for\n"
+    "uniform float uLampScale;  // the map holds the square root of the light against this\n"
     "#endif\n"
     "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
 uniform vec4 uColor;          // linear, alpha
@@ -175,6 +189,11 @@ void main() {
   float envOcc = occ * mix(0.55, 1.0, shadow);
 
   vec3 points = vec3(0.0);
+#ifdef LAMP_MAP
+  // Lamps that stand still, on a large flat surface: their light was worked out once.
+  vec3 lamps = texture(uLampMap, vLampUv).rgb;
+  points = lamps * lamps * (uLampScale * clamp(dot(n, uLampNormal) * 4.0, 0.0, 1.0));
+#endif
 #ifdef POINTS
   for (int i = 0; i < POINT_COUNT; ++i) {
     vec3 to = uPoints[i].xyz - vWorld;
@@ -324,49 +343,66 @@ void main() {
 }
 )";
 
-// Edge smoothing at the 3D view's own size, where the steps are: the four neighbours find the
-// edge and its direction, and the pixel is blended with its neighbours along the edge, which
+// Edge smoothing of the 3D view, at its own size, where the steps are: the four neighbours find
+// the edge and its direction, and the pixel is blended with its neighbours along the edge, which
 // evens the steps out. Flat areas keep their pixel. The blend is made of the four texels already
 // read (a bilinear tap at the same place costs the software renderer four times as much).
-const char* const kEdgeSmoothFragment = R"(
-uniform sampler2D uView;
-uniform ivec2 uLast;  // the last pixel's column and row
-out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), uLast), 0).rgb; }
-void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec3 cm = at(p);
-  vec3 cn = at(p + ivec2(0, 1));
-  vec3 cs = at(p + ivec2(0, -1));
-  vec3 ce = at(p + ivec2(1, 0));
-  vec3 cw = at(p + ivec2(-1, 0));
-  float lm = luma(cm), ln = luma(cn), ls = luma(cs), le = luma(ce), lw = luma(cw);
-  float lo = min(lm, min(min(ln, ls), min(le, lw)));
-  float hi = max(lm, max(max(ln, ls), max(le, lw)));
-  // Along the edge, longest where it is nearly level or upright (the long steps); in texels,
-  // at most one in all, so the blend stays between the pixel and its neighbours.
-  vec2 dir = vec2(ls - ln, lw - le);
-  float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);
-  dir = abs(clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * 0.25);
-  dir /= max(dir.x + dir.y, 1.0);
-  vec3 a = cm * (1.0 - dir.x - dir.y) + (ce + cw) * (0.5 * dir.x) + (cn + cs) * (0.5 * dir.y);
-  fragColor = vec4(hi - lo < max(0.04, hi * 0.125) ? cm : a, 1.0);
-}
+#define CS_EDGE_SMOOTHING \
+  "uniform ivec2 uLast;  // the view's last pixel's column and row\n"                         \
+  "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"                        \
+  "vec3 at(ivec2 p) { return texelFetch(uView, clamp(p, ivec2(0), uLast), 0).rgb; }\n"        \
+  "struct Around { vec3 m, n, s, e, w; };\n"                                                  \
+  "Around around(ivec2 p) {\n"                                                                \
+  "  return Around(at(p), at(p + ivec2(0, 1)), at(p + ivec2(0, -1)), at(p + ivec2(1, 0)),\n" \
+  "                at(p + ivec2(-1, 0)));\n"                                                  \
+  "}\n"                                                                                       \
+  "vec3 smoothed(Around c) {\n"                                                               \
+  "  float lm = luma(c.m), ln = luma(c.n), ls = luma(c.s), le = luma(c.e), lw = luma(c.w);\n" \
+  "  float lo = min(lm, min(min(ln, ls), min(le, lw)));\n"                                    \
+  "  float hi = max(lm, max(max(ln, ls), max(le, lw)));\n"                                    \
+  "  if (hi - lo < max(0.04, hi * 0.125)) return c.m;\n"                                      \
+  /* Along the edge, longest where it is nearly level or upright (the long steps); in      */ \
+  /* texels, at most one in all, so the blend stays between the pixel and its neighbours.  */ \
+  "  vec2 dir = vec2(ls - ln, lw - le);\n"                                                    \
+  "  float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);\n"                       \
+  "  dir = abs(clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * 0.25);\n"     \
+  "  dir /= max(dir.x + dir.y, 1.0);\n"                                                       \
+  "  return c.m * (1.0 - dir.x - dir.y) + (c.e + c.w) * (0.5 * dir.x) +\n"                    \
+  "         (c.n + c.s) * (0.5 * dir.y);\n"                                                   \
+  "}\n"
+
+const char* const kEdgeSmoothFragment =
+    "uniform sampler2D uView;\n"
+    "out vec4 fragColor;\n" CS_EDGE_SMOOTHING R"(
+void main() { fragColor = vec4(smoothed(around(ivec2(gl_FragCoord.xy))), 1.0); }
 )";
 
 // The last pass over the window: the 3D view (filtered when it is smaller than the window), with
 // WIDGETS the widgets' kept picture over it, premultiplied. A program of our own rather than the
 // driver's blit, whose program the software renderer builds on the first frame and cannot keep.
-const char* const kPresentFragment = R"(
-in vec2 vUv;
-uniform sampler2D uView;
+// With SMOOTH_HALF the view is exactly half the window and not smoothed yet: each of a view
+// pixel's four window pixels smooths it and leans towards the two neighbours on its side, as a
+// bilinear scale-up by two would (its far corner left out), all in this one pass.
+const char* const kPresentFragment =
+    "in vec2 vUv;\n"
+    "uniform sampler2D uView;\n"
+    "out vec4 fragColor;\n"
+    "#ifdef SMOOTH_HALF\n" CS_EDGE_SMOOTHING
+    "#endif\n"
+    R"(
 #ifdef WIDGETS
 uniform sampler2D uUi;
 #endif
-out vec4 fragColor;
 void main() {
+#ifdef SMOOTH_HALF
+  ivec2 q = ivec2(gl_FragCoord.xy);
+  ivec2 p = min(q / 2, uLast);
+  Around a = around(p);
+  bvec2 odd = equal(q - p * 2, ivec2(1));
+  vec3 c = smoothed(a) * 0.6 + ((odd.x ? a.e : a.w) + (odd.y ? a.n : a.s)) * 0.2;
+#else
   vec3 c = texture(uView, vUv).rgb;
+#endif
 #ifdef WIDGETS
   vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
   c = ui.rgb + c * (1.0 - ui.a);

@@ -14,6 +14,7 @@ extern const char* const kSmokeFragment;
 // Whole-window passes: one triangle over the viewport.
 extern const char* const kScreenVertex;
 extern const char* const kEdgeSmoothFragment;  // steps along edges of the 3D view blended
-extern const char* const kPresentFragment;  // the view scaled up; WIDGETS: the kept widgets over it
+// The view scaled up; WIDGETS: the kept widgets over it; SMOOTH_HALF: a half view smoothed too.
+extern const char* const kPresentFragment;
 
 }  // namespace cs::frontend::shaders

@@ -43,7 +43,15 @@ void SmokeParticles::emit(const void* source, Vec3 at, Vec3 velocity, float spre
                           int maxParticles) {
   float& owed = carry_[source];
   seen_[source] = 1;
-  owed += rate * dt;
+  owed += rate * density_ * dt;
+  if (density_ < 1) {
+    // One puff stands for 1/density of them, a little wider and thicker: as opaque as the
+    // stack of them its extra width does not already make up for.
+    const float grow = std::pow(density_, -0.25f);
+    color.a = 1 - std::pow(1 - clamp01(color.a), 1 / (density_ * grow * grow));
+    size0 *= grow;
+    size1 *= grow;
+  }
   while (owed >= 1) {
     owed -= 1;
     if (static_cast<int>(particles_.size()) >= maxParticles) continue;
@@ -59,8 +67,9 @@ void SmokeParticles::emit(const void* source, Vec3 at, Vec3 velocity, float spre
   }
 }
 
-void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles) {
+void SmokeParticles::update(engine::Scene& scene, float dt, int maxParticles, float density) {
   if (dt <= 0) return;
+  density_ = std::clamp(density, 0.05f, 1.0f);
   seen_.clear();
   std::unordered_set<const void*> shown;
   for (engine::SmokeEmitter* e : scene.componentsOfType<engine::SmokeEmitter>()) {

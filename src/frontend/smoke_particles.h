@@ -26,8 +26,10 @@ struct SmokeParticle {
 
 class SmokeParticles {
  public:
-  // Spawns from the scene's emitters and wheels, then moves everything by dt seconds.
-  void update(engine::Scene& scene, float dt, int maxParticles);
+  // Spawns from the scene's emitters and wheels, then moves everything by dt seconds. With a
+  // density below 1 only that share of the puffs is spawned, each larger and thicker, so the
+  // cloud covers about as much with fewer, cheaper to draw.
+  void update(engine::Scene& scene, float dt, int maxParticles, float density = 1);
   const std::vector<SmokeParticle>& particles() const { return particles_; }
   void clear();
   // Position and size (xyzw) and colour (rgba) of each alive particle, six vertices each.
@@ -36,6 +38,7 @@ class SmokeParticles {
  private:
   void emit(const void* source, Vec3 at, Vec3 velocity, float spread, float rate, float life,
             float size0, float size1, Color color, float dt, int maxParticles);
+  float density_ = 1;
   float random();
 
   std::vector<SmokeParticle> particles_;

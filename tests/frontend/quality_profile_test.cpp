@@ -10,8 +10,11 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
     const QualityProfile sw = qualityProfile(level, true);
     const QualityProfile hw = qualityProfile(level - 2, false);
     EXPECT_EQ(sw.shadowMapSize, hw.shadowMapSize) << level;
-    EXPECT_EQ(sw.renderScale, hw.renderScale) << level;
-    EXPECT_EQ(sw.maxSmoke, hw.maxSmoke) << level;
+    // Except for the view's size, which drops to exactly half where it was below two thirds.
+    EXPECT_EQ(sw.renderScale, hw.renderScale < 0.65f ? 0.5f : hw.renderScale) << level;
+    // Half the puffs, each standing for two.
+    EXPECT_EQ(sw.maxSmoke, hw.maxSmoke / 2) << level;
+    EXPECT_EQ(sw.smokeDensity, 0.5f) << level;
     EXPECT_EQ(sw.msaaSamples, 0) << level;
   }
   // Multisampled edges from the first-start level up on a graphics card, none at the lowest.
@@ -26,6 +29,21 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
     for (int level = -1; level <= 6; ++level) {
       const QualityProfile q = qualityProfile(level, software);
       EXPECT_NE(q.msaaSamples > 1, q.edgeSmoothing) << level << software;
+    }
+}
+
+// On the processor the half view's edges are smoothed while it is scaled up, in one pass over
+// the window; the graphics card keeps its own passes.
+TEST(QualityProfile, SoftwareHalfViewIsSmoothedWhileScalingUp) {
+  EXPECT_TRUE(qualityProfile(3, true).smoothWhileScalingUp);  // the first-start level
+  EXPECT_FALSE(qualityProfile(5, true).smoothWhileScalingUp);
+  for (bool software : {true, false})
+    for (int level = -1; level <= 6; ++level) {
+      const QualityProfile q = qualityProfile(level, software);
+      if (!q.smoothWhileScalingUp) continue;
+      EXPECT_TRUE(software) << level;
+      EXPECT_EQ(q.renderScale, 0.5f) << level;
+      EXPECT_TRUE(q.edgeSmoothing) << level;
     }
 }
 

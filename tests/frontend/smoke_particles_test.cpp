@@ -39,5 +39,36 @@ TEST(SmokeParticles, AHiddenPreviewTakesItsHazeWithIt) {
   EXPECT_TRUE(smoke.particles().empty());
 }
 
+// At half density half the puffs come, each larger and thicker, but no thicker than two stacked.
+TEST(SmokeParticles, HalfDensitySpawnsHalfThePuffsThickerAndLarger) {
+  store::MemoryStore store;
+  engine::Engine engine{store};
+  engine::Scene scene(engine, 0);
+  auto& emitter = scene.create("Burnout").addComponent<engine::SmokeEmitter>();
+  emitter.rate = 60;
+  scene.start();
+
+  SmokeParticles full, half;
+  for (int i = 0; i < 60; ++i) {
+    full.update(scene, 1.0f / 60, 1000);
+    half.update(scene, 1.0f / 60, 1000, 0.5f);
+  }
+  const auto& a = full.particles();
+  const auto& b = half.particles();
+  ASSERT_GT(a.size(), 20u);
+  EXPECT_NEAR(static_cast<double>(b.size()), a.size() * 0.5, 2.0);
+  auto mean = [](const std::vector<SmokeParticle>& ps, auto f) {
+    double sum = 0;
+    for (const SmokeParticle& p : ps) sum += f(p);
+    return sum / static_cast<double>(ps.size());
+  };
+  const double alphaFull = mean(a, [](const SmokeParticle& p) { return p.color.a; });
+  const double alphaHalf = mean(b, [](const SmokeParticle& p) { return p.color.a; });
+  EXPECT_GT(alphaHalf, alphaFull * 1.3);
+  EXPECT_LT(alphaHalf, 1 - (1 - alphaFull) * (1 - alphaFull) + 1e-3);  // at most two stacked
+  EXPECT_GT(mean(b, [](const SmokeParticle& p) { return p.endSize; }),
+            1.1 * mean(a, [](const SmokeParticle& p) { return p.endSize; }));
+}
+
 }  // namespace
 }  // namespace cs::frontend
