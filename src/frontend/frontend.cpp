@@ -6,11 +6,16 @@
 
 #include "frontend/gl_window.h"
 #include "platform/core/log.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <unordered_set>
 
 namespace cs::frontend {
 
@@ -175,6 +180,26 @@ void Frontend::present(engine::Scene& scene) {
   if (!ready_) return;
   draw(scene, true);
   audio_.update(engine_, scene);
+  releaseUndrawnMeshes(scene);
+}
+
+// A race builds every course and car model and keeps the chosen ones; the others' objects go at
+// its start but their meshes would stay in the registry to the end of the scene (about 14 MiB).
+// Once the scene has drawn two frames those are gone, and every mesh no renderer holds is let go.
+void Frontend::releaseUndrawnMeshes(engine::Scene& scene) {
+  engine::MeshRegistry& meshes = engine_.meshes();
+  if (meshes.generation() != sweptGeneration_ && ++framesOfScene_ >= 2) {
+    std::unordered_set<uint32_t> drawn;
+    for (const engine::MeshRenderer* r : scene.componentsOfType<engine::MeshRenderer>())
+      drawn.insert(r->mesh().id);
+    meshes.releaseSceneOwnedExcept(drawn);
+#ifdef __GLIBC__
+    // What the old scene and the build left free goes back to the system, not only to the heap.
+    malloc_trim(0);
+#endif
+    sweptGeneration_ = meshes.generation();
+    framesOfScene_ = 0;
+  }
 }
 
 Picture Frontend::capture(engine::Scene& scene) {

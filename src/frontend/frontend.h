@@ -50,6 +50,7 @@ class Frontend : public engine::Presenter {
   void draw(engine::Scene& scene, bool interact);
   void checkGl(const char* where);
   void drawWidgets(int w, int h);
+  void releaseUndrawnMeshes(engine::Scene& scene);
 
   engine::Engine& engine_;
   GlWindow& window_;
@@ -73,6 +74,9 @@ class Frontend : public engine::Presenter {
   WidgetCache widgets_;
   bool widgetPicture_ = true;
   bool lastFromPicture_ = false;
+  // The mesh registry's generation whose undrawn meshes went, and frames drawn of the current.
+  uint64_t sweptGeneration_ = ~uint64_t{0};
+  int framesOfScene_ = 0;
 };
 
 }  // namespace cs::frontend

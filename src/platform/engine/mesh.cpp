@@ -31,7 +31,19 @@ Mesh* MeshRegistry::edit(MeshHandle h) {
   auto it = meshes_.find(h.id);
   if (it == meshes_.end()) return nullptr;
   ++it->second.version;
+  it->second.arraysDropped = false;
   return &it->second;
+}
+
+void MeshRegistry::dropArrays(MeshHandle h) {
+  auto it = meshes_.find(h.id);
+  if (it == meshes_.end()) return;
+  Mesh& m = it->second;
+  m.positions = {};
+  m.normals = {};
+  m.uvs = {};
+  m.indices = {};
+  m.arraysDropped = true;
 }
 
 void MeshRegistry::release(MeshHandle h) {
@@ -40,6 +52,13 @@ void MeshRegistry::release(MeshHandle h) {
 
 void MeshRegistry::releaseSceneOwned() {
   std::erase_if(meshes_, [](const auto& kv) { return kv.second.lifetime == Lifetime::Scene; });
+  ++generation_;
+}
+
+size_t MeshRegistry::releaseSceneOwnedExcept(const std::unordered_set<uint32_t>& drawn) {
+  return std::erase_if(meshes_, [&drawn](const auto& kv) {
+    return kv.second.lifetime == Lifetime::Scene && !drawn.contains(kv.first);
+  });
 }
 
 }  // namespace cs::engine
