@@ -17,6 +17,12 @@ void Mesh::bounds(Vec3& min, Vec3& max) const {
 }
 
 MeshHandle MeshRegistry::add(Mesh mesh) {
+  // Builders grow their arrays by doubling: about a quarter of a race's mesh memory was room
+  // never filled, held for the whole scene.
+  mesh.positions.shrink_to_fit();
+  mesh.normals.shrink_to_fit();
+  mesh.uvs.shrink_to_fit();
+  mesh.indices.shrink_to_fit();
   uint32_t id = next_++;
   meshes_.emplace(id, std::move(mesh));
   return {id};
