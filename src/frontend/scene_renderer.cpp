@@ -912,7 +912,8 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const int samples = std::min(quality_.msaaSamples, maxSamples_);
   const bool multisampled = samples > 1;
   const bool smoothed = !multisampled && quality_.edgeSmoothing;
-  const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
+  // Always a target of its own: the window has no depth buffer.
+  const unsigned resolveFbo = sceneTarget(viewW, viewH);
   const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
   glViewport(0, 0, viewW, viewH);
