@@ -6,11 +6,16 @@
 
 #include "frontend/gl_window.h"
 #include "platform/core/log.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <unordered_set>
 
 namespace cs::frontend {
 
@@ -175,6 +180,36 @@ void Frontend::present(engine::Scene& scene) {
   if (!ready_) return;
   draw(scene, true);
   audio_.update(engine_, scene);
+  releaseUnusedMemory(scene);
+}
+
+// A race builds every course and car model and keeps the chosen ones; the others' objects go at
+// its start but their meshes would stay in the registry to the end of the scene (about 14 MiB).
+// Once the scene has drawn two frames those are gone, and every mesh no renderer holds is let go.
+// After that the heap's free pages go back to the system every two seconds.
+void Frontend::releaseUnusedMemory(engine::Scene& scene) {
+  engine::MeshRegistry& meshes = engine_.meshes();
+  if (meshes.generation() != sweptGeneration_ && ++framesOfScene_ >= 2) {
+    std::unordered_set<uint32_t> drawn;
+    for (const engine::MeshRenderer* r : scene.componentsOfType<engine::MeshRenderer>())
+      drawn.insert(r->mesh().id);
+    meshes.releaseSceneOwnedExcept(drawn);
+    // What the old scene and the build left free goes back to the system, not only to the heap.
+    returnFreeMemory();
+    sweptGeneration_ = meshes.generation();
+    framesOfScene_ = 0;
+  } else if (++framesSinceTrim_ >= kTrimFrames) {
+    // The renderer's per-frame buffers (about 10 MB on the software renderer) land in new places
+    // of the heap as it fragments, and its free pages would stay counted to the process.
+    returnFreeMemory();
+  }
+}
+
+void Frontend::returnFreeMemory() {
+  framesSinceTrim_ = 0;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 Picture Frontend::capture(engine::Scene& scene) {

@@ -50,6 +50,11 @@ class Frontend : public engine::Presenter {
   void draw(engine::Scene& scene, bool interact);
   void checkGl(const char* where);
   void drawWidgets(int w, int h);
+  void releaseUnusedMemory(engine::Scene& scene);
+  // Hands the heap's free pages back to the system (about 1.5 ms on a race's heap).
+  void returnFreeMemory();
+  // Two seconds at 60 frames a second.
+  static constexpr int kTrimFrames = 120;
 
   engine::Engine& engine_;
   GlWindow& window_;
@@ -73,6 +78,10 @@ class Frontend : public engine::Presenter {
   WidgetCache widgets_;
   bool widgetPicture_ = true;
   bool lastFromPicture_ = false;
+  // The mesh registry's generation whose undrawn meshes went, and frames drawn of the current.
+  uint64_t sweptGeneration_ = ~uint64_t{0};
+  int framesOfScene_ = 0;
+  int framesSinceTrim_ = 0;
 };
 
 }  // namespace cs::frontend

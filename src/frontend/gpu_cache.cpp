@@ -158,9 +158,16 @@ GpuCache::~GpuCache() {
 
 const GpuMesh* GpuCache::mesh(engine::MeshHandle h) {
   const engine::Mesh* m = meshes_.get(h);
-  if (!m || m->indices.empty() || m->positions.empty()) return nullptr;
+  if (!m) return nullptr;
+  auto it = meshCache_.find(h.id);
+  if (it != meshCache_.end() && it->second.vao && it->second.version == m->version)
+    return &it->second;
+  if (m->arraysDropped || m->indices.empty() || m->positions.empty()) return nullptr;
   GpuMesh& g = meshCache_[h.id];
-  if (g.version != m->version || !g.vao) upload(g, *m);
+  upload(g, *m);
+  // The buffers hold the mesh now; the arrays were a second copy of it for the rest of the scene
+  // (about 16 MiB in a race).
+  meshes_.dropArrays(h);
   return &g;
 }
 

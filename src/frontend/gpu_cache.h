@@ -1,6 +1,7 @@
 #pragma once
 // GPU copies of the engine's CPU-side meshes and textures, made on first use and re-uploaded
-// when a version counter moves; entries whose source is gone are dropped after each frame.
+// when a version counter moves; entries whose source is gone are dropped after each frame. A
+// mesh's arrays are freed once its buffers are made.
 
 #include <cstdint>
 #include <unordered_map>
@@ -32,7 +33,7 @@ std::vector<uint8_t> halve(const uint8_t* rgba, int width, int height);
 
 class GpuCache {
  public:
-  GpuCache(const engine::MeshRegistry& meshes, const engine::TextureRegistry& textures)
+  GpuCache(engine::MeshRegistry& meshes, const engine::TextureRegistry& textures)
       : meshes_(meshes), textures_(textures) {}
   ~GpuCache();
   GpuCache(const GpuCache&) = delete;
@@ -50,7 +51,7 @@ class GpuCache {
   void collect();
 
  private:
-  const engine::MeshRegistry& meshes_;
+  engine::MeshRegistry& meshes_;
   const engine::TextureRegistry& textures_;
   std::unordered_map<uint32_t, GpuMesh> meshCache_;
   std::unordered_map<uint32_t, GpuTexture> textureCache_;

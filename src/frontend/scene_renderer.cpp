@@ -1036,7 +1036,8 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   const bool smoothed = !multisampled && quality_.edgeSmoothing && frameNumber_ > 1;
   // A half view may be smoothed while it is scaled up, in the window's one pass.
   const bool smoothOnShow = smoothed && scaled && quality_.smoothWhileScalingUp;
-  const unsigned resolveFbo = scaled || multisampled || smoothed ? sceneTarget(viewW, viewH) : 0;
+  // Always a target of its own: the window has no depth buffer.
+  const unsigned resolveFbo = sceneTarget(viewW, viewH);
   const unsigned viewFbo = multisampled ? multisampleTarget(viewW, viewH, samples) : resolveFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
   glViewport(0, 0, viewW, viewH);

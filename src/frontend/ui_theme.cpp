@@ -91,13 +91,25 @@ bool UiTheme::init(std::string* error) {
     return false;
   }
   backend_ = true;
-  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+  // The backend's own atlas texture has four channels of which the glyphs use one: it is
+  // replaced by a one-channel copy read as white with the glyph's coverage as alpha (a quarter
+  // of the memory: 2 instead of 8 MB at these sizes). Until then the backend gets a one-texel
+  // stand-in, so that its four-channel copy (8 MB, and as much again in the driver) is never
+  // made before the first frame.
+  ImFontAtlas& fonts = *io.Fonts;
+  const int atlasWidth = fonts.TexWidth, atlasHeight = fonts.TexHeight;
+  fonts.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+  fonts.TexPixelsRGBA32[0] = 0;
+  fonts.TexWidth = fonts.TexHeight = 1;
+  const bool made = ImGui_ImplOpenGL3_CreateDeviceObjects();
+  fonts.TexWidth = atlasWidth;
+  fonts.TexHeight = atlasHeight;
+  IM_FREE(fonts.TexPixelsRGBA32);
+  fonts.TexPixelsRGBA32 = nullptr;
+  if (!made) {
     if (error) *error = "the ImGui OpenGL backend did not start";
     return false;
   }
-  // The backend's own atlas texture has four channels of which the glyphs use one: it is
-  // replaced by a one-channel copy read as white with the glyph's coverage as alpha (a quarter
-  // of the memory: 2 instead of 8 MB at these sizes).
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;

@@ -17,6 +17,12 @@ void Mesh::bounds(Vec3& min, Vec3& max) const {
 }
 
 MeshHandle MeshRegistry::add(Mesh mesh) {
+  // Builders grow their arrays by doubling: about a quarter of a race's mesh memory was room
+  // never filled, held for the whole scene.
+  mesh.positions.shrink_to_fit();
+  mesh.normals.shrink_to_fit();
+  mesh.uvs.shrink_to_fit();
+  mesh.indices.shrink_to_fit();
   uint32_t id = next_++;
   meshes_.emplace(id, std::move(mesh));
   return {id};
@@ -31,7 +37,19 @@ Mesh* MeshRegistry::edit(MeshHandle h) {
   auto it = meshes_.find(h.id);
   if (it == meshes_.end()) return nullptr;
   ++it->second.version;
+  it->second.arraysDropped = false;
   return &it->second;
+}
+
+void MeshRegistry::dropArrays(MeshHandle h) {
+  auto it = meshes_.find(h.id);
+  if (it == meshes_.end()) return;
+  Mesh& m = it->second;
+  m.positions = {};
+  m.normals = {};
+  m.uvs = {};
+  m.indices = {};
+  m.arraysDropped = true;
 }
 
 void MeshRegistry::release(MeshHandle h) {
@@ -40,6 +58,13 @@ void MeshRegistry::release(MeshHandle h) {
 
 void MeshRegistry::releaseSceneOwned() {
   std::erase_if(meshes_, [](const auto& kv) { return kv.second.lifetime == Lifetime::Scene; });
+  ++generation_;
+}
+
+size_t MeshRegistry::releaseSceneOwnedExcept(const std::unordered_set<uint32_t>& drawn) {
+  return std::erase_if(meshes_, [&drawn](const auto& kv) {
+    return kv.second.lifetime == Lifetime::Scene && !drawn.contains(kv.first);
+  });
 }
 
 }  // namespace cs::engine

@@ -1,10 +1,12 @@
 #pragma once
 // Meshes built in code (boxes, wheels, spoilers, track pieces), kept as CPU-side arrays; the
-// frontend makes vertex buffers of them and re-uploads when the version moves.
+// frontend makes vertex buffers of them and re-uploads when the version moves. Once a mesh's
+// buffers are made, the frontend drops its arrays: nothing else reads them in a windowed game.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -27,6 +29,8 @@ struct Mesh {
   std::vector<uint32_t> indices;
   uint64_t version = 1;
   Lifetime lifetime = Lifetime::Scene;
+  // The arrays were dropped after the upload of this version (the GPU copy is the mesh now).
+  bool arraysDropped = false;
 
   size_t vertexCount() const { return positions.size(); }
   size_t triangleCount() const { return indices.size() / 3; }
@@ -38,14 +42,22 @@ class MeshRegistry {
  public:
   MeshHandle add(Mesh mesh);
   const Mesh* get(MeshHandle h) const;
-  Mesh* edit(MeshHandle h);  // counts as a change
+  Mesh* edit(MeshHandle h);  // counts as a change; the caller writes whole arrays
+  // Frees the arrays of a mesh whose copy is on the graphics card (until the next edit).
+  void dropArrays(MeshHandle h);
   void release(MeshHandle h);
   void releaseSceneOwned();
+  // Drops the scene's meshes that none of `drawn` (every renderer's mesh) uses: the parts of
+  // objects the scene destroyed after building them. Returns how many went.
+  size_t releaseSceneOwnedExcept(const std::unordered_set<uint32_t>& drawn);
+  // Moves with every scene change (releaseSceneOwned).
+  uint64_t generation() const { return generation_; }
   size_t size() const { return meshes_.size(); }
   const std::unordered_map<uint32_t, Mesh>& all() const { return meshes_; }
 
  private:
   uint32_t next_ = 1;
+  uint64_t generation_ = 0;
   std::unordered_map<uint32_t, Mesh> meshes_;
 };
 

@@ -47,8 +47,18 @@ void colliderFrame(const Collider& c, Vec3& pos, Quat& rot) {
 
 }  // namespace
 
+// Bullet's pools are made (and every element written) up front; its 4096 contact manifolds and
+// pair algorithms were about 4 MiB, where a race touches a few dozen. Beyond a pool Bullet
+// allocates each one from the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -97,5 +97,36 @@ TEST(Registries, VersionsMoveOnEditAndSceneOwnedEntriesGo) {
   EXPECT_EQ(meshRegistry.edit(h), nullptr);
 }
 
+// The window drops what the graphics card holds and what no renderer draws any more; the
+// program's own meshes and the ones still drawn stay.
+TEST(Registries, UndrawnSceneMeshesGoAndDroppedArraysComeBackWithAnEdit) {
+  MeshRegistry r;
+  const MeshHandle drawn = r.add(meshes::quad({1, 1}));
+  const MeshHandle gone = r.add(meshes::quad({1, 1}));
+  Mesh kept = meshes::quad({1, 1});
+  kept.lifetime = Lifetime::Program;
+  const MeshHandle program = r.add(std::move(kept));
+  const uint64_t generation = r.generation();
+  EXPECT_EQ(r.releaseSceneOwnedExcept({drawn.id}), 1u);
+  EXPECT_EQ(r.get(gone), nullptr);
+  ASSERT_NE(r.get(drawn), nullptr);
+  ASSERT_NE(r.get(program), nullptr);
+  EXPECT_EQ(r.generation(), generation);
+
+  const uint64_t version = r.get(drawn)->version;
+  r.dropArrays(drawn);
+  EXPECT_TRUE(r.get(drawn)->arraysDropped);
+  EXPECT_TRUE(r.get(drawn)->positions.empty() && r.get(drawn)->indices.empty());
+  EXPECT_EQ(r.get(drawn)->version, version);  // the uploaded copy is still this version
+  // An edit writes the arrays anew: they are the mesh again, in a version the card has not seen.
+  r.edit(drawn)->positions = meshes::quad({2, 2}).positions;
+  EXPECT_FALSE(r.get(drawn)->arraysDropped);
+  EXPECT_GT(r.get(drawn)->version, version);
+
+  r.releaseSceneOwned();
+  EXPECT_GT(r.generation(), generation);
+  EXPECT_NE(r.get(program), nullptr);
+}
+
 }  // namespace
 }  // namespace cs::engine
