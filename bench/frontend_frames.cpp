@@ -38,6 +38,7 @@
 #include "frontend/input_pump.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui.h"
@@ -336,6 +337,46 @@ void startRace(Window& w, const RaceSetup& setup) {
   vehicle::setAutopilot(scene, true);
 }
 
+// What drawing the two extra cars costs: the last race with the ghost's and the lead car's
+// renderers on and off in alternating blocks (their simulations run in both), so both see the
+// same stretch of the course and the same load.
+void measureExtraCarsDrawing(Window& w) {
+  std::vector<engine::MeshRenderer*> drawn;
+  for (const auto& o : w.game->engine().scene()->objects()) {
+    if (o->name() != "GhostCar" && o->name() != "TandemCar") continue;
+    std::vector<engine::MeshRenderer*> parts;
+    o->getComponentsInChildren(parts);
+    for (engine::MeshRenderer* r : parts)
+      if (r->enabled()) drawn.push_back(r);
+  }
+  std::vector<double> drawOn, drawOff, loopOn, loopOff;
+  int callsOn = 0, callsOff = 0;
+  long trianglesOn = 0, trianglesOff = 0;
+  for (int round = 0; round < 5; ++round) {
+    for (bool on : {true, false}) {
+      for (engine::MeshRenderer* r : drawn) r->setEnabled(on);
+      const Window::Figures f = w.measure(40);
+      (on ? drawOn : drawOff).push_back(f.drawMs);
+      (on ? loopOn : loopOff).push_back(f.loopMs);
+      (on ? callsOn : callsOff) = w.fe->renderer().lastDrawCalls();
+      (on ? trianglesOn : trianglesOff) = w.fe->renderer().lastTriangles();
+    }
+  }
+  for (engine::MeshRenderer* r : drawn) r->setEnabled(true);
+  std::printf(
+      "ghost and lead car: %d draw calls and %ld triangles drawn, %d and %ld without them "
+      "(last frames)\n",
+      callsOn, trianglesOn, callsOff, trianglesOff);
+  std::printf("race with ghost and lead car frame, both drawn, draw alone: %.2f ms\n",
+              median(drawOn));
+  std::printf("race with ghost and lead car frame, neither drawn, draw alone: %.2f ms\n",
+              median(drawOff));
+  std::printf("race with ghost and lead car frame, both drawn, game loop: %.2f ms\n",
+              median(loopOn));
+  std::printf("race with ghost and lead car frame, neither drawn, game loop: %.2f ms\n",
+              median(loopOff));
+}
+
 // Each race setup timed as the plain race is; its triangles and draw calls next to the plain
 // race's.
 void measureRaceSetups(Window& w) {
@@ -364,6 +405,7 @@ void measureRaceSetups(Window& w) {
     }
     printFigures(setup.what, w, w.measure(240));
   }
+  measureExtraCarsDrawing(w);
   std::filesystem::remove_all(dir);
 }
 
