@@ -92,6 +92,7 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
   auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
   look->setShader("transparent");
   models::ModelKit kit(scene, models::makeModelMaterials(look, look));
+  kit.setCoarseShells(true);
   engine::SceneObject& root = scene.create("GhostCar");
   const models::CarModel car = models::buildCarModel(kit, &root, carId, {}, look, "Model");
   dressAsGhost(root, car, look);
