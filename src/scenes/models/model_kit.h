@@ -32,7 +32,8 @@ class ModelKit {
 
   engine::Scene& scene() const { return scene_; }
   const ModelMaterials& materials() const { return materials_; }
-  // Car bodies of fewer triangles, for a car that is only an outline (the ghost).
+  // Car bodies of fewer triangles, for a car seen only from a distance or as an outline (the
+  // tandem's car, the ghost).
   bool coarseShells() const { return coarseShells_; }
   void setCoarseShells(bool on) { coarseShells_ = on; }
 
