@@ -232,7 +232,7 @@ void measureRaceHud(Window& w) {
 
 // The time attack's length for the kept run and the races that show it: longer than all the
 // frames a race here runs, so no results panel comes up while one is timed.
-constexpr float kRunSeconds = 30;
+constexpr float kRunSeconds = 60;
 const int kTimeAttack = static_cast<int>(LevelType::TimeAttack);
 
 // The kept best run of level 0's first course: a time attack driven by the AI from before the
@@ -338,43 +338,51 @@ void startRace(Window& w, const RaceSetup& setup) {
 }
 
 // What drawing the two extra cars costs: the last race with the ghost's and the lead car's
-// renderers on and off in alternating blocks (their simulations run in both), so both see the
-// same stretch of the course and the same load.
+// renderers on and off in alternating blocks (their simulations run in all of them), both, each
+// alone and neither, so all see the same stretch of the course and the same load.
 void measureExtraCarsDrawing(Window& w) {
-  std::vector<engine::MeshRenderer*> drawn;
+  std::vector<engine::MeshRenderer*> ghost, lead;
   for (const auto& o : w.game->engine().scene()->objects()) {
     if (o->name() != "GhostCar" && o->name() != "TandemCar") continue;
     std::vector<engine::MeshRenderer*> parts;
     o->getComponentsInChildren(parts);
     for (engine::MeshRenderer* r : parts)
-      if (r->enabled()) drawn.push_back(r);
+      if (r->enabled()) (o->name() == "GhostCar" ? ghost : lead).push_back(r);
   }
-  std::vector<double> drawOn, drawOff, loopOn, loopOff;
-  int callsOn = 0, callsOff = 0;
-  long trianglesOn = 0, trianglesOff = 0;
+  struct Shown {
+    const char* what;
+    bool ghost, lead;
+    std::vector<double> draw, loop;
+    int calls = 0;
+    long triangles = 0;
+  };
+  Shown blocks[] = {{"both drawn", true, true},
+                    {"the ghost drawn", true, false},
+                    {"the lead car drawn", false, true},
+                    {"neither drawn", false, false}};
   for (int round = 0; round < 5; ++round) {
-    for (bool on : {true, false}) {
-      for (engine::MeshRenderer* r : drawn) r->setEnabled(on);
+    for (Shown& b : blocks) {
+      for (engine::MeshRenderer* r : ghost) r->setEnabled(b.ghost);
+      for (engine::MeshRenderer* r : lead) r->setEnabled(b.lead);
       const Window::Figures f = w.measure(40);
-      (on ? drawOn : drawOff).push_back(f.drawMs);
-      (on ? loopOn : loopOff).push_back(f.loopMs);
-      (on ? callsOn : callsOff) = w.fe->renderer().lastDrawCalls();
-      (on ? trianglesOn : trianglesOff) = w.fe->renderer().lastTriangles();
+      b.draw.push_back(f.drawMs);
+      b.loop.push_back(f.loopMs);
+      b.calls = std::max(b.calls, w.fe->renderer().lastDrawCalls());
+      b.triangles = std::max(b.triangles, w.fe->renderer().lastTriangles());
     }
   }
-  for (engine::MeshRenderer* r : drawn) r->setEnabled(true);
-  std::printf(
-      "ghost and lead car: %d draw calls and %ld triangles drawn, %d and %ld without them "
-      "(last frames)\n",
-      callsOn, trianglesOn, callsOff, trianglesOff);
-  std::printf("race with ghost and lead car frame, both drawn, draw alone: %.2f ms\n",
-              median(drawOn));
-  std::printf("race with ghost and lead car frame, neither drawn, draw alone: %.2f ms\n",
-              median(drawOff));
-  std::printf("race with ghost and lead car frame, both drawn, game loop: %.2f ms\n",
-              median(loopOn));
-  std::printf("race with ghost and lead car frame, neither drawn, game loop: %.2f ms\n",
-              median(loopOff));
+  for (engine::MeshRenderer* r : ghost) r->setEnabled(true);
+  for (engine::MeshRenderer* r : lead) r->setEnabled(true);
+  for (const Shown& b : blocks) {
+    std::printf(
+        "race with ghost and lead car, %s: %d draw calls, %ld triangles (most of the blocks' last "
+        "frames)\n",
+        b.what, b.calls, b.triangles);
+    std::printf("race with ghost and lead car frame, %s, draw alone: %.2f ms\n", b.what,
+                median(b.draw));
+    std::printf("race with ghost and lead car frame, %s, game loop: %.2f ms\n", b.what,
+                median(b.loop));
+  }
 }
 
 // Each race setup timed as the plain race is; its triangles and draw calls next to the plain
