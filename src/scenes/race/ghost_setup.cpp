@@ -89,8 +89,10 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
     return;
   }
 
+  // A flat see-through tint, blended over the course (its alpha makes it see-through): the glass
+  // finish cost the software renderer its sky reflection on every pixel of the ghost.
   auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
-  look->setShader("transparent");
+  look->setShader("unlit");
   models::ModelKit kit(scene, models::makeModelMaterials(look, look));
   kit.setCoarseShells(true);
   engine::SceneObject& root = scene.create("GhostCar");
