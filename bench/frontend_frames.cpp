@@ -6,33 +6,52 @@
 //     the game's own frame;
 //   - the game loop: frames run as the played game runs them (events pumped, the clock's frame
 //     time, drawn and swapped with no glFinish, so the renderer overlaps the next frame).
+// The race is timed again as a time attack of the same course through the garage's race setup:
+// alone, with the ghost of the course's kept best run (driven first by the AI in a headless game
+// and kept as the game keeps a finished run), as a tandem behind the AI lead car, and as a tandem
+// with the ghost too. The game itself races no ghost in a tandem; that last case is the bench's
+// worst case, both extra cars on screen with their simulations running. CS_BENCH_SHOTS=DIR
+// writes one drawn frame of each race to DIR.
 // Without a display it uses SDL's offscreen driver. `bench/frontend_frames_ab.sh` runs two builds
 // alternately, on every core or pinned to two (the X server too), and prints medians.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "app/script_runner.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_options.h"
 #include "frontend/gl_window.h"
 #include "frontend/input_pump.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/autopilot.h"
+#include "race/ghost/ghost_car.h"
+#include "race/ghost/run_tape.h"
+#include "race/level_manager.h"
+#include "race/level_type.h"
 #include "race/race_hud.h"
+#include "race/tandem_run.h"
+#include "runs/ghost_library.h"
+#include "scenes/race/ghost_setup.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -79,7 +98,8 @@ struct Window : engine::Presenter {
   std::unique_ptr<frontend::GlWindow> window;
   std::unique_ptr<frontend::Frontend> fe;
   std::unique_ptr<frontend::InputPump> pump;
-  bool finish = false;  // finish each drawing before the swap (the draw-alone figure)
+  bool finish = false;   // finish each drawing before the swap (the draw-alone figure)
+  std::string shotFile;  // when set, the next drawn frame is written there
   std::vector<double> drawMs;
 
   // Start-up stages, milliseconds since the program started.
@@ -119,6 +139,13 @@ struct Window : engine::Presenter {
     const auto a = Clock::now();
     fe->present(scene);
     if (finish) glFinish();
+    if (!shotFile.empty()) {
+      std::string why;
+      if (!frontend::writePng(frontend::readFramebuffer(window->width(), window->height()),
+                              shotFile, &why))
+        std::fprintf(stderr, "frame not written: %s\n", why.c_str());
+      shotFile.clear();
+    }
     window->swap();
     drawMs.push_back(ms(Clock::now() - a));
   }
@@ -203,6 +230,193 @@ void measureRaceHud(Window& w) {
   std::printf("race frame, HUD hidden, game loop: %.2f ms\n", median(loopOff));
 }
 
+// The time attack's length for the kept run and the races that show it: longer than all the
+// frames a race here runs, so no results panel comes up while one is timed.
+constexpr float kRunSeconds = 60;
+const int kTimeAttack = static_cast<int>(LevelType::TimeAttack);
+
+// The kept best run of level 0's first course: a time attack driven by the AI from before the
+// release, in a headless game of its own on `dataDir`, kept as the game keeps a finished run.
+bool recordBestRun(const std::string& dataDir) {
+  store::MemoryStore store;
+  app::Game game(store, scenes::gameScenes());
+  game.engine().app().setDataDir(dataDir);
+  if (!game.start()) return false;
+  std::ostringstream out, err;
+  app::ScriptRunner runner(game, out, err);
+  const std::string script = "set-pref float TimeSave " + std::to_string(kRunSeconds) + R"(
+press garage.race
+press setup.open
+press setup.mode.1
+press setup.close
+press level.0
+press level.start
+frames 2
+autopilot on
+seconds )" + std::to_string(kRunSeconds + 8) +
+                             "\n";
+  if (runner.runText(script) != 0) {
+    std::fprintf(stderr, "the best run was not driven: %s\n", err.str().c_str());
+    return false;
+  }
+  return runs::GhostLibrary(dataDir).best(0, 0, kTimeAttack, 0).has_value();
+}
+
+// A click on a widget of the screen, as the player's.
+void press(engine::Engine& e, const char* name) {
+  if (engine::SceneObject* o = e.scene() ? e.scene()->registry().object(name) : nullptr)
+    for (const auto& c : o->components()) {
+      auto* widget = dynamic_cast<engine::Widget*>(c.get());
+      if (widget && widget->pressable() && widget->pressAsPlayer()) return;
+    }
+  std::fprintf(stderr, "cannot press %s\n", name);
+  std::exit(1);
+}
+
+template <typename T>
+T* findComponent(engine::Scene& scene) {
+  for (const auto& o : scene.objects())
+    if (auto* c = o->getComponent<T>()) return c;
+  return nullptr;
+}
+
+// The game's kept run added as the ghost to a tandem, which races none of its own: the ghost's
+// own set-up, with the tandem hidden from it, and the run tape (the ghost's clock) running again.
+bool addGhostToTandem(engine::Scene& scene) {
+  auto* level = findComponent<LevelManager>(scene);
+  auto* tape = findComponent<race::RunTape>(scene);
+  auto* hud = findComponent<RaceHud>(scene);
+  if (!level || !tape) return false;
+  store::PreferenceStore& prefs = scene.engine().store();
+  prefs.setInt(race::kTandemKey, 0);
+  scenes::race::addGhost(scene, *level, *tape, hud ? hud->root : nullptr, level->_Track.size());
+  prefs.setInt(race::kTandemKey, 1);
+  tape->setEnabled(true);
+  return findComponent<race::GhostCar>(scene) != nullptr;
+}
+
+struct RaceSetup {
+  const char* what;
+  bool tandem = false;
+  bool ghostSwitch = false;
+  bool ghostInTandem = false;  // the bench's worst case
+};
+
+// From the garage, the race setup chosen with its buttons and the race started; the AI takes
+// the player's car a little after the release, so a ghost of the kept run leads it.
+void startRace(Window& w, const RaceSetup& setup) {
+  engine::Engine& e = w.game->engine();
+  e.store().setFloat("TimeSave", kRunSeconds);
+  e.loadSceneNow(scenes::kGarageScene);
+  for (int i = 0; i < 3; ++i) e.runFrame(1.0f / 60.0f);
+  press(e, "garage.race");
+  press(e, "setup.open");
+  press(e, setup.tandem ? "setup.mode.3" : "setup.mode.1");
+  if ((e.store().getInt(scenes::race::kGhostSwitchKey, 1) != 0) != setup.ghostSwitch)
+    press(e, "setup.ghost");
+  press(e, "setup.close");
+  press(e, "level.0");
+  press(e, "level.start");
+  for (int i = 0; i < 10 && e.scene()->number() != scenes::raceScene(0); ++i)
+    e.runFrame(1.0f / 60.0f);
+  engine::Scene& scene = *e.scene();
+  if (setup.ghostInTandem && !addGhostToTandem(scene)) {
+    std::fprintf(stderr, "%s: no ghost\n", setup.what);
+    std::exit(1);
+  }
+  const bool ghost = findComponent<race::GhostCar>(scene) != nullptr;
+  const bool lead = findComponent<race::TandemRun>(scene) != nullptr;
+  if (ghost != (setup.ghostSwitch && (!setup.tandem || setup.ghostInTandem)) ||
+      lead != setup.tandem) {
+    std::fprintf(stderr, "%s: ghost %d, lead car %d\n", setup.what, ghost, lead);
+    std::exit(1);
+  }
+  auto* level = findComponent<LevelManager>(scene);
+  for (int i = 0; i < 600 && level && !level->start; ++i) e.runFrame(1.0f / 60.0f);
+  for (int i = 0; i < 45; ++i) e.runFrame(1.0f / 60.0f);
+  vehicle::setAutopilot(scene, true);
+}
+
+// What drawing the two extra cars costs: the last race with the ghost's and the lead car's
+// renderers on and off in alternating blocks (their simulations run in all of them), both, each
+// alone and neither, so all see the same stretch of the course and the same load.
+void measureExtraCarsDrawing(Window& w) {
+  std::vector<engine::MeshRenderer*> ghost, lead;
+  for (const auto& o : w.game->engine().scene()->objects()) {
+    if (o->name() != "GhostCar" && o->name() != "TandemCar") continue;
+    std::vector<engine::MeshRenderer*> parts;
+    o->getComponentsInChildren(parts);
+    for (engine::MeshRenderer* r : parts)
+      if (r->enabled()) (o->name() == "GhostCar" ? ghost : lead).push_back(r);
+  }
+  struct Shown {
+    const char* what;
+    bool ghost, lead;
+    std::vector<double> draw, loop;
+    int calls = 0;
+    long triangles = 0;
+  };
+  Shown blocks[] = {{"both drawn", true, true},
+                    {"the ghost drawn", true, false},
+                    {"the lead car drawn", false, true},
+                    {"neither drawn", false, false}};
+  for (int round = 0; round < 5; ++round) {
+    for (Shown& b : blocks) {
+      for (engine::MeshRenderer* r : ghost) r->setEnabled(b.ghost);
+      for (engine::MeshRenderer* r : lead) r->setEnabled(b.lead);
+      const Window::Figures f = w.measure(40);
+      b.draw.push_back(f.drawMs);
+      b.loop.push_back(f.loopMs);
+      b.calls = std::max(b.calls, w.fe->renderer().lastDrawCalls());
+      b.triangles = std::max(b.triangles, w.fe->renderer().lastTriangles());
+    }
+  }
+  for (engine::MeshRenderer* r : ghost) r->setEnabled(true);
+  for (engine::MeshRenderer* r : lead) r->setEnabled(true);
+  for (const Shown& b : blocks) {
+    std::printf(
+        "race with ghost and lead car, %s: %d draw calls, %ld triangles (most of the blocks' last "
+        "frames)\n",
+        b.what, b.calls, b.triangles);
+    std::printf("race with ghost and lead car frame, %s, draw alone: %.2f ms\n", b.what,
+                median(b.draw));
+    std::printf("race with ghost and lead car frame, %s, game loop: %.2f ms\n", b.what,
+                median(b.loop));
+  }
+}
+
+// Each race setup timed as the plain race is; its triangles and draw calls next to the plain
+// race's.
+void measureRaceSetups(Window& w) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cs-bench-frames-" + std::to_string(::getpid()));
+  w.game->engine().app().setDataDir(dir.string());
+  if (!recordBestRun(dir.string())) {
+    std::fprintf(stderr, "no kept run; the ghost races are not timed\n");
+    return;
+  }
+  const char* shots = std::getenv("CS_BENCH_SHOTS");
+  const RaceSetup setups[] = {
+      {"time attack race"},
+      {"race with ghost", false, true},
+      {"race with lead car", true, false},
+      {"race with ghost and lead car", true, true, true},
+  };
+  for (const RaceSetup& setup : setups) {
+    startRace(w, setup);
+    for (int i = 0; i < 300; ++i) w.game->engine().runFrame(1.0f / 60.0f);
+    if (shots) {
+      std::string name = setup.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      w.shotFile = std::string(shots) + "/" + name + ".png";
+      w.game->engine().runFrame(1.0f / 60.0f);
+    }
+    printFigures(setup.what, w, w.measure(240));
+  }
+  measureExtraCarsDrawing(w);
+  std::filesystem::remove_all(dir);
+}
+
 void BM_GarageFrame(benchmark::State& state) {
   Window w;
   for (int i = 0; i < 10; ++i) w.game->engine().runFrame(1.0f / 60.0f);
@@ -251,6 +465,7 @@ int main(int argc, char** argv) {
     printFigures("race", w, w.measure(240));
     std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
     measureRaceHud(w);
+    measureRaceSetups(w);
   }
   std::printf("peak memory: %.1f MiB\n", peakMiB());
   benchmark::Initialize(&argc, argv);

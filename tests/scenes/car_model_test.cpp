@@ -111,29 +111,40 @@ TEST_F(CarModels, TheSuspensionStaysUnderTheBonnetAtTheLowestSetting) {
 }
 
 TEST_F(CarModels, TheShellShadesSmoothWithItsNormalsOutside) {
-  for (const content::CarContent& c : catalog.cars) {
-    CarModel car = build(c);
-    const engine::Mesh& m = meshOf(*car.BodyOBJ->find("Shell"));
-    ASSERT_FALSE(m.indices.empty());
-    int against = 0, curved = 0;
-    const size_t triangles = m.indices.size() / 3;
-    for (size_t t = 0; t < triangles; ++t) {
-      uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], d = m.indices[3 * t + 2];
-      Vec3 face = cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
-      for (uint32_t v : {a, b, d}) against += dot(face, m.normals[v]) <= 0;
-      if (m.normals[a] != m.normals[b] || m.normals[a] != m.normals[d]) ++curved;
-    }
-    EXPECT_EQ(against, 0) << c.name;
-    // A faceted shell gives each triangle one normal; a smooth one varies across most of them.
-    EXPECT_GT(curved, int(triangles * 3 / 4)) << c.name;
+  // The full shell and the ghost's coarse one alike.
+  for (bool coarse : {false, true}) {
+    kit.setCoarseShells(coarse);
+    for (const content::CarContent& c : catalog.cars) {
+      SCOPED_TRACE(c.name + (coarse ? ", coarse" : ""));
+      CarModel car = build(c);
+      const engine::Mesh& m = meshOf(*car.BodyOBJ->find("Shell"));
+      ASSERT_FALSE(m.indices.empty());
+      if (coarse) {
+        kit.setCoarseShells(false);
+        const size_t full = meshOf(*build(c).BodyOBJ->find("Shell")).triangleCount();
+        kit.setCoarseShells(true);
+        EXPECT_LT(m.triangleCount(), full * 3 / 4);
+      }
+      int against = 0, curved = 0;
+      const size_t triangles = m.indices.size() / 3;
+      for (size_t t = 0; t < triangles; ++t) {
+        uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], d = m.indices[3 * t + 2];
+        Vec3 face = cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
+        for (uint32_t v : {a, b, d}) against += dot(face, m.normals[v]) <= 0;
+        if (m.normals[a] != m.normals[b] || m.normals[a] != m.normals[d]) ++curved;
+      }
+      EXPECT_EQ(against, 0);
+      // A faceted shell gives each triangle one normal; a smooth one varies across most of them.
+      EXPECT_GT(curved, int(triangles * 3 / 4));
 
-    // Whatever faces sideways faces away from the centre line: the sides and the wells' walls.
-    int inward = 0;
-    for (size_t v = 0; v < m.positions.size(); ++v) {
-      if (std::abs(m.normals[v].x) < 0.5f || std::abs(m.positions[v].x) < 0.05f) continue;
-      inward += (m.positions[v].x > 0) != (m.normals[v].x > 0);
+      // Whatever faces sideways faces away from the centre line: the sides and the wells' walls.
+      int inward = 0;
+      for (size_t v = 0; v < m.positions.size(); ++v) {
+        if (std::abs(m.normals[v].x) < 0.5f || std::abs(m.positions[v].x) < 0.05f) continue;
+        inward += (m.positions[v].x > 0) != (m.normals[v].x > 0);
+      }
+      EXPECT_EQ(inward, 0);
     }
-    EXPECT_EQ(inward, 0) << c.name;
   }
 }
 

@@ -157,18 +157,19 @@ Section section(const CarShape& s, float z) {
 }
 
 // Stations along the car: even along the body, close at the rounded ends and round the arches.
-std::vector<float> stations(const CarShape& s) {
+std::vector<float> stations(const CarShape& s, bool coarse) {
   float zf = s.length * 0.5f, zr = -zf;
   std::vector<float> z;
-  int even = int(std::ceil(s.length / 0.08f));
+  const int steps = coarse ? 6 : 12;  // round each end and each arch's half
+  int even = int(std::ceil(s.length / (coarse ? 0.16f : 0.08f)));
   for (int i = 0; i <= even; ++i) z.push_back(zr + s.length * float(i) / float(even));
-  for (int k = 0; k <= 12; ++k) {
-    float t = std::sin(kPi * 0.5f * float(k) / 12);
+  for (int k = 0; k <= steps; ++k) {
+    float t = std::sin(kPi * 0.5f * float(k) / float(steps));
     z.push_back(zf - kNoseRound + kNoseRound * t);
     z.push_back(zr + kTailRound - kTailRound * t);
   }
   for (float axle : {frontAxle(s), rearAxle(s)}) {
-    for (int k = -12; k <= 12; ++k) z.push_back(axle + kArchRadius * float(k) / 12);
+    for (int k = -steps; k <= steps; ++k) z.push_back(axle + kArchRadius * float(k) / float(steps));
     z.push_back(axle - kArchRadius - 0.004f);
     z.push_back(axle + kArchRadius + 0.004f);
   }
@@ -194,10 +195,10 @@ float wheelWellInner(const CarShape& s) {
   return s.width * 0.5f - 0.32f;
 }
 
-engine::Mesh bodyShell(const CarShape& s) {
+engine::Mesh bodyShell(const CarShape& s, bool coarse) {
   std::vector<std::vector<Vec3>> rings;
   std::vector<bool> crease;
-  for (float z : stations(s)) {
+  for (float z : stations(s, coarse)) {
     Section sec = section(s, z);
     const size_t k = sec.half.size() - 1;  // the top's centre
     std::vector<Vec3> ring;

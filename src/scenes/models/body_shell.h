@@ -19,7 +19,9 @@ float bodyTopAt(const CarShape& s, float z);
 // The inner wall of the wheel wells, each side: the wheels sit between it and the body's side.
 float wheelWellInner(const CarShape& s);
 
-engine::Mesh bodyShell(const CarShape& s);
+// `coarse`: the stations along the car about twice as far apart, for a car that needs its
+// outline more than its curves (the see-through ghost): about half the triangles.
+engine::Mesh bodyShell(const CarShape& s, bool coarse = false);
 // The dark insides of the four wheel arches: the arch's lining and the well's inner wall.
 engine::Mesh wheelWells(const CarShape& s);
 

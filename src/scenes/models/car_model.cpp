@@ -20,7 +20,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   const ModelMaterials& m = kit.materials();
   float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
 
-  kit.mesh("Shell", &body, bodyShell(s), c.paint);
+  kit.mesh("Shell", &body, bodyShell(s, kit.coarseShells()), c.paint);
   kit.mesh("Wells", &body, wheelWells(s), m.wheelWell);
 
   // The greenhouse is glass all round; the roof and pillars sit on it in paint.

@@ -32,6 +32,10 @@ class ModelKit {
 
   engine::Scene& scene() const { return scene_; }
   const ModelMaterials& materials() const { return materials_; }
+  // Car bodies of fewer triangles, for a car seen only from a distance or as an outline (the
+  // tandem's car, the ghost).
+  bool coarseShells() const { return coarseShells_; }
+  void setCoarseShells(bool on) { coarseShells_ = on; }
 
   // A new object under `parent` at a local pose.
   engine::SceneObject& node(const std::string& name, engine::SceneObject* parent,
@@ -51,6 +55,7 @@ class ModelKit {
   engine::Scene& scene_;
   ModelMaterials materials_;
   mutable std::map<std::string, engine::MeshHandle> shared_;
+  bool coarseShells_ = false;
 };
 
 }  // namespace cs::scenes::models

@@ -1,5 +1,7 @@
 #include "scenes/race/ghost_setup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -16,6 +18,7 @@
 #include "race/level_manager.h"
 #include "runs/ghost_library.h"
 #include "scenes/models/car_model.h"
+#include "scenes/models/merged_model.h"
 #include "scenes/race/tandem_setup.h"
 #include "scenes/run_replay.h"
 
@@ -23,12 +26,24 @@ namespace cs::scenes::race {
 
 namespace {
 
-// One see-through finish for the whole ghost, so it reads as a ghost and not as a second car.
-void dressAsGhost(engine::SceneObject& root, const engine::MaterialPtr& look) {
+// One see-through finish for the whole ghost, so it reads as a ghost and not as a second car,
+// drawn as one mesh. The cabin's insides and the calipers are left out: through the see-through
+// shell they would only be smudges, and they are a fifth of the car's triangles.
+void dressAsGhost(engine::SceneObject& root, const models::CarModel& car,
+                  const engine::MaterialPtr& look) {
   std::vector<engine::MeshRenderer*> parts;
   root.getComponentsInChildren(parts, true);
-  for (auto* r : parts)
+  for (auto* r : parts) {
     r->setMaterials(std::vector<engine::MaterialPtr>(r->materials().size(), look));
+    r->setCastShadows(false);  // it touches nothing, and lays no shadow either
+  }
+  const engine::SceneObject* hidden[] = {car.Interior, car.FLbrake, car.FRbrake, car.RLbrake,
+                                         car.RRbrake};
+  models::mergeModelParts(root, [&hidden](const engine::MeshRenderer& r) {
+    for (const engine::SceneObject* o = &r.object(); o; o = o->parent())
+      if (std::find(std::begin(hidden), std::end(hidden), o) != std::end(hidden)) return true;
+    return false;
+  });
 }
 
 engine::Text* gapText(engine::Scene& scene, engine::SceneObject* canvas) {
@@ -74,12 +89,15 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
     return;
   }
 
+  // A flat see-through tint, blended over the course (its alpha makes it see-through): the glass
+  // finish cost the software renderer its sky reflection on every pixel of the ghost.
   auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
-  look->setShader("transparent");
+  look->setShader("unlit");
   models::ModelKit kit(scene, models::makeModelMaterials(look, look));
+  kit.setCoarseShells(true);
   engine::SceneObject& root = scene.create("GhostCar");
-  models::buildCarModel(kit, &root, carId, {}, look, "Model");
-  dressAsGhost(root, look);
+  const models::CarModel car = models::buildCarModel(kit, &root, carId, {}, look, "Model");
+  dressAsGhost(root, car, look);
 
   scene.registry().addObject("GhostCar", root);
   auto& ghost = root.addComponent<cs::race::GhostCar>();

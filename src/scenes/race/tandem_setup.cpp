@@ -21,6 +21,7 @@
 #include "race/tandem_run.h"
 #include "scenes/models/car_model.h"
 #include "scenes/models/car_shapes.h"
+#include "scenes/models/merged_model.h"
 
 namespace cs::scenes::race {
 
@@ -64,8 +65,13 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
   glass->setShader("transparent");
   auto brake = engine::makeMaterial("TandemBrake");
   models::ModelKit kit(scene, models::makeModelMaterials(glass, brake));
+  // Seen a car length or more ahead (or faded when closer), its body needs no more than the
+  // ghost's.
+  kit.setCoarseShells(true);
   auto paint = engine::makeMaterial("TandemPaint", {0.95f, 0.45f, 0.05f, 1});
-  models::buildCarModel(kit, &root, model, {}, paint, "Model");
+  const models::CarModel look = models::buildCarModel(kit, &root, model, {}, paint, "Model");
+  // Nothing moves its parts but the car itself: a draw per material, not per part.
+  models::mergeModelParts(look.root ? *look.root : root);
   return car;
 }
 

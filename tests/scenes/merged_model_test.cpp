@@ -1,0 +1,128 @@
+// A car drawn as one mesh per material draws what its parts drew: the same triangles where they
+// stood, facing the same way (mirrored parts included), and none of the parts it left out.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/mesh_builder.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/store/memory_store.h"
+#include "scenes/models/car_model.h"
+#include "scenes/models/merged_model.h"
+
+namespace cs::scenes::models {
+namespace {
+
+struct Triangle {
+  Vec3 at[3];     // in the world
+  bool facesOut;  // the winding agrees with the vertex normals
+};
+
+bool facesOut(Vec3 a, Vec3 b, Vec3 c, Vec3 normalSum) {
+  return dot(cross(b - a, c - a), normalSum) > 0;
+}
+
+// Every triangle drawn under `root`, by material, in the order the parts come.
+std::map<const engine::Material*, std::vector<Triangle>> drawnTriangles(engine::Engine& engine,
+                                                                        engine::SceneObject& root) {
+  std::map<const engine::Material*, std::vector<Triangle>> out;
+  std::vector<engine::MeshRenderer*> parts;
+  root.getComponentsInChildren(parts);
+  for (engine::MeshRenderer* r : parts) {
+    if (!r->isActiveAndEnabled()) continue;
+    const engine::Mesh& m = *engine.meshes().get(r->mesh());
+    const Mat4 world = r->transform().localToWorld();
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      Triangle t{};
+      Vec3 local[3], normals;
+      for (int k = 0; k < 3; ++k) {
+        local[k] = m.positions[m.indices[i + static_cast<size_t>(k)]];
+        normals += m.normals[m.indices[i + static_cast<size_t>(k)]];
+        t.at[k] = world.transformPoint(local[k]);
+      }
+      // Judged in the part's own space: a correct move keeps the answer, mirrored or not.
+      t.facesOut = facesOut(local[0], local[1], local[2], normals);
+      out[r->material().get()].push_back(t);
+    }
+  }
+  return out;
+}
+
+TEST(MergedModel, DrawsThePartsTrianglesWhereTheyStoodFacingTheSameWay) {
+  store::MemoryStore store;
+  engine::Engine engine{store};
+  auto scene = std::make_unique<engine::Scene>(engine, 0);
+  ModelKit kit{*scene,
+               makeModelMaterials(engine::makeMaterial("Glass"), engine::makeMaterial("Brake"))};
+  engine::SceneObject& root = scene->create("Car");
+  root.transform().setPosition({3, 1, -2});
+  root.transform().setRotation(Quat::angleAxis(30, {0, 1, 0}));
+  const CarModel car = buildCarModel(kit, &root, 0, {}, engine::makeMaterial("Paint"), "Model");
+  // A mirrored part, as a left side made from a right one: its triangles must not turn inside out.
+  engine::SceneObject& mirrored =
+      kit.mesh("Mirrored", car.root, engine::meshes::box({0.4f, 0.2f, 0.6f}),
+               kit.materials().chrome, {0.5f, 0.4f, 1.2f});
+  mirrored.transform().setLocalScale({-1, 1.5f, 1});
+  const auto before = drawnTriangles(engine, root);
+  size_t interiorTriangles = 0;
+  {
+    const auto inside = drawnTriangles(engine, *car.Interior);
+    for (const auto& [material, triangles] : inside) interiorTriangles += triangles.size();
+  }
+  ASSERT_GT(interiorTriangles, 0u);
+
+  const int renderers = mergeModelParts(*car.root, [&car](const engine::MeshRenderer& r) {
+    for (const engine::SceneObject* o = &r.object(); o; o = o->parent())
+      if (o == car.Interior) return true;
+    return false;
+  });
+  const auto after = drawnTriangles(engine, root);
+  std::vector<engine::MeshRenderer*> drawing;
+  root.getComponentsInChildren(drawing);
+  std::erase_if(drawing, [](engine::MeshRenderer* r) { return !r->isActiveAndEnabled(); });
+  EXPECT_EQ(renderers, static_cast<int>(drawing.size()));
+  EXPECT_EQ(drawing.size(), after.size()) << "one renderer per material";
+  EXPECT_TRUE(drawnTriangles(engine, *car.Interior).empty()) << "the left-out parts are off";
+
+  size_t kept = 0, mismatched = 0, turned = 0;
+  for (const auto& [material, triangles] : after) {
+    ASSERT_TRUE(before.count(material));
+    kept += triangles.size();
+    // The interior's triangles are gone from their groups; the rest come in their order.
+    const std::vector<Triangle>& was = before.at(material);
+    size_t j = 0;
+    for (const Triangle& t : triangles) {
+      // The same corners; the order may differ where the winding was put back.
+      auto same = [&t](const Triangle& u) {
+        for (const Vec3& corner : t.at) {
+          bool found = false;
+          for (const Vec3& other : u.at) found = found || (corner - other).length() < 1e-4f;
+          if (!found) return false;
+        }
+        return true;
+      };
+      while (j < was.size() && !same(was[j])) ++j;
+      if (j == was.size()) {
+        ++mismatched;
+        break;
+      }
+      turned += t.facesOut != was[j].facesOut;
+      ++j;
+    }
+  }
+  size_t total = 0;
+  for (const auto& [material, triangles] : before) total += triangles.size();
+  EXPECT_EQ(mismatched, 0u);
+  EXPECT_EQ(turned, 0u) << "triangles turned inside out";
+  EXPECT_EQ(kept, total - interiorTriangles);
+}
+
+}  // namespace
+}  // namespace cs::scenes::models
