@@ -12,6 +12,7 @@
 #include "app/script_output.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
@@ -214,6 +215,25 @@ text LevelManager.scoretext
   ASSERT_TRUE(kept) << "the time attack keeps its run";
   EXPECT_EQ(kept->score, timeAttack) << "the tandem's score is not kept as the best";
   std::filesystem::remove_all(dir);
+}
+
+// The other car stands on wheels of its own, like the player's, turned with its rims out.
+TEST_F(Tandem, TheOtherCarHasItsWheels) {
+  app::Game game(store, scenes::gameScenes());
+  ASSERT_TRUE(game.start());
+  app::ScriptRunner runner(game, out, err);
+  ASSERT_EQ(runner.runText(kStart), 0) << out.str() << err.str();
+  engine::SceneObject* car = game.engine().scene()->registry().object("TandemCar");
+  ASSERT_NE(car, nullptr);
+  auto* controller = car->getComponent<vehicle::VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->wheels().size(), 4u);
+  for (vehicle::WheelCollider* w : controller->wheels()) {
+    ASSERT_NE(w->wheelModel, nullptr) << w->object().name();
+    std::vector<engine::MeshRenderer*> parts;
+    w->wheelModel->getComponentsInChildren(parts, false);
+    EXPECT_FALSE(parts.empty()) << w->object().name() << " shows no wheel";
+  }
 }
 
 TEST_F(Tandem, TouchingTheOtherCarFailsTheRun) {

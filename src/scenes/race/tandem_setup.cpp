@@ -1,6 +1,7 @@
 #include "scenes/race/tandem_setup.h"
 
 #include "camera/zvk_camera.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
@@ -13,6 +14,7 @@
 #include "platform/vehicle/race_wheel.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "platform/vehicle/wheel_change_helper.h"
 #include "profile/pref_keys.h"
 #include "race/ghost/run_tape.h"
 #include "race/level_manager.h"
@@ -72,6 +74,15 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
   const models::CarModel look = models::buildCarModel(kit, &root, model, {}, paint, "Model");
   // Nothing moves its parts but the car itself: a draw per material, not per part.
   models::mergeModelParts(look.root ? *look.root : root);
+  // The catalog's first wheel set on all four corners; each wheel spins as a whole.
+  if (auto* wheels = vehicle::WheelChangeHelper::find(scene)) {
+    car.refreshWheels();  // built this frame: the controller has not looked its wheels up yet
+    wheels->changeWheels(car, 0, 0);
+    for (vehicle::WheelCollider* w : car.wheels())
+      if (w->wheelModel) models::mergeModelParts(*w->wheelModel);
+  } else {
+    log::warn("Tandem: no wheel models in the scene; the other car runs without wheels shown");
+  }
   return car;
 }
 
