@@ -32,15 +32,17 @@ int processCores() {
 }  // namespace
 
 int softwareRendererThreads() {
-  return std::clamp(processCores(), 1, 8);
+  return std::clamp(processCores(), 1, 12);
 }
 
 std::unique_ptr<GlWindow> GlWindow::open(const FrontendOptions& options, std::string* error) {
   // A software renderer starts a drawing thread per core of the machine, even when the game may
-  // run on fewer: past about eight they only add processor time. The player's own setting holds.
+  // run on fewer: past about twelve they only add processor time (on 15 cores twelve drew the
+  // race's half view 8 % sooner than eight, for 4 % more processor time, and as soon as fifteen
+  // for 5 % less). The player's own setting holds.
   // (The variable means nothing to a graphics card's driver.)
   // On a smaller machine the renderer keeps its own choice.
-  if (!std::getenv("LP_NUM_THREADS") && processCores() > 8) {
+  if (!std::getenv("LP_NUM_THREADS") && processCores() > 12) {
     setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads()).c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

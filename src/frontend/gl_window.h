@@ -37,8 +37,8 @@ class GlWindow {
   bool fullscreen_ = false;
 };
 
-// The drawing threads a software renderer gets on a machine of more than eight cores, unless the
-// player set LP_NUM_THREADS: the cores this process may run on, at most eight.
+// The drawing threads a software renderer gets on a machine of more than twelve cores, unless the
+// player set LP_NUM_THREADS: the cores this process may run on, at most twelve.
 int softwareRendererThreads();
 
 // True when a window could open: a display, or an SDL video driver chosen explicitly.
