@@ -10,6 +10,7 @@
 #include "profile/menu.h"
 #include "profile/pref_keys.h"
 #include "profile/stage.h"
+#include "profile/wallet.h"
 
 namespace cs {
 
@@ -40,7 +41,7 @@ void Case::AddCase(Type type) {
   _Case c = CaseClass;
   c.Case_Type = type;
   Cases.push_back(c);
-  ++CasesNum;
+  CasesNum = saturatedSum(CasesNum, 1);  // a stored count at the top stays there
   scene().engine().store().setInt(keys::CaseNum, CasesNum);
   showCount();
 }

@@ -1,5 +1,6 @@
 // Reward cases: the stored count, and what opening a case of each type pays out.
 
+#include <climits>
 #include <set>
 
 #include "options_fixture.h"
@@ -37,6 +38,12 @@ TEST_F(CaseTest, CountIsStoredAndContinuesAfterARestart) {
   EXPECT_EQ(text("Case.CaseNumText"), "3");
   call("Case.AddCase", {1.0});
   EXPECT_EQ(g.store.getInt("CaseNum"), 4);
+
+  g.store.setInt("CaseNum", INT_MAX);  // an edited or damaged count holds, never wraps
+  start();
+  call("Case.AddCase", {1.0});
+  EXPECT_EQ(g.store.getInt("CaseNum"), INT_MAX);
+  EXPECT_EQ(text("Case.CaseNumText"), std::to_string(INT_MAX));
 }
 
 struct CoinCase {
