@@ -1,7 +1,5 @@
 #include "online/leaderboard_view.h"
 
-#include <algorithm>
-
 #include "online/leaderboard_client.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -30,12 +28,11 @@ void LeaderboardView::onEnable() {
   engine::Engine& engine = scene().engine();
   store::PreferenceStore& prefs = engine.store();
   const int lvl = level ? level() : 0;
-  const int map = std::max(0, prefs.getInt(keys::MapNum));
+  int map = prefs.getInt(keys::MapNum);
+  if (map < 0 || map >= coursesPerLevel) map = 0;
   int mode = prefs.getInt(keys::LvlType);
   if (mode != kKnocker) mode = kTimeAttack;
-  if (title)
-    title->text = "LEVEL " + std::to_string(lvl + 1) + "  TRACK " + std::to_string(map + 1) + "  " +
-                  modeName(mode);
+  if (title) title->text = (courseTitle ? courseTitle(lvl, map) + "  " : "") + modeName(mode);
   const std::string player = prefs.getString(keys::NickNameAcc);
   const bool asked =
       fetchBoard(engine, lvl, map, mode, this,

@@ -4,6 +4,7 @@
 // kept on this device and how to go online.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -20,6 +21,8 @@ class LeaderboardView : public engine::Component {
   engine::Text* status = nullptr;
   std::vector<engine::Text*> rows;
   std::function<int()> level;  // the level chosen in the garage
+  int coursesPerLevel = 1;     // a stored map number outside them reads as the first, as in a race
+  std::function<std::string(int level, int map)> courseTitle;  // heads the board
   static constexpr size_t kRows = 10;
 
   void onEnable() override;

@@ -199,6 +199,31 @@ TEST_F(MenuSettingsTest, MapCardsNameTheChosenLevelsCourses) {
   EXPECT_EQ(text("Menu_Settings.MapName"), scenes::race::courseLayout(2, 1).name);
 }
 
+// Offline, the board heads itself with the course and mode the race would drive and says how to
+// go online; a stored map number out of range reads as the first course, as the race reads it.
+TEST_F(MenuSettingsTest, TheOfflineBoardNamesTheCourseTheRaceWouldDrive) {
+  struct Case {
+    int map, mode;
+    std::string title;
+  };
+  const Case cases[] = {{2, 2, scenes::race::courseTitle(1, 2) + "  KNOCKER"},
+                        {INT_MAX, 1, scenes::race::courseTitle(1, 0) + "  TIME ATTACK"},
+                        {-5, 0, scenes::race::courseTitle(1, 0) + "  TIME ATTACK"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    start();
+    g.menu().menuGUI.LevelSelctPanel->setActive(true);
+    menu().SelectLevelNum(1);
+    g.store.setInt("MapNum", c.map);
+    g.store.setInt("LvlType", c.mode);
+    ASSERT_TRUE(press("setup.open"));
+    ASSERT_TRUE(press("setup.board"));
+    EXPECT_EQ(text("board.course"), c.title);
+    EXPECT_EQ(text("board.row.0"), "NO RUN KEPT HERE YET");
+    EXPECT_EQ(text("board.status").rfind("OFFLINE: ", 0), 0u) << text("board.status");
+  }
+}
+
 TEST_F(MenuSettingsTest, PanelButtonsStoreTheRaceChoices) {
   start();
   g.menu().menuGUI.LevelSelctPanel->setActive(true);

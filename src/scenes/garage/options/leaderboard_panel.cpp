@@ -6,6 +6,7 @@
 #include "platform/engine/ui.h"
 #include "profile/menu.h"
 #include "scenes/garage/options/options_panels.h"
+#include "scenes/race/track_layout.h"
 
 namespace cs::scenes::garage::options {
 
@@ -21,6 +22,8 @@ void buildLeaderboardPanel(const UiBuilder& ui, SceneObject& setupPanel, Menu& m
       titledPanel(ui, setupPanel, "LeaderboardPanel", {1240, 800}, "LEADERBOARD", "board");
   auto& view = p.addComponent<online::LeaderboardView>();
   view.level = [&menu] { return menu.levelnumber; };
+  view.coursesPerLevel = race::kCoursesPerScene;
+  view.courseTitle = race::courseTitle;
   auto textOf = [](SceneObject& o) { return o.getComponent<engine::Text>(); };
   view.title = textOf(ui.text("BoardCourse", &p, kTopLeft, {60, 110}, {1120, 50}, "", 32,
                               engine::TextAlign::MiddleLeft, theme::kGold));
@@ -31,6 +34,7 @@ void buildLeaderboardPanel(const UiBuilder& ui, SceneObject& setupPanel, Menu& m
   }
   view.status = textOf(ui.text("BoardStatus", &p, kBottom, {0, -30}, {1160, 44}, "", 24,
                                engine::TextAlign::MiddleCenter, theme::kMuted));
+  ui.name("board.course", view.title->object());
   ui.name("board.status", view.status->object());
   ui.name("board.row.0", view.rows.front()->object());
   UiBuilder::onClick(open, "open the leaderboard", [&p] { p.setActive(true); });
