@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <sstream>
 
@@ -24,6 +25,7 @@
 #include "race/tandem_run.h"
 #include "race/tandem_score.h"
 #include "runs/ghost_library.h"
+#include "scenes/models/car_shapes.h"
 #include "scenes/scene_catalog.h"
 
 namespace cs::test {
@@ -233,6 +235,37 @@ TEST_F(Tandem, TheOtherCarHasItsWheels) {
     std::vector<engine::MeshRenderer*> parts;
     w->wheelModel->getComponentsInChildren(parts, false);
     EXPECT_FALSE(parts.empty()) << w->object().name() << " shows no wheel";
+  }
+}
+
+// The other car is the model after the one the player races; a stored car number the race
+// cannot use reads as the first car there, and so here.
+TEST_F(Tandem, TheOtherCarIsTheNextModelAfterThePlayersEvenForABadStoredCar) {
+  struct Case {
+    int storedCar, otherModel;
+  };
+  for (const Case c : {Case{2, 3}, Case{5, 0}, Case{INT_MAX, 1}, Case{-1, 1}, Case{99, 1}}) {
+    SCOPED_TRACE(c.storedCar);
+    store::MemoryStore fresh;
+    app::Game game(fresh, scenes::gameScenes());
+    ASSERT_TRUE(game.start());
+    app::ScriptRunner runner(game, out, err);
+    // The race reads the stored car as its scene starts: a restart reads it again.
+    ASSERT_EQ(runner.runText(std::string(kStart) + "set-pref int CurrentCarID " +
+                             std::to_string(c.storedCar) +
+                             "\npress Race.PauseButton\npress Race.PauseMenu.Restart\nframes 2\n"),
+              0)
+        << out.str() << err.str();
+    engine::SceneObject* car = game.engine().scene()->registry().object("TandemCar");
+    ASSERT_NE(car, nullptr);
+    auto* controller = car->getComponent<vehicle::VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    float front = -1e9f, back = 1e9f;
+    for (vehicle::WheelCollider* w : controller->wheels()) {
+      front = std::max(front, w->object().transform().localPosition().z);
+      back = std::min(back, w->object().transform().localPosition().z);
+    }
+    EXPECT_NEAR(front - back, scenes::models::carShape(c.otherModel).wheelbase, 1e-3f);
   }
 }
 

@@ -43,7 +43,10 @@ engine::Text& hudText(engine::Scene& scene, engine::SceneObject& parent, const s
 
 // The other car: a drivable car of another model, parked away until the run places it.
 vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId) {
-  const int model = (playerCarId + 1) % models::carModelCount();
+  const int count = models::carModelCount();
+  // A stored car the race cannot use races as the first car (the race's own reading).
+  const int player = playerCarId >= 0 && playerCarId < count ? playerCarId : 0;
+  const int model = (player + 1) % count;
   const models::CarShape& shape = models::carShape(model);
   vehicle::CarSpec spec;
   spec.raceWheels = true;
