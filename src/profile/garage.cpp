@@ -65,7 +65,7 @@ std::string Garage::readCars(store::PreferenceStore& store, std::vector<VehicleS
 }
 
 bool Garage::step(store::PreferenceStore& store, int by) {
-  current_ = floorMod(current_ + by, slotCount());
+  current_ = floorMod(current_ + floorMod(by, slotCount()), slotCount());  // any step, no overflow
   if (!onOwnedSlot()) return false;
   store.setInt(keys::CurrentCar, current_);
   lastSelected_ = current_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/store/memory_store.h"
@@ -38,13 +39,15 @@ TEST(Garage, StepsWrapOverEverySlotAndOnlyAnOwnedOneIsStored) {
     int wantSelected;  // the selected owned slot afterwards
   };
   const Case cases[] = {
-      {2, 4, 0, 1, 1, true, 1},    // next owned car
-      {2, 4, 1, 1, 2, false, 1},   // an empty slot: the selection stays
-      {2, 4, 0, -1, 3, false, 0},  // back from the first reaches the last slot
-      {2, 4, 1, 3, 0, true, 0},    // wraps by the slot count
-      {6, 4, 5, 1, 0, true, 0},    // more cars than slots: wraps by the cars
-      {6, 4, 3, 1, 4, true, 4},    // and every car is reachable
-      {1, 4, 0, 0, 0, true, 0},    // a step of 0 stays
+      {2, 4, 0, 1, 1, true, 1},        // next owned car
+      {2, 4, 1, 1, 2, false, 1},       // an empty slot: the selection stays
+      {2, 4, 0, -1, 3, false, 0},      // back from the first reaches the last slot
+      {2, 4, 1, 3, 0, true, 0},        // wraps by the slot count
+      {6, 4, 5, 1, 0, true, 0},        // more cars than slots: wraps by the cars
+      {6, 4, 3, 1, 4, true, 4},        // and every car is reachable
+      {1, 4, 0, 0, 0, true, 0},        // a step of 0 stays
+      {2, 4, 1, INT_MAX, 0, true, 0},  // the largest steps wrap too
+      {2, 4, 1, INT_MIN, 1, true, 1},
   };
   for (const Case& c : cases) {
     Owned g(std::vector<int>(size_t(c.owned), 1), c.from, c.slots);
