@@ -11,12 +11,14 @@
 #include "profile/pref_keys.h"
 #include "profile/refusal.h"
 #include "profile/stage.h"
+#include "profile/wallet.h"
 
 namespace cs {
 
 void Menu::NextVehicle(int Num) {
   if (vehicleSetting.empty()) return;
-  currentVehicleNumber = floorMod(currentVehicleNumber + Num, int(vehicleSetting.size()));
+  const int count = int(vehicleSetting.size());
+  currentVehicleNumber = floorMod(currentVehicleNumber + floorMod(Num, count), count);
   showOnlyCatalogEntry(currentVehicleNumber);
   BoughtVehicleCurrent();
   ToCustomization();
@@ -169,7 +171,7 @@ void Menu::StartGame(SceneObject* OilPanel) {
   VehicleSetting* car = selectedCar();
   if (car && car->FuelFloat > 0) {
     SaveAll(false);
-    scene().engine().loadScene(levelnumber + 1);
+    scene().engine().loadScene(saturatedSum(levelnumber, 1));  // no such scene: logged, ignored
     IsFistAuth = false;
     prefs().setInt(keys::FirstAuth, 0);
   } else {

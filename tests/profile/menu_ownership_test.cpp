@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "garage_fixture.h"
 
 namespace cs::test {
@@ -11,7 +13,8 @@ TEST(MenuOwnership, ShopStepsWrapAroundTheCatalog) {
   struct Case {
     int from, step, want;
   };
-  const Case cases[] = {{0, -1, 2}, {2, 1, 0}, {1, 1, 2}, {0, -4, 2}, {1, 6, 1}};
+  const Case cases[] = {{0, -1, 2}, {2, 1, 0},       {1, 1, 2},      {0, -4, 2},
+                        {1, 6, 1},  {2, INT_MAX, 0}, {1, INT_MIN, 2}};
   for (const Case& c : cases) {
     GarageFixture g;
     Menu& m = g.start();
@@ -226,6 +229,24 @@ TEST(MenuOwnership, RaceStartNeedsFuel) {
     EXPECT_EQ(m.IsFistAuth, !c.starts);
     g.frame();
     EXPECT_EQ(g.racesBuilt, c.starts ? 1 : 0);
+  }
+}
+
+// A level number no race scene has (set through the automation mode) starts nothing.
+TEST(MenuOwnership, ARaceStartToALevelThatIsNoSceneIsIgnored) {
+  struct Case {
+    int level, scene;
+  };
+  for (const Case& c : {Case{0, 1}, Case{INT_MAX, -1}, Case{99, -1}}) {
+    GarageFixture g;
+    g.store.setFloat("CarOil0", 0.5f);
+    Menu& m = g.start();
+    SceneObject& oilPanel = g.engine.scene()->create("oil");
+    m.SelectLevelNum(c.level);
+    m.StartGame(&oilPanel);
+    EXPECT_EQ(g.engine.pendingScene(), c.scene) << c.level;
+    g.frame();
+    EXPECT_EQ(g.racesBuilt, c.scene > 0 ? 1 : 0);
   }
 }
 
