@@ -49,11 +49,12 @@ void report(bool link) {
 }
 
 // The pad, with the assist and without it (catalog car 0): the longest bend alone, and the
-// drift the HUD counts through that bend and the next one it links into by a transition.
+// drift the HUD counts through that bend and the next one it links into by a transition; the
+// farthest off the line through both bends and through the longest alone.
 void padReport() {
   std::printf("gamepad, handbrake entry (catalog car 0): longest bend; linked into the next\n");
-  std::printf("%6s %6s %8s %8s %8s %8s %8s %6s %8s %6s\n", "course", "km/h", "assist", "held s",
-              "linked s", "in band", "max deg", "links", "off m", "spun");
+  std::printf("%6s %6s %8s %8s %8s %8s %8s %6s %8s %8s %6s\n", "course", "km/h", "assist", "held s",
+              "linked s", "in band", "max deg", "links", "off m", "off 1 m", "spun");
   for (int course : kCourses) {
     for (bool assist : {true, false}) {
       for (float kmh : {60.0f, 80.0f}) {
@@ -65,10 +66,11 @@ void padReport() {
         testing::DriftRun one = testing::runDrift(c);
         c.link = true;
         testing::DriftRun two = testing::runDrift(c);
-        std::printf("%6d %6.0f %8s %8.2f %8.2f %7.0f%% %8.1f %6d %8.1f %6s\n", course, kmh,
+        std::printf("%6d %6.0f %8s %8.2f %8.2f %7.0f%% %8.1f %6d %8.1f %8.1f %6s\n", course, kmh,
                     assist ? "on" : "off", one.stats.heldSeconds, two.stats.linkedSeconds,
                     two.stats.linkedBandShare * 100, two.stats.maxAngle, two.stats.transitions,
-                    two.stats.farthest, one.stats.spun || two.stats.spun ? "yes" : "no");
+                    two.stats.farthest, one.stats.farthest,
+                    one.stats.spun || two.stats.spun ? "yes" : "no");
       }
     }
   }
@@ -138,6 +140,11 @@ int printLine(int course) {
 int main(int argc, char** argv) {
   cs::log::setStderr(false);
   if (argc == 3 && std::string(argv[1]) == "--line") return printLine(std::atoi(argv[2]));
+  // --pad: the pad's rows alone (a quick look while tuning the player models).
+  if (argc == 2 && std::string(argv[1]) == "--pad") {
+    padReport();
+    return 0;
+  }
   // --trace COURSE CAR KMH [gamepad] [link] [noassist] [power|feint]: one run, step by step.
   if (argc >= 5 && std::string(argv[1]) == "--trace") {
     DriftCase c;

@@ -17,7 +17,7 @@ struct HoldCase {
   // Through the longest bend and the next one the other way: the one drift the HUD counts,
   // at least `holdSeconds` long and at 20-50 degrees most of it.
   bool link = false;
-  float maxOffLine = 0;  // metres; 0: not asserted
+  float maxOffLine = 0;  // metres off the line through the bends; 0: not asserted
 };
 
 std::string describe(const HoldCase& h) {
@@ -37,25 +37,28 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {7, 50, InputKind::Keyboard, true, DriftStart::Feint, 6},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10},
-      // Without the assist the pad player holds the slide by counter-steer and throttle (the
-      // car damps the swing): no spin on any of the long bends.
-      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
-      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 4},
-      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
-      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6},
-      {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
-      {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5},
+      // Without the assist the pad player holds the slide by counter-steer and keeps the
+      // speed the bend's arc is drifted at with the throttle: no spin on any of the long
+      // bends, and never lost off the course. The hairpins of courses 4 and 7 still run wider
+      // than the walls allow (14 m), the others within them.
+      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 10},
+      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 4, false, 10},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 18},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6, false, 18},
+      {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 12},
+      {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 18},
+      {7, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 4, false, 22},
       // The longest bends last 8-9 s at drift speed on some courses: the pad's 10 s is the
       // bend and the one it links into. With the assist the trailed brake keeps it on the
-      // road; without it the pad runs wide (21-35 m on flat ground), so only the hold counts.
+      // road; without it the swing into the next hairpin on courses 4 and 7 runs wide.
       {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
-      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
-      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
-      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
-      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true},
+      {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
+      {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 22},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 26},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;
@@ -72,11 +75,11 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       EXPECT_GE(r.stats.linkedSeconds, h.holdSeconds) << describe(h);
       EXPECT_GE(r.stats.linkedBandShare, 0.75f) << describe(h);
       EXPECT_GE(r.stats.transitions, 1) << describe(h);
-      if (h.maxOffLine > 0) {
-        EXPECT_LE(r.stats.farthest, h.maxOffLine) << describe(h);
-      }
     } else {
       EXPECT_GE(r.stats.heldSeconds, h.holdSeconds) << describe(h);
+    }
+    if (h.maxOffLine > 0) {
+      EXPECT_LE(r.stats.farthest, h.maxOffLine) << describe(h);
     }
     EXPECT_GE(r.stats.maxAngle, 25.0f) << describe(h);
     EXPECT_LE(r.stats.maxAngle, 55.0f) << describe(h);

@@ -86,9 +86,9 @@ Watch watch(const std::string& out, const std::string& car, size_t from, size_t 
   return w;
 }
 
-// No hop off the springs, no drop onto them, no wheel ever off the road.
+// No creep, no hop off the springs, no drop onto them, no wheel ever off the road.
 void expectSettled(const Watch& w, const std::string& what) {
-  EXPECT_LT(w.topSpeed, 1.0f) << what;
+  EXPECT_LT(w.topSpeed, 0.05f) << what;
   EXPECT_LT(w.rise, 0.01f) << what;
   EXPECT_EQ(w.airborneFrames, 0) << what;
 }

@@ -36,13 +36,16 @@ float engineRpmStep(const EngineSpec& e, float rpm, float wheelRpm, float thrott
 float driveTorque(const EngineSpec& e, const DriveRequest& r) {
   if (r.clutchIn) return 0;
   float sign = r.drivenOmega > 0 ? 1.0f : (r.drivenOmega < 0 ? -1.0f : 0.0f);
+  float wheelRpm = std::fabs(r.drivenOmega * r.ratio) * 60.0f / (2.0f * kPi);
   float t;
   if (r.power > 0) {
     t = r.peakTorque * torqueFraction(e, r.rpm) * r.power * r.ratio * r.efficiency;
   } else {
-    t = -sign * e.engineBraking * r.peakTorque * (r.rpm / e.maxRpm) * std::fabs(r.ratio);
+    // Below idle the clutch slips and the drag falls with the wheels' speed: a car rolling to
+    // a stop is not snapped back and forth by the full idle drag as its wheels cross zero.
+    float drag = std::min(r.rpm, wheelRpm) / e.maxRpm;
+    t = -sign * e.engineBraking * r.peakTorque * drag * std::fabs(r.ratio);
   }
-  float wheelRpm = std::fabs(r.drivenOmega * r.ratio) * 60.0f / (2.0f * kPi);
   if (wheelRpm >= e.maxRpm && t * sign > 0) t = 0;
   return t;
 }

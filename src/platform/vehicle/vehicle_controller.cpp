@@ -19,6 +19,9 @@ namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr int kTyreIterations = 6;      // wheel spin against tyre force is stiff: small steps
 constexpr float kMinSlipSpeed = 2.0f;   // m/s: slip below this is measured against it
+constexpr float kHoldSpeed = 0.4f;      // m/s: slower than this with the pedals off, held
+constexpr float kHoldShare = 0.5f;      // of the brake torque that holds a stopped car
+constexpr float kSlopeStep = 1e-3f;     // slip ratio step of the tyre's measured stiffness
 constexpr float kTyreForceLift = 0.4f;  // tyre forces act this far up toward the centre of mass
 constexpr float kRackRate = 4.5f;       // steer travel per second of a driver without ramps
 constexpr float kStickRate = 12.0f;     // and of a stick (lock to lock in a sixth of a second)
@@ -173,9 +176,14 @@ void VehicleController::processInput(float dt) {
   float most = std::max(steerAngle, driftSteerAngle);
   float angle = clamp(wheelAngleFor(steer_), -most, most);
 
+  // Stopped with the pedals off, the car sits on its brakes as a driver's foot holds it; the
+  // throttle (or the brake that backs it up) lets go at once.
+  bool held = in.throttle < 0.05f && std::fabs(forwardSpeed) < kHoldSpeed;
+  float hold = held ? brakeTorque * kHoldShare : 0.0f;
   for (WheelCollider* w : wheels_) {
     w->steerAngle = w->isFront ? angle : 0;
-    float b = w->isFront ? brake_ * brakeTorque : brake_ * brakeTorque * rearBrakeBias;
+    float b =
+        std::max(hold, w->isFront ? brake_ * brakeTorque : brake_ * brakeTorque * rearBrakeBias);
     if (!w->isFront) b += input.handbrake * handbrakeTorque;
     w->brakeTorque = b;
   }
@@ -405,7 +413,18 @@ void VehicleController::onPhysicsSubstep(float h) {
       kappa = (omega * w.radius - vx) / den;
       slip = normaliseSlip(tp, kappa, tanAlpha);
       TyreForce tf = tyreForce(tp, slip, setLoad, grip_, cg.sideways / cg.forward);
-      omega += (torque - tf.longitudinal * w.radius) / w.inertia * hi;
+      // The spin is stepped against the tyre's own stiffness (backward Euler on the force's
+      // slope): slow, the slip is measured against kMinSlipSpeed and the grip curve is so steep
+      // that a plain step overshoots, and the wheel chatters around the road speed, pushing
+      // the car about even at a standstill.
+      NormalisedSlip nudged = normaliseSlip(tp, kappa + kSlopeStep, tanAlpha);
+      float slope = (tyreForce(tp, nudged, setLoad, grip_, cg.sideways / cg.forward).longitudinal -
+                     tf.longitudinal) /
+                    kSlopeStep;
+      float stiffness = std::max(0.0f, slope) * w.radius * w.radius / den;
+      float dOmega = (torque - tf.longitudinal * w.radius) * hi / (w.inertia + stiffness * hi);
+      tf.longitudinal += stiffness / w.radius * dOmega;
+      omega += dOmega;
       float stop = w.brakeTorque / w.inertia * hi;
       omega = std::fabs(omega) <= stop ? 0.0f : omega - signOf(omega) * stop;
       sumX += tf.longitudinal;

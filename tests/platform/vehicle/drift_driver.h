@@ -113,7 +113,17 @@ class DriftDriver {
   bool assist = true;        // the player knows whether the assist is on
   // Degrees of heading error per unit of steer while drifting, with the assist and without.
   float pathGain = 20;
-  float unassistedPathGain = 70;
+  float unassistedPathGain = 80;
+  // Without the assist the slide's arc is set by its speed (its sideways pull is about the
+  // same at any throttle that keeps the rear spinning): the bend is drifted at the speed its
+  // arc takes at `unassistedArcGrip` m/s², held by the throttle (from `arcThrottle`, per km/h
+  // short), a little faster per metre inside the line and per degree heading in off it.
+  float unassistedTargetAngle = 36;
+  float unassistedArcGrip = 7.5f;
+  float arcThrottle = 0.35f, arcThrottleGain = 0.055f;
+  float arcSpeedPerMetre = 0.6f, arcSpeedPerDegree = 0.24f;
+  // Degrees the angle is let narrow per degree heading in past `settleFrom`, at most this.
+  float settlePerDegree = 2, settleFrom = 7, settleMost = 6;
   float driftSpeedMargin = 10;  // km/h over the entry speed the throttle lets the drift gain
   // A pad has two triggers: with the assist on, past the speed the bend's arc can be drifted at
   // (its sideways grip, m/s², and never over the entry speed) the pad player trails the brake
@@ -190,6 +200,12 @@ class DriftDriver {
 
   const Bend* bend() const { return next_ < bends_.size() ? &bends_[next_] : nullptr; }
 
+  // The speed (km/h) bend `b`'s arc is drifted at without the assist.
+  float unassistedArcKmh(const Bend& b) const {
+    float radius = b.length() / std::max(b.turn * kDeg2Rad, 1e-3f);
+    return std::sqrt(unassistedArcGrip * radius) * 3.6f;
+  }
+
   // The pad player's drift speed in bend `b`, km/h.
   float padArcKmh(const Bend& b) const {
     float radius = b.length() / std::max(b.turn * kDeg2Rad, 1e-3f);
@@ -208,8 +224,10 @@ class DriftDriver {
     switch (phase_) {
       case Phase::Approach: {
         c.steer = lineSteer(s);
-        c.throttle = s.kmh < entryKmh ? 1.0f : 0.0f;
-        if (s.kmh > entryKmh + 8) c.brake = 1;
+        // Without the assist the player comes to the bend at the speed its arc is drifted at.
+        float want = !assist && b ? unassistedArcKmh(*b) : entryKmh;
+        c.throttle = s.kmh < want ? 1.0f : 0.0f;
+        if (s.kmh > want + 8) c.brake = 1;
         float lead = start == DriftStart::Feint ? 0.9f : 0.45f;
         if (b && s.along >= b->from - ms * lead) {
           sigma_ = -b->sign;
@@ -242,27 +260,37 @@ class DriftDriver {
       case Phase::Hold: {
         float a = s.angle * sigma_;
         float outside = b ? -s.lateral * b->sign : 0;
-        float err = a + rate * sigma_ * 0.12f - targetAngle;
-        // The assist holds the angle: the keys steer the arc toward the line (counter-steer
-        // widens it, steering in tightens it) and the throttle keeps the angle up.
+        float err = a + rate * sigma_ * 0.12f - (assist ? targetAngle : unassistedTargetAngle);
         float back = clamp(-s.lateral * 3.0f, -20.0f, 20.0f);
-        float counter = clamp(0.03f * err, -0.3f, 0.3f);
-        // Without the assist the wheels turn from the car's axis: counter-steer by the angle.
-        if (!assist) counter = clamp(0.25f + 0.05f * err, -1.0f, 1.0f);
-        // Either way the steering also aims the arc at the line, gently without the assist
-        // (there the wheels have the slide itself to hold).
-        c.steer = sigma_ * counter + (back - s.heading) / (assist ? pathGain : unassistedPathGain);
-        if (a < 12) c.steer = -sigma_ * 0.6f;
-        // A drift scrubs speed; without the assist the player keeps more throttle in it.
-        float base = assist ? 0.6f : 0.7f;
-        c.throttle = clamp(base - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
-        // Not so fast that the bend's arc is out of reach.
-        float fast = s.kmh - (entryKmh + driftSpeedMargin);
-        if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
-        if (kind == InputKind::Gamepad && assist && b) {
-          float over = s.kmh - padArcKmh(*b);
-          if (over > 0) c.brake = std::min(padTrailBrakeMost, padTrailBrake * over);
+        if (assist) {
+          // The assist holds the angle: the keys steer the arc toward the line (counter-steer
+          // widens it, steering in tightens it) and the throttle keeps the angle up.
+          float counter = clamp(0.03f * err, -0.3f, 0.3f);
+          c.steer = sigma_ * counter + (back - s.heading) / pathGain;
+          c.throttle = clamp(0.6f - 0.08f * err - 0.03f * outside, 0.0f, 1.0f);
+          // Not so fast that the bend's arc is out of reach.
+          float fast = s.kmh - (entryKmh + driftSpeedMargin);
+          if (fast > 0) c.throttle = std::min(c.throttle, std::max(0.3f, 0.6f - 0.05f * fast));
+          if (kind == InputKind::Gamepad && b) {
+            float over = s.kmh - padArcKmh(*b);
+            if (over > 0) c.brake = std::min(padTrailBrakeMost, padTrailBrake * over);
+          }
+        } else {
+          // Without it the wheels turn from the car's axis: counter-steer by the angle, gently
+          // toward the line. Heading in off the line the player settles for a narrower angle
+          // (the wider one would only pull the car further in).
+          float headingIn = b ? (back - s.heading) * -b->sign : 0;
+          float settle =
+              std::min(settleMost, settlePerDegree * std::max(0.0f, headingIn - settleFrom));
+          c.steer = sigma_ * clamp(0.25f + 0.044f * (err + settle), -1.0f, 1.0f) +
+                    (back - s.heading) / unassistedPathGain;
+          // The slide's arc widens with its speed: the trigger keeps the speed the bend's arc
+          // is drifted at, a little faster while inside the line or heading in off it.
+          float want = (b ? unassistedArcKmh(*b) : entryKmh) - arcSpeedPerMetre * outside +
+                       arcSpeedPerDegree * headingIn;
+          c.throttle = clamp(arcThrottle + arcThrottleGain * (want - s.kmh), 0.0f, 1.0f);
         }
+        if (a < 12) c.steer = -sigma_ * 0.6f;
         if (a < -8) {
           // The slide went the wrong way: lift and steer in, it swings back.
           c.steer = -sigma_;

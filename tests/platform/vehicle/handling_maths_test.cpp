@@ -155,6 +155,19 @@ TEST(HandlingMaths, DriveTorqueAndEngineSpeed) {
   r.clutchIn = false;
   r.power = 0;
   EXPECT_LT(driveTorque(e, r), 0) << "engine braking";
+  // Below idle the drag fades with the wheels (a stopped car is not rocked by the full idle
+  // drag flipping sign as its wheels cross zero); above it, the engine's own speed sets it.
+  const float idleOmega = e.idleRpm / 10 * 2 * kPi / 60;
+  r.rpm = e.idleRpm;
+  r.drivenOmega = idleOmega;
+  const float atIdle = driveTorque(e, r);
+  r.drivenOmega = idleOmega * 0.01f;
+  EXPECT_NEAR(driveTorque(e, r), atIdle * 0.01f, 1e-3f);
+  r.drivenOmega = -idleOmega * 0.01f;
+  EXPECT_NEAR(driveTorque(e, r), -atIdle * 0.01f, 1e-3f) << "against the motion either way";
+  r.rpm = 4500;
+  r.drivenOmega = 4500.0f / 10 * 2 * kPi / 60;
+  EXPECT_NEAR(driveTorque(e, r), -e.engineBraking * 400 * 4500 / e.maxRpm * 10, 1e-2f);
   r.power = 1;
   r.drivenOmega = e.maxRpm / 10 * 2 * kPi / 60 + 1;  // past the limiter
   EXPECT_EQ(driveTorque(e, r), 0);

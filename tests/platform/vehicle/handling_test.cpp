@@ -133,6 +133,8 @@ TEST(Handling, WallsAndKerbsDoNotRollTheCar) {
       if (i == 15) t.body().setVelocity(t.body().velocity() + Vec3{9, 0, 0});
       t.step();
       lowest = std::min(lowest, (t.car->rotation() * Vec3::up()).y);
+      // A wheel riding up onto it reaches it as surely as the body striking it.
+      for (const WheelCollider* w : t.car->wheels()) hits += w->groundObject == &block;
     }
     VehicleSceneManager::of(t.car->scene()).unsubscribePlayerCollision(token);
     if (c.yaw == 0) {
