@@ -128,29 +128,40 @@ Mesh tiledPlane(Vec2 size, float tile, Vec3 at) {
   return mb::transformed(m, at);
 }
 
-// Meshes gathered by material and merged at the end: one draw call each. Laying out a course
-// runs twice: once when the scene is built, only to learn which materials it uses (one object
-// each), and again when the first of them is drawn, for the meshes themselves.
+// Meshes gathered by material into one each: one draw call a material. Laying out a course runs
+// twice: once when the scene is built, only to learn which materials it uses (one object each),
+// and again when the first of them is drawn, for the meshes themselves.
 class Batches {
  public:
   explicit Batches(bool keep) : keep_(keep) {}
   // `surface`: part of the ground the mini-map shows; the rest stands on the scenery layer.
-  void add(const engine::MaterialPtr& material, Mesh mesh, bool surface = false) {
+  void add(const engine::MaterialPtr& material, const Mesh& part, bool surface = false) {
     auto& slot = parts_[material.get()];
     slot.surface = slot.surface || surface;
     slot.material = material;
     slot.used = true;
-    if (keep_) slot.meshes.push_back(std::move(mesh));
+    // Appended at once, as merging would: the parts never pile up beside the whole.
+    if (keep_) append(slot.mesh, part);
   }
   struct Slot {
     engine::MaterialPtr material;
-    std::vector<Mesh> meshes;
+    Mesh mesh;
     bool surface = false;
     bool used = false;
   };
   std::map<const engine::Material*, Slot>& slots() { return parts_; }
 
  private:
+  static void append(Mesh& into, const Mesh& part) {
+    auto base = static_cast<uint32_t>(into.positions.size());
+    into.positions.insert(into.positions.end(), part.positions.begin(), part.positions.end());
+    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
+    into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
+    into.normals.resize(into.positions.size(), Vec3::up());
+    into.uvs.resize(into.positions.size());
+    for (uint32_t i : part.indices) into.indices.push_back(base + i);
+  }
+
   bool keep_;
   std::map<const engine::Material*, Slot> parts_;
 };
@@ -450,7 +461,7 @@ std::vector<Vec3> layOut(const SceneryPlan& plan, Batches& b) {
         }
       }
     }
-    b.add(materials.runoff, std::move(runoff), true);
+    b.add(materials.runoff, runoff, true);
   }
 
   // Lamp posts along the run-off, side by side in turn, and tyre walls and cones at the bends.
@@ -650,7 +661,7 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
       if (!plan->laidOut) {
         Batches b(true);
         layOut(*plan, b);
-        for (auto& [material, parts] : b.slots()) plan->made[material] = mb::merge(parts.meshes);
+        for (auto& [material, laid] : b.slots()) plan->made[material] = std::move(laid.mesh);
         plan->laidOut = true;
       }
       auto it = plan->made.find(key);
