@@ -339,6 +339,37 @@ TEST_F(BuiltRace, EveryCatalogCarHasItsModelAndOnlyTheChosenOneStays) {
   EXPECT_EQ(cars, 1);
 }
 
+// A race without a window draws nothing (a replay's, the ghost's): no course or car part has
+// made its mesh, kept or not. Asked for, each kept part's mesh is made whole, once.
+TEST_F(BuiltRace, CourseAndCarMeshesWaitUntilAskedFor) {
+  store.setInt("CurrentCarID", 2);
+  build(1);  // the mountain pass: the most scenery
+  engine.runFrame(1.0f / 60);
+  LevelManager& L = level();
+  engine::MeshRegistry& meshes = engine.meshes();
+  std::vector<engine::MeshRenderer*> parts, car;
+  L._Track[size_t(L.CurrentTrackNum)].TrackOBJ->getComponentsInChildren(parts, true);
+  L.car()->Body->getComponentsInChildren(car, true);
+  const size_t courseParts = parts.size();
+  parts.insert(parts.end(), car.begin(), car.end());
+  ASSERT_GT(courseParts, 50u);
+  ASSERT_GT(car.size(), 30u);
+  for (engine::MeshRenderer* r : parts)
+    EXPECT_TRUE(meshes.waiting(r->mesh())) << r->object().name();
+
+  size_t scenery = 0;
+  for (engine::MeshRenderer* r : parts) {
+    const engine::Mesh* m = meshes.get(r->mesh());
+    ASSERT_NE(m, nullptr) << r->object().name();
+    EXPECT_FALSE(meshes.waiting(r->mesh()));
+    // Every part has triangles: a scenery material's mesh handed out once, not twice.
+    EXPECT_GT(m->triangleCount(), 0u) << r->object().name();
+    EXPECT_EQ(m->normals.size(), m->positions.size()) << r->object().name();
+    if (r->object().name().rfind("Scenery.", 0) == 0) scenery += m->triangleCount();
+  }
+  EXPECT_GT(scenery, 5000u);
+}
+
 TEST_F(BuiltRace, TheRaceScreenIsReachableByName) {
   build(0);
   engine::Registry& r = engine.scene()->registry();

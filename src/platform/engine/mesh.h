@@ -2,8 +2,12 @@
 // Meshes built in code (boxes, wheels, spoilers, track pieces), kept as CPU-side arrays; the
 // frontend makes vertex buffers of them and re-uploads when the version moves. Once a mesh's
 // buffers are made, the frontend drops its arrays: nothing else reads them in a windowed game.
+// A mesh may also be added as a recipe, made the first time anything asks for it: a scene builds
+// objects it then destroys (a race keeps one of its courses and cars), and a scene without a
+// window draws nothing, so those meshes need never exist.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,10 +42,17 @@ struct Mesh {
   void bounds(Vec3& min, Vec3& max) const;
 };
 
+using MeshRecipe = std::function<Mesh()>;
+
 class MeshRegistry {
  public:
   MeshHandle add(Mesh mesh);
+  // A mesh made by `make` when it is first asked for (get or edit), or never if nothing asks.
+  MeshHandle add(std::string name, MeshRecipe make, Lifetime lifetime = Lifetime::Scene);
+  // Makes a waiting mesh on the caller's thread.
   const Mesh* get(MeshHandle h) const;
+  // Whether the mesh is still a recipe.
+  bool waiting(MeshHandle h) const { return recipes_.contains(h.id); }
   Mesh* edit(MeshHandle h);  // counts as a change; the caller writes whole arrays
   // Frees the arrays of a mesh whose copy is on the graphics card (until the next edit).
   void dropArrays(MeshHandle h);
@@ -56,9 +67,13 @@ class MeshRegistry {
   const std::unordered_map<uint32_t, Mesh>& all() const { return meshes_; }
 
  private:
+  Mesh* made(uint32_t id) const;
+
   uint32_t next_ = 1;
   uint64_t generation_ = 0;
-  std::unordered_map<uint32_t, Mesh> meshes_;
+  // Mutable: a recipe turns into its mesh behind a const get.
+  mutable std::unordered_map<uint32_t, Mesh> meshes_;
+  mutable std::unordered_map<uint32_t, MeshRecipe> recipes_;
 };
 
 }  // namespace cs::engine

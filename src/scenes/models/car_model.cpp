@@ -14,66 +14,86 @@ namespace {
 namespace mb = engine::meshes;
 using engine::SceneObject;
 
+// The shell's meshes are made when first drawn (see ModelKit::mesh): each recipe keeps only the
+// car's shape, a copy of a few numbers.
 void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   const ModelKit& kit = c.kit;
-  const CarShape& s = c.shape;
+  const CarShape s = c.shape;
   const ModelMaterials& m = kit.materials();
-  float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
+  const float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
+  const bool coarse = kit.coarseShells();
 
-  kit.mesh("Shell", &body, bodyShell(s, kit.coarseShells()), c.paint);
-  kit.mesh("Wells", &body, wheelWells(s), m.wheelWell);
+  kit.mesh(
+      "Shell", &body, [s, coarse] { return bodyShell(s, coarse); }, c.paint);
+  kit.mesh(
+      "Wells", &body, [s] { return wheelWells(s); }, m.wheelWell);
 
   // The greenhouse is glass all round; the roof and pillars sit on it in paint.
-  float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;
-  kit.mesh("Glass", &body,
-           profilePrism({{s.cowl, s.belt - 0.02f, beltHw},
-                         {s.roofFront, s.roof, roofHw},
-                         {s.roofRear, s.roof, roofHw},
-                         {s.deck, s.belt - 0.02f, beltHw}}),
-           m.glass);
-  std::vector<engine::Mesh> frame;
-  frame.push_back(mb::transformed(
-      mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f, 2),
-      {0, s.roof, (s.roofFront + s.roofRear) * 0.5f}));
-  float mid = (s.roofFront + s.roofRear) * 0.5f;
-  for (float side : {-1.0f, 1.0f}) {
-    frame.push_back(
-        beam({side * beltHw, s.belt, s.cowl}, {side * roofHw, s.roof, s.roofFront}, 0.06f));
-    frame.push_back(
-        beam({side * beltHw, s.belt, s.deck}, {side * roofHw, s.roof, s.roofRear}, 0.07f));
-    frame.push_back(beam({side * beltHw, s.belt, mid}, {side * roofHw, s.roof, mid}, 0.06f));
-  }
-  kit.mesh("Roof", &body, mb::merge(frame), c.paint);
+  const float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;
+  kit.mesh(
+      "Glass", &body,
+      [=] {
+        return profilePrism({{s.cowl, s.belt - 0.02f, beltHw},
+                             {s.roofFront, s.roof, roofHw},
+                             {s.roofRear, s.roof, roofHw},
+                             {s.deck, s.belt - 0.02f, beltHw}});
+      },
+      m.glass);
+  auto roof = [=] {
+    std::vector<engine::Mesh> frame;
+    frame.push_back(mb::transformed(
+        mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f, 2),
+        {0, s.roof, (s.roofFront + s.roofRear) * 0.5f}));
+    float mid = (s.roofFront + s.roofRear) * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+      frame.push_back(
+          beam({side * beltHw, s.belt, s.cowl}, {side * roofHw, s.roof, s.roofFront}, 0.06f));
+      frame.push_back(
+          beam({side * beltHw, s.belt, s.deck}, {side * roofHw, s.roof, s.roofRear}, 0.07f));
+      frame.push_back(beam({side * beltHw, s.belt, mid}, {side * roofHw, s.roof, mid}, 0.06f));
+    }
+    return mb::merge(frame);
+  };
+  kit.mesh("Roof", &body, roof, c.paint);
 
-  std::vector<engine::Mesh> trim;
-  trim.push_back(
-      mb::transformed(mb::box({hw * 1.5f, 0.16f, 0.08f}), {0, s.sill + 0.18f, zf - 0.01f}));
-  trim.push_back(
-      mb::transformed(mb::box({hw * 1.84f, 0.05f, 0.22f}), {0, s.sill + 0.01f, zf - 0.12f}));
-  trim.push_back(mb::transformed(mb::box({s.width + 0.012f, 0.06f, s.wheelbase - 0.85f}),
-                                 {0, s.sill + 0.03f, s.axleShift}));
-  for (float side : {-1.0f, 1.0f}) {
-    trim.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f, 2),
-                                   {side * (hw + 0.05f), s.belt + 0.08f, s.cowl - 0.12f}));
-  }
-  kit.mesh("Trim", &body, mb::merge(trim), m.blackPlastic);
+  auto trim = [=] {
+    std::vector<engine::Mesh> parts;
+    parts.push_back(
+        mb::transformed(mb::box({hw * 1.5f, 0.16f, 0.08f}), {0, s.sill + 0.18f, zf - 0.01f}));
+    parts.push_back(
+        mb::transformed(mb::box({hw * 1.84f, 0.05f, 0.22f}), {0, s.sill + 0.01f, zf - 0.12f}));
+    parts.push_back(mb::transformed(mb::box({s.width + 0.012f, 0.06f, s.wheelbase - 0.85f}),
+                                    {0, s.sill + 0.03f, s.axleShift}));
+    for (float side : {-1.0f, 1.0f}) {
+      parts.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f, 2),
+                                      {side * (hw + 0.05f), s.belt + 0.08f, s.cowl - 0.12f}));
+    }
+    return mb::merge(parts);
+  };
+  kit.mesh("Trim", &body, trim, m.blackPlastic);
 
-  std::vector<engine::Mesh> tail;
-  for (float side : {-1.0f, 1.0f}) {
-    tail.push_back(
-        mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f, 2),
-                        {side * (hw * 0.94f - 0.24f), s.tailHeight - 0.09f, zr + 0.05f}));
-  }
-  kit.mesh("TailLights", &body, mb::merge(tail), m.tailLight);
+  auto tail = [=] {
+    std::vector<engine::Mesh> lights;
+    for (float side : {-1.0f, 1.0f}) {
+      lights.push_back(
+          mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f, 2),
+                          {side * (hw * 0.94f - 0.24f), s.tailHeight - 0.09f, zr + 0.05f}));
+    }
+    return mb::merge(lights);
+  };
+  kit.mesh("TailLights", &body, tail, m.tailLight);
 
   if (fixedLamps) {
-    std::vector<engine::Mesh> lamps;
-    for (float side : {-1.0f, 1.0f}) {
-      lamps.push_back(
-          mb::transformed(mb::box({0.4f, 0.12f, 0.05f}),
-                          {side * (hw * 0.9f - 0.26f), s.noseHeight - 0.08f, zf - 0.03f}));
-    }
-    kit.mesh("Headlamps", &body, mb::merge(lamps), m.headlight);
+    auto lamps = [=] {
+      std::vector<engine::Mesh> pair;
+      for (float side : {-1.0f, 1.0f}) {
+        pair.push_back(
+            mb::transformed(mb::box({0.4f, 0.12f, 0.05f}),
+                            {side * (hw * 0.9f - 0.26f), s.noseHeight - 0.08f, zf - 0.03f}));
+      }
+      return mb::merge(pair);
+    };
+    kit.mesh("Headlamps", &body, lamps, m.headlight);
   }
 }
 
@@ -84,10 +104,16 @@ SceneObject& buildInterior(const PartContext& c, SceneObject& body, SceneObject*
   SceneObject& interior = kit.node("Interior", &body);
   float hw = s.width * 0.5f;
   float seatZ = (s.roofFront + s.roofRear) * 0.5f - 0.05f;
-  kit.mesh("Dashboard", &interior, mb::roundedBox({hw * 2 - 0.2f, 0.14f, 0.34f}, 0.04f),
+  kit.mesh("Dashboard", &interior,
+           [=] {
+             return mb::roundedBox({hw * 2 - 0.2f, 0.14f, 0.34f}, 0.04f);
+           },
            m.dashboard, {0, s.belt - 0.02f, s.cowl - 0.2f});
-  kit.mesh("Tub", &interior, mb::box({hw * 2 - 0.16f, 0.04f, s.cowl - s.deck}), m.interior,
-           {0, s.sill + 0.2f, (s.cowl + s.deck) * 0.5f});
+  kit.mesh("Tub", &interior,
+           [=] {
+             return mb::box({hw * 2 - 0.16f, 0.04f, s.cowl - s.deck});
+           },
+           m.interior, {0, s.sill + 0.2f, (s.cowl + s.deck) * 0.5f});
   for (float x : {-0.36f, 0.36f}) {
     kit.shared("SeatBase", &interior, "SeatBase",
                [] {

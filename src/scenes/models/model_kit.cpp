@@ -64,17 +64,22 @@ engine::SceneObject& ModelKit::mesh(const std::string& name, engine::SceneObject
   return o;
 }
 
+engine::SceneObject& ModelKit::mesh(const std::string& name, engine::SceneObject* parent,
+                                    engine::MeshRecipe make, engine::MaterialPtr material,
+                                    Vec3 position, Quat rotation) const {
+  engine::SceneObject& o = node(name, parent, position, rotation);
+  engine::MeshHandle h = scene_.engine().meshes().add(name, std::move(make));
+  o.addComponent<engine::MeshRenderer>(h, std::move(material));
+  return o;
+}
+
 engine::SceneObject& ModelKit::shared(const std::string& name, engine::SceneObject* parent,
                                       const std::string& key,
                                       const std::function<engine::Mesh()>& make,
                                       engine::MaterialPtr material, Vec3 position,
                                       Quat rotation) const {
   auto [it, fresh] = shared_.try_emplace(key);
-  if (fresh) {
-    engine::Mesh m = make();
-    m.name = key;
-    it->second = scene_.engine().meshes().add(std::move(m));
-  }
+  if (fresh) it->second = scene_.engine().meshes().add(key, make);
   engine::SceneObject& o = node(name, parent, position, rotation);
   o.addComponent<engine::MeshRenderer>(it->second, std::move(material));
   return o;

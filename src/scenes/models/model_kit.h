@@ -44,8 +44,14 @@ class ModelKit {
   engine::SceneObject& mesh(const std::string& name, engine::SceneObject* parent, engine::Mesh mesh,
                             engine::MaterialPtr material, Vec3 position = {},
                             Quat rotation = Quat::identity()) const;
+  // The same with the mesh made by `make` when it is first drawn: a race builds every car model
+  // and keeps one, and a replay draws none. `make` keeps copies, never references to locals.
+  engine::SceneObject& mesh(const std::string& name, engine::SceneObject* parent,
+                            engine::MeshRecipe make, engine::MaterialPtr material,
+                            Vec3 position = {}, Quat rotation = Quat::identity()) const;
   // The same with a mesh made once per scene under `key` and shared by every part that asks
-  // for it (wheels, springs, seats, gauges): fewer meshes to make and to upload.
+  // for it (wheels, springs, seats, gauges): fewer meshes to make and to upload. It is made when
+  // first drawn, as above.
   engine::SceneObject& shared(const std::string& name, engine::SceneObject* parent,
                               const std::string& key, const std::function<engine::Mesh()>& make,
                               engine::MaterialPtr material, Vec3 position = {},

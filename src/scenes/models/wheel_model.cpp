@@ -74,7 +74,7 @@ WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
         "Tyre", &w, "Wheel.Tyre", [] { return mb::tyre(kRimRadius, kWheelRadius, kTyreWidth, 32); },
         m.rubber, {}, face);
     kit.shared(
-        "Rim", &w, rimKey, [&style] { return rimMesh(style); }, rimMat, {}, face);
+        "Rim", &w, rimKey, [style] { return rimMesh(style); }, rimMat, {}, face);
     kit.shared(
         "Disc", &w, "Wheel.Disc", [] { return mb::cylinder(0.19f, 0.024f, 24); }, m.disc,
         face * Vec3{-0.04f, 0, 0}, face);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -127,32 +128,41 @@ Mesh tiledPlane(Vec2 size, float tile, Vec3 at) {
   return mb::transformed(m, at);
 }
 
-// Meshes gathered by material and merged at the end: one draw call each.
+// Meshes gathered by material into one each: one draw call a material. Laying out a course runs
+// twice: once when the scene is built, only to learn which materials it uses (one object each),
+// and again when the first of them is drawn, for the meshes themselves.
 class Batches {
  public:
+  explicit Batches(bool keep) : keep_(keep) {}
   // `surface`: part of the ground the mini-map shows; the rest stands on the scenery layer.
-  void add(const engine::MaterialPtr& material, Mesh mesh, bool surface = false) {
+  void add(const engine::MaterialPtr& material, const Mesh& part, bool surface = false) {
     auto& slot = parts_[material.get()];
     slot.surface = slot.surface || surface;
     slot.material = material;
-    slot.meshes.push_back(std::move(mesh));
+    slot.used = true;
+    // Appended at once, as merging would: the parts never pile up beside the whole.
+    if (keep_) append(slot.mesh, part);
   }
-  void build(engine::Scene& scene, SceneObject& parent) {
-    for (auto& [key, slot] : parts_) {
-      if (slot.meshes.empty()) continue;
-      SceneObject& o = scene.create("Scenery." + slot.material->name(), &parent);
-      if (!slot.surface) o.setLayer(kSceneryLayer);
-      o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(mb::merge(slot.meshes)),
-                                           slot.material);
-    }
-  }
-
- private:
   struct Slot {
     engine::MaterialPtr material;
-    std::vector<Mesh> meshes;
+    Mesh mesh;
     bool surface = false;
+    bool used = false;
   };
+  std::map<const engine::Material*, Slot>& slots() { return parts_; }
+
+ private:
+  static void append(Mesh& into, const Mesh& part) {
+    auto base = static_cast<uint32_t>(into.positions.size());
+    into.positions.insert(into.positions.end(), part.positions.begin(), part.positions.end());
+    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
+    into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
+    into.normals.resize(into.positions.size(), Vec3::up());
+    into.uvs.resize(into.positions.size());
+    for (uint32_t i : part.indices) into.indices.push_back(base + i);
+  }
+
+  bool keep_;
   std::map<const engine::Material*, Slot> parts_;
 };
 
@@ -213,6 +223,7 @@ class Random {
 
 struct Palette {
   engine::MaterialPtr post, lampHead, tyre, tyreWhite, cone, standSteps, standSeats, roof;
+  engine::MaterialPtr water, quayEdge;
   engine::MaterialPtr trunk, leaves, rock;
   engine::MaterialPtr accentA, accentB, accentC, accentD;  // containers, facades, hangars
 };
@@ -250,6 +261,8 @@ Palette palette(engine::Scene& scene, Scenery kind, unsigned seed) {
   };
   switch (kind) {
     case Scenery::Harbour:
+      p.water = flat("Water", {0.05f, 0.17f, 0.26f, 1}, 0.85f);
+      p.quayEdge = flat("QuayEdge", {0.42f, 0.42f, 0.4f, 1});
       p.accentA = corrugated("ContainerRed", {0.7f, 0.16f, 0.12f, 1});
       p.accentB = corrugated("ContainerBlue", {0.12f, 0.3f, 0.62f, 1});
       p.accentC = corrugated("ContainerGreen", {0.15f, 0.5f, 0.3f, 1});
@@ -379,13 +392,30 @@ SceneryMaterials makeSceneryMaterials(engine::Scene& scene, Scenery kind) {
   return m;
 }
 
-SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vector<Vec3>& line,
-                        float hw, Scenery kind, const SceneryMaterials& materials, unsigned seed) {
-  SceneryOut out;
-  Course c(line);
-  Random rnd(seed);
-  Palette p = palette(scene, kind, seed);
-  Batches b;
+namespace {
+
+// What a course's scenery is laid out from, kept by the recipes of its meshes.
+struct SceneryPlan {
+  std::vector<Vec3> line;
+  float hw;
+  Scenery kind;
+  SceneryMaterials materials;
+  Palette p;
+  unsigned seed;
+  // The merged meshes by material, made together by the first recipe and taken one by one.
+  std::map<const engine::Material*, Mesh> made;
+  bool laidOut = false;
+};
+
+// Lays the scenery out into `b` and returns where the lamps hang. The same plan lays out the
+// same scenery every time.
+std::vector<Vec3> layOut(const SceneryPlan& plan, Batches& b) {
+  const float hw = plan.hw;
+  const Scenery kind = plan.kind;
+  const SceneryMaterials& materials = plan.materials;
+  const Palette& p = plan.p;
+  Course c(plan.line);
+  Random rnd(plan.seed);
   Vec3 centre = (c.lo + c.hi) * 0.5f;
   float span = std::max(c.hi.x - c.lo.x, c.hi.z - c.lo.z);
 
@@ -393,16 +423,15 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
   if (kind == Scenery::Harbour) {
     Vec2 quay{c.hi.x - c.lo.x + 240, c.hi.z - c.lo.z + 240};
     b.add(materials.ground, tiledPlane(quay, 8, centre), true);
-    auto water = flat("Water", {0.05f, 0.17f, 0.26f, 1}, 0.85f);
-    b.add(water, tiledPlane({5000, 5000}, 50, centre + Vec3{0, -1.2f, 0}), true);
+    b.add(p.water, tiledPlane({5000, 5000}, 50, centre + Vec3{0, -1.2f, 0}), true);
     // The quay's edge: a concrete lip down to the water.
-    auto lip = flat("QuayEdge", {0.42f, 0.42f, 0.4f, 1});
     for (int s = 0; s < 4; ++s) {
       bool alongX = s < 2;
       float len = alongX ? quay.x : quay.y;
       Vec3 at = centre + (alongX ? Vec3{0, -0.6f, (s == 0 ? -1 : 1) * quay.y * 0.5f}
                                  : Vec3{(s == 2 ? -1 : 1) * quay.x * 0.5f, -0.6f, 0});
-      b.add(lip, mb::transformed(mb::box(alongX ? Vec3{len, 1.2f, 1} : Vec3{1, 1.2f, len}), at));
+      b.add(p.quayEdge,
+            mb::transformed(mb::box(alongX ? Vec3{len, 1.2f, 1} : Vec3{1, 1.2f, len}), at));
     }
   } else {
     b.add(materials.ground, tiledPlane({5000, 5000}, 10, centre + Vec3{0, -0.01f, 0}), true);
@@ -432,7 +461,7 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
         }
       }
     }
-    b.add(materials.runoff, std::move(runoff), true);
+    b.add(materials.runoff, runoff, true);
   }
 
   // Lamp posts along the run-off, side by side in turn, and tyre walls and cones at the bends.
@@ -469,18 +498,6 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
       }
     }
   }
-  for (Vec3 at : lampsAt) {
-    SceneObject& o = scene.create("Lamp", &root);
-    o.transform().setPosition(at);
-    auto& l = o.addComponent<engine::Light>();
-    l.type = engine::LightType::Point;
-    l.color = {1.0f, 0.85f, 0.62f, 1};
-    l.intensity = 1.5f;
-    l.range = 26;
-    l.setEnabled(false);
-    out.lamps.push_back(&l);
-  }
-
   // A grandstand by the start, on the inside of the first samples.
   {
     Along s = c.at(4);
@@ -610,7 +627,51 @@ SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vect
     }
   }
 
-  b.build(scene, root);
+  return lampsAt;
+}
+
+}  // namespace
+
+SceneryOut buildScenery(engine::Scene& scene, SceneObject& root, const std::vector<Vec3>& line,
+                        float hw, Scenery kind, const SceneryMaterials& materials, unsigned seed) {
+  SceneryOut out;
+  auto plan = std::make_shared<SceneryPlan>(
+      SceneryPlan{line, hw, kind, materials, palette(scene, kind, seed), seed, {}, false});
+  // Now only which materials the scenery uses, and where its lamps hang.
+  Batches used(false);
+  const std::vector<Vec3> lampsAt = layOut(*plan, used);
+  for (Vec3 at : lampsAt) {
+    SceneObject& o = scene.create("Lamp", &root);
+    o.transform().setPosition(at);
+    auto& l = o.addComponent<engine::Light>();
+    l.type = engine::LightType::Point;
+    l.color = {1.0f, 0.85f, 0.62f, 1};
+    l.intensity = 1.5f;
+    l.range = 26;
+    l.setEnabled(false);
+    out.lamps.push_back(&l);
+  }
+
+  for (auto& [key, slot] : used.slots()) {
+    if (!slot.used) continue;
+    const std::string name = "Scenery." + slot.material->name();
+    SceneObject& o = scene.create(name, &root);
+    if (!slot.surface) o.setLayer(kSceneryLayer);
+    auto make = [plan, key = key] {
+      if (!plan->laidOut) {
+        Batches b(true);
+        layOut(*plan, b);
+        for (auto& [material, laid] : b.slots()) plan->made[material] = std::move(laid.mesh);
+        plan->laidOut = true;
+      }
+      auto it = plan->made.find(key);
+      if (it == plan->made.end()) return Mesh{};
+      Mesh m = std::move(it->second);
+      plan->made.erase(it);
+      return m;
+    };
+    o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(name, make), slot.material);
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/mesh_builder.h"
@@ -83,11 +84,16 @@ class Line {
   std::vector<float> cum_;
 };
 
+// The centre line shared by the recipes of the meshes laid along it.
+using LinePtr = std::shared_ptr<const Line>;
+
+// A drawn part of the course. Its mesh is made when it is first drawn: a race builds four courses
+// and keeps one, and a replay draws none.
 SceneObject& meshObject(engine::Scene& scene, const std::string& name, SceneObject* parent,
-                        engine::Mesh mesh, engine::MaterialPtr material, Vec3 at = {}) {
+                        engine::MeshRecipe mesh, engine::MaterialPtr material, Vec3 at = {}) {
   SceneObject& o = scene.create(name, parent);
   o.transform().setLocalPosition(at);
-  o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(std::move(mesh)),
+  o.addComponent<engine::MeshRenderer>(scene.engine().meshes().add(name, std::move(mesh)),
                                        std::move(material));
   return o;
 }
@@ -193,7 +199,10 @@ SceneObject& buildCheckpoint(const TrackContext& c, SceneObject& group, const St
   cp._Point_Type = PointType::TimeAttack;
   cp.Camera = c.camera;
   cp.DriftScript = c.drift;
-  SceneObject& sign = meshObject(scene, "Sign", &o, mb::roundedBox({3.2f, 1.4f, 0.25f}, 0.2f),
+  SceneObject& sign = meshObject(scene, "Sign", &o,
+                                 [] {
+                                   return mb::roundedBox({3.2f, 1.4f, 0.25f}, 0.2f);
+                                 },
                                  colour("Checkpoint", {1, 0.8f, 0.2f, 1}), {0, 5.5f, 0});
   cp.Render = sign.getComponent<engine::MeshRenderer>();
   // The markers sit at (drift angle x -300, -436) in this group's units: scaled and raised so
@@ -202,10 +211,15 @@ SceneObject& buildCheckpoint(const TrackContext& c, SceneObject& group, const St
   SceneObject& markers = scene.create("Markers", &o);
   markers.transform().setLocalPosition({0, 5.5f + 436 * kMarkerScale, 0.35f});
   markers.transform().setLocalScale({kMarkerScale, kMarkerScale, kMarkerScale});
-  engine::Mesh plus = mb::merge({mb::box({300, 80, 20}), mb::box({80, 300, 20})});
-  cp.plusIMG = &meshObject(scene, "plusIMG", &markers, plus, colour("Plus", CheckPoint::kPassed));
-  cp.zeroIMG = &meshObject(scene, "zeroIMG", &markers, mb::tyre(90, 150, 20, 20),
-                           colour("Zero", CheckPoint::kMissed));
+  cp.plusIMG = &meshObject(
+      scene, "plusIMG", &markers,
+      [] {
+        return mb::merge({mb::box({300, 80, 20}), mb::box({80, 300, 20})});
+      },
+      colour("Plus", CheckPoint::kPassed));
+  cp.zeroIMG = &meshObject(
+      scene, "zeroIMG", &markers, [] { return mb::tyre(90, 150, 20, 20); },
+      colour("Zero", CheckPoint::kMissed));
   cp.zeroIMG->transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
   cp.plusIMG->setActive(false);
   cp.zeroIMG->setActive(false);
@@ -223,40 +237,29 @@ SceneObject& buildKnockerPoint(const TrackContext& c, SceneObject& group, const 
   kp.Camera = c.camera;
   kp.DriftScript = c.drift;
   kp.PlusTime = kKnockerPlusTime;
-  SceneObject& pillar = meshObject(scene, "Pillar", &o, mb::cylinder(0.6f, 2.4f, 16),
+  SceneObject& pillar = meshObject(scene, "Pillar", &o, [] { return mb::cylinder(0.6f, 2.4f, 16); },
                                    colour("Knocker", {1, 0.45f, 0.05f, 1}), {0, 1.2f, 0});
   pillar.transform().setLocalRotation(Quat::angleAxis(90, {0, 0, 1}));
   kp.Mesh = pillar.getComponent<engine::MeshRenderer>();
   SceneObject& debris = scene.create("Debris", &o);
-  std::vector<engine::Mesh> bits;
-  for (int i = 0; i < 6; ++i) {
-    float a = static_cast<float>(i) * 60.0f * kDeg2Rad;
-    bits.push_back(mb::transformed(mb::box({0.4f, 0.25f, 0.4f}),
-                                   {std::cos(a) * 1.2f, 0.15f, std::sin(a) * 1.2f},
-                                   Quat::angleAxis(static_cast<float>(i) * 37.0f, Vec3::up())));
-  }
-  meshObject(scene, "Bits", &debris, mb::merge(bits), colour("Debris", {1, 0.45f, 0.05f, 1}));
+  auto bits = [] {
+    std::vector<engine::Mesh> parts;
+    for (int i = 0; i < 6; ++i) {
+      float a = static_cast<float>(i) * 60.0f * kDeg2Rad;
+      parts.push_back(mb::transformed(mb::box({0.4f, 0.25f, 0.4f}),
+                                      {std::cos(a) * 1.2f, 0.15f, std::sin(a) * 1.2f},
+                                      Quat::angleAxis(static_cast<float>(i) * 37.0f, Vec3::up())));
+    }
+    return mb::merge(parts);
+  };
+  meshObject(scene, "Bits", &debris, bits, colour("Debris", {1, 0.45f, 0.05f, 1}));
   debris.setActive(false);
   kp.DestroyOBJ = &debris;
   return o;
 }
 
-// The paint of a drift course: white edge lines, a dashed centre line, and red and white kerbs
-// on the inside of every bend.
-void buildMarkings(const TrackContext& c, SceneObject& root, const Line& line, float hw) {
-  engine::Scene& scene = c.scene;
-  auto all = [](size_t) { return true; };
-  engine::MaterialPtr white = colour("Marking", {0.92f, 0.92f, 0.9f, 1});
-  constexpr float kLine = 0.25f, kFromWall = 0.6f;
-  meshObject(
-      scene, "EdgeLines", &root,
-      mb::merge({bandMesh(line, "Edge", -hw + kFromWall, -hw + kFromWall + kLine, 0.035f, all),
-                 bandMesh(line, "Edge", hw - kFromWall - kLine, hw - kFromWall, 0.035f, all)}),
-      white);
-  meshObject(scene, "CentreLine", &root, bandMesh(line, "Centre", -0.12f, 0.12f, 0.035f, all, 1, 0),
-             white);
-
-  // Which side a bend turns to at each sample: +1 right, -1 left, 0 nearly straight.
+// Which side the line bends to at each sample: +1 right, -1 left, 0 nearly straight.
+std::vector<int> bendsOf(const Line& line) {
   std::vector<int> bend(line.size(), 0);
   for (size_t i = 0; i < line.size(); ++i) {
     if (line.turnAround(i, 2) < 7) continue;
@@ -264,17 +267,51 @@ void buildMarkings(const TrackContext& c, SceneObject& root, const Line& line, f
     size_t n = line.size();
     bend[i] = dot(line.dirAt(i + 2) - line.dirAt(i + n - 2), right) > 0 ? 1 : -1;
   }
+  return bend;
+}
+
+// The kerbs of one colour (`parity` 0 red, 1 white) on the inside of every bend.
+engine::Mesh kerbMesh(const Line& line, float hw, int parity) {
   constexpr float kKerb = 1.2f;
-  std::vector<engine::Mesh> red, kerbWhite;
+  const std::vector<int> bend = bendsOf(line);
+  std::vector<engine::Mesh> sides;
   for (int side : {-1, 1}) {
     auto here = [&bend, side](size_t i) { return bend[i] == side; };
     float outer = side * (hw - 0.05f), inner = side * (hw - 0.05f - kKerb);
     float lo = std::min(outer, inner), hi = std::max(outer, inner);
-    red.push_back(bandMesh(line, "KerbRed", lo, hi, 0.05f, here, 2, 0));
-    kerbWhite.push_back(bandMesh(line, "KerbWhite", lo, hi, 0.05f, here, 2, 1));
+    sides.push_back(
+        bandMesh(line, parity ? "KerbWhite" : "KerbRed", lo, hi, 0.05f, here, 2, parity));
   }
-  meshObject(scene, "KerbsRed", &root, mb::merge(red), colour("KerbRed", {0.8f, 0.1f, 0.1f, 1}));
-  meshObject(scene, "KerbsWhite", &root, mb::merge(kerbWhite), white);
+  return mb::merge(sides);
+}
+
+// The paint of a drift course: white edge lines, a dashed centre line, and red and white kerbs
+// on the inside of every bend.
+void buildMarkings(const TrackContext& c, SceneObject& root, const LinePtr& line, float hw) {
+  engine::Scene& scene = c.scene;
+  engine::MaterialPtr white = colour("Marking", {0.92f, 0.92f, 0.9f, 1});
+  meshObject(
+      scene, "EdgeLines", &root,
+      [line, hw] {
+        constexpr float kLine = 0.25f, kFromWall = 0.6f;
+        auto all = [](size_t) { return true; };
+        return mb::merge(
+            {bandMesh(*line, "Edge", -hw + kFromWall, -hw + kFromWall + kLine, 0.035f, all),
+             bandMesh(*line, "Edge", hw - kFromWall - kLine, hw - kFromWall, 0.035f, all)});
+      },
+      white);
+  meshObject(
+      scene, "CentreLine", &root,
+      [line] {
+        return bandMesh(
+            *line, "Centre", -0.12f, 0.12f, 0.035f, [](size_t) { return true; }, 1, 0);
+      },
+      white);
+  meshObject(
+      scene, "KerbsRed", &root, [line, hw] { return kerbMesh(*line, hw, 0); },
+      colour("KerbRed", {0.8f, 0.1f, 0.1f, 1}));
+  meshObject(
+      scene, "KerbsWhite", &root, [line, hw] { return kerbMesh(*line, hw, 1); }, white);
 }
 
 // A gate over the road at a checkpoint: two posts outside the walls and a beam, standing still
@@ -284,16 +321,17 @@ void buildCheckpointGate(const TrackContext& c, SceneObject& group, const Statio
   SceneObject& gate = c.scene.create("Gate" + std::to_string(index), &group);
   placeAlong(gate, st, 0);
   float x = halfWidth + 1.0f;
-  engine::Mesh frame =
-      mb::merge({mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {-x, 3.7f, 0}),
-                 mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {x, 3.7f, 0}),
-                 mb::transformed(mb::box({2 * x + 0.4f, 0.5f, 0.4f}), {0, 7.35f, 0})});
-  meshObject(c.scene, "Frame", &gate, std::move(frame), colour("Gate", {0.2f, 0.21f, 0.24f, 1}));
+  auto frame = [x] {
+    return mb::merge({mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {-x, 3.7f, 0}),
+                      mb::transformed(mb::box({0.4f, 7.4f, 0.4f}), {x, 3.7f, 0}),
+                      mb::transformed(mb::box({2 * x + 0.4f, 0.5f, 0.4f}), {0, 7.35f, 0})});
+  };
+  meshObject(c.scene, "Frame", &gate, frame, colour("Gate", {0.2f, 0.21f, 0.24f, 1}));
 }
 
 // Ground: one slab under the whole course, the asphalt ribbon on it, and what stands around it.
 void buildGround(const TrackContext& c, SceneObject& root, const std::vector<Vec3>& pts,
-                 const Line& line, float hw) {
+                 const LinePtr& line, float hw) {
   engine::Scene& scene = c.scene;
   Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
   for (Vec3 p : pts) {
@@ -312,28 +350,31 @@ void buildGround(const TrackContext& c, SceneObject& root, const std::vector<Vec
   auto& groundCollider = ground.addComponent<physics::MeshCollider>();
   groundCollider.setMesh(slab.positions, slab.indices);
   groundCollider.setFriction(1.0f);
-  meshObject(scene, "Road", &root, roadMesh(line, hw),
-             c.surfaces ? c.surfaces->asphalt : colour("Asphalt", c.look.asphalt));
+  meshObject(
+      scene, "Road", &root, [line, hw] { return roadMesh(*line, hw); },
+      c.surfaces ? c.surfaces->asphalt : colour("Asphalt", c.look.asphalt));
   buildMarkings(c, root, line, hw);
   if (c.surfaces) {
     buildScenery(scene, root, pts, hw, c.look.scenery, *c.surfaces, c.seed);
   } else {
-    meshObject(scene, "GroundSurface", &root, mb::plane(size, 8), colour("Ground", c.look.ground),
-               centre);
+    meshObject(
+        scene, "GroundSurface", &root, [size] { return mb::plane(size, 8); },
+        colour("Ground", c.look.ground), centre);
   }
 }
 
-// The walls: drawn and collided as one mesh.
-void buildWalls(const TrackContext& c, SceneObject& root, const Line& line, float hw) {
+// The walls: drawn and collided as one mesh. The collider takes its triangles now; the drawn
+// copy is made again when it is first drawn.
+void buildWalls(const TrackContext& c, SceneObject& root, const LinePtr& line, float hw) {
   engine::Scene& scene = c.scene;
-  engine::Mesh walls = wallMesh(line, hw);
+  engine::Mesh walls = wallMesh(*line, hw);
   SceneObject& wallObject = scene.create("Walls", &root);
   wallObject.setTag("Wall");
   auto& wallCollider = wallObject.addComponent<physics::MeshCollider>();
-  wallCollider.setMesh(walls.positions, walls.indices);
+  wallCollider.setMesh(std::move(walls.positions), std::move(walls.indices));
   wallCollider.setFriction(0.3f);
   wallObject.addComponent<engine::MeshRenderer>(
-      scene.engine().meshes().add(std::move(walls)),
+      scene.engine().meshes().add("Walls", [line, hw] { return wallMesh(*line, hw); }),
       c.surfaces ? c.surfaces->barrier : colour("Wall", c.look.wall));
 }
 
@@ -353,13 +394,15 @@ void buildKissWall(const TrackContext& c, SceneObject& root, const KissStraight&
   kissWall.transform().setRotation(along);
   kissWall.addComponent<physics::BoxCollider>(Vec3{0.3f, kWallHeight + 0.4f, straight},
                                               Vec3{0, (kWallHeight + 0.4f) * 0.5f, 0});
-  std::vector<engine::Mesh> stripes;
-  for (float z = -straight * 0.5f; z < straight * 0.5f; z += 4) {
-    stripes.push_back(mb::transformed(mb::box({0.32f, kWallHeight + 0.4f, 2}),
+  auto stripes = [straight] {
+    std::vector<engine::Mesh> parts;
+    for (float z = -straight * 0.5f; z < straight * 0.5f; z += 4) {
+      parts.push_back(mb::transformed(mb::box({0.32f, kWallHeight + 0.4f, 2}),
                                       {0, (kWallHeight + 0.4f) * 0.5f, z + 1}));
-  }
-  meshObject(scene, "Stripes", &kissWall, mb::merge(stripes),
-             colour("KissStripe", {0.9f, 0.1f, 0.45f, 1}));
+    }
+    return mb::merge(parts);
+  };
+  meshObject(scene, "Stripes", &kissWall, stripes, colour("KissStripe", {0.9f, 0.1f, 0.45f, 1}));
   SceneObject& wallPoint = scene.create("KissWallPoint", &root);
   wallPoint.transform().setPosition(mid + right * (side * (hw - kHalfCarWidth)));
 
@@ -383,14 +426,17 @@ void buildFinish(const TrackContext& c, SceneObject& root, const Line& line, con
   placeAlong(finish, finishAt, 0);
   finish.addComponent<physics::BoxCollider>(Vec3{2 * hw, 5, 2}, Vec3{0, 2.5f, 0}).setTrigger(true);
   finish.addComponent<FinishLine>().LevelScript = c.level;
-  std::vector<engine::Mesh> chequers;
-  for (int i = 0; i < static_cast<int>(hw); ++i) {
-    chequers.push_back(
-        mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 0.5f + 2.0f * float(i), 0.03f, 0.5f}));
-    chequers.push_back(
-        mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 1.5f + 2.0f * float(i), 0.03f, -0.5f}));
-  }
-  meshObject(scene, "Chequers", &finish, mb::merge(chequers), colour("Chequer", Color::white()));
+  auto chequers = [hw] {
+    std::vector<engine::Mesh> squares;
+    for (int i = 0; i < static_cast<int>(hw); ++i) {
+      squares.push_back(
+          mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 0.5f + 2.0f * float(i), 0.03f, 0.5f}));
+      squares.push_back(
+          mb::transformed(mb::box({1, 0.02f, 1}), {-hw + 1.5f + 2.0f * float(i), 0.03f, -0.5f}));
+    }
+    return mb::merge(squares);
+  };
+  meshObject(scene, "Chequers", &finish, chequers, colour("Chequer", Color::white()));
 }
 
 // Checkpoints spread over the lap from the spawn on, each under its gate.
@@ -438,14 +484,16 @@ void buildObstacles(const TrackContext& c, SceneObject& root, const Line& line,
     block.setTag("Block");
     placeAlong(block, line.at(chosen[b]), lateral);
     block.addComponent<physics::BoxCollider>(Vec3{1.6f, 1.2f, 1.6f}, Vec3{0, 0.6f, 0});
-    std::vector<engine::Mesh> tyres;
-    for (int h = 0; h < 3; ++h) {
-      tyres.push_back(mb::transformed(mb::tyre(0.3f, 0.75f, 0.38f, 16),
-                                      {0, 0.2f + 0.4f * float(h), 0},
-                                      Quat::angleAxis(90, {0, 0, 1})));
-    }
-    meshObject(scene, "Tyres", &block, mb::merge(tyres),
-               colour("TyreStack", {0.08f, 0.08f, 0.09f, 1}));
+    auto tyres = [] {
+      std::vector<engine::Mesh> stack;
+      for (int h = 0; h < 3; ++h) {
+        stack.push_back(mb::transformed(mb::tyre(0.3f, 0.75f, 0.38f, 16),
+                                        {0, 0.2f + 0.4f * float(h), 0},
+                                        Quat::angleAxis(90, {0, 0, 1})));
+      }
+      return mb::merge(stack);
+    };
+    meshObject(scene, "Tyres", &block, tyres, colour("TyreStack", {0.08f, 0.08f, 0.09f, 1}));
   }
 }
 
@@ -485,7 +533,8 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
                                const std::string& name) {
   std::vector<Vec3> pts = sampleCentreLine(layout);
   for (Vec3& p : pts) p += offset;
-  Line line(pts);
+  const LinePtr shared = std::make_shared<const Line>(pts);
+  const Line& line = *shared;
   float hw = layout.halfWidth;
   LevelManager::Track track;
   track.CentreLine = pts;
@@ -493,8 +542,8 @@ LevelManager::Track buildTrack(const TrackContext& c, const TrackLayout& layout,
   SceneObject& root = c.scene.create(name);
   track.TrackOBJ = &root;
 
-  buildGround(c, root, pts, line, hw);
-  buildWalls(c, root, line, hw);
+  buildGround(c, root, pts, shared, hw);
+  buildWalls(c, root, shared, hw);
 
   KissStraight k = kissStraight(layout);
   k.from += offset;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/mesh_builder.h"
 #include "platform/engine/texture.h"
 
@@ -126,6 +128,53 @@ TEST(Registries, UndrawnSceneMeshesGoAndDroppedArraysComeBackWithAnEdit) {
   r.releaseSceneOwned();
   EXPECT_GT(r.generation(), generation);
   EXPECT_NE(r.get(program), nullptr);
+}
+
+// A mesh added as a recipe is made once, by the first look, with the name and lifetime it was
+// added under; one nothing looks at is never made, and letting it go frees what it holds.
+TEST(Registries, RecipesAreMadeByTheFirstLookOrNever) {
+  MeshRegistry r;
+  int made = 0;
+  auto held = std::make_shared<int>(0);
+  auto quad = [&made, held] {
+    ++made;
+    return meshes::quad({1, 1});
+  };
+  const MeshHandle looked = r.add("Looked", quad);
+  const MeshHandle edited = r.add("Edited", quad);
+  const MeshHandle never = r.add("Never", quad);
+  const MeshHandle kept = r.add("Kept", quad, Lifetime::Program);
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(r.waiting(looked));
+  r.dropArrays(looked);  // nothing to drop yet: the recipe stays
+
+  const Mesh* m = r.get(looked);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(r.waiting(looked));
+  EXPECT_EQ(m->name, "Looked");
+  EXPECT_EQ(m->triangleCount(), 2u);
+  EXPECT_FALSE(m->arraysDropped);
+  EXPECT_EQ(r.get(looked), m);
+  EXPECT_EQ(made, 1);
+
+  const uint64_t version = r.get(looked)->version;
+  Mesh* e = r.edit(edited);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->vertexCount(), 4u);
+  EXPECT_GT(e->version, version);
+  EXPECT_EQ(made, 2);
+
+  EXPECT_EQ(r.releaseSceneOwnedExcept({looked.id, edited.id}), 1u);
+  EXPECT_EQ(r.get(never), nullptr);
+  r.releaseSceneOwned();
+  EXPECT_EQ(made, 2);
+  ASSERT_NE(r.get(kept), nullptr);
+  EXPECT_EQ(r.get(kept)->lifetime, Lifetime::Program);
+  EXPECT_EQ(made, 3);
+  r.release(kept);
+  // Every recipe is made or gone: nothing holds what they captured.
+  EXPECT_EQ(held.use_count(), 2);  // `held` and the copy in `quad`
 }
 
 }  // namespace
