@@ -88,8 +88,10 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
   models::ModelKit farKit(scene, models::makeModelMaterials(farGlass, brake));
   farKit.setShellDetail(models::ShellDetail::Distant);
   const models::CarModel far = models::buildCarModel(farKit, &root, model, {}, paint, "Distant");
-  // Nothing moves its parts but the car itself: a draw per material, not per part.
+  // Nothing moves its parts but the car itself: a draw per material, not per part, and its plain
+  // colours read from a palette (the wheels keep their rims' own finish).
   models::mergeModelParts(*look.root);
+  models::mergeModelColours(*look.root);
   detail.nearParts = {look.root};
   detail.farParts = {far.root};
   // The catalog's first wheel set on all four corners; each wheel spins as a whole.
