@@ -3,7 +3,8 @@
 // car, with shadows, the mini-map, smoke and the race screen) in the same window, and the peak
 // memory of the run. Each screen is timed two ways:
 //   - the draw alone: the frontend's drawing of a frame, finished (glFinish) and shown, without
-//     the game's own frame;
+//     the game's own frame; with the main thread's own processor time in it, the serial work
+//     (vertices, draws, state) that the renderer's threads wait on, which load hardly moves;
 //   - the game loop: frames run as the played game runs them (events pumped, the clock's frame
 //     time, drawn and swapped with no glFinish, so the renderer overlaps the next frame).
 // The race is timed again as a time attack of the same course through the garage's race setup:
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -71,6 +73,14 @@ double cpuMs() {
           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
 }
 
+// The calling thread's processor time: the frame's serial work on the main thread, which the
+// renderer's own threads wait for and which the machine's load hardly changes.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double peakMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -100,7 +110,7 @@ struct Window : engine::Presenter {
   std::unique_ptr<frontend::InputPump> pump;
   bool finish = false;   // finish each drawing before the swap (the draw-alone figure)
   std::string shotFile;  // when set, the next drawn frame is written there
-  std::vector<double> drawMs;
+  std::vector<double> drawMs, drawMainMs;
 
   // Start-up stages, milliseconds since the program started.
   double builtMs = 0, windowMs = 0, frontendMs = 0;
@@ -137,8 +147,10 @@ struct Window : engine::Presenter {
   }
   void present(engine::Scene& scene) override {
     const auto a = Clock::now();
+    const double main0 = threadCpuMs();
     fe->present(scene);
     if (finish) glFinish();
+    drawMainMs.push_back(threadCpuMs() - main0);
     if (!shotFile.empty()) {
       std::string why;
       if (!frontend::writePng(frontend::readFramebuffer(window->width(), window->height()),
@@ -152,6 +164,7 @@ struct Window : engine::Presenter {
 
   struct Figures {
     double drawMs = 0, drawCpuMs = 0;  // the draw alone: median; processor time of whole frames
+    double drawMainMs = 0;             // the draw alone: median of the main thread's own time
     double loopMs = 0, loopCpuMs = 0;  // the game loop: mean frame, processor time per frame
   };
 
@@ -161,11 +174,13 @@ struct Window : engine::Presenter {
     engine::Engine& e = game->engine();
     finish = true;
     drawMs.clear();
+    drawMainMs.clear();
     double cpu0 = cpuMs();
     // The game's frame moves the scene; only its drawing is timed.
     for (int i = 0; i < frames; ++i) e.runFrame(1.0f / 60.0f);
     f.drawCpuMs = (cpuMs() - cpu0) / frames;
     f.drawMs = median(drawMs);
+    f.drawMainMs = median(drawMainMs);
     finish = false;
     cpu0 = cpuMs();
     const auto t0 = Clock::now();
@@ -188,6 +203,7 @@ void printFigures(const char* what, Window& w, const Window::Figures& f) {
               w.fe->renderer().lastDrawCalls(), w.fe->renderer().lastTriangles());
   std::printf("%s frame, draw alone: %.2f ms\n", what, f.drawMs);
   std::printf("%s frame, finished, processor time: %.2f ms\n", what, f.drawCpuMs);
+  std::printf("%s frame, draw alone, main thread: %.2f ms\n", what, f.drawMainMs);
   std::printf("%s frame, game loop: %.2f ms\n", what, f.loopMs);
   std::printf("%s frame, game loop, processor time: %.2f ms\n", what, f.loopCpuMs);
 }
@@ -352,7 +368,7 @@ void measureExtraCarsDrawing(Window& w) {
   struct Shown {
     const char* what;
     bool ghost, lead;
-    std::vector<double> draw, loop;
+    std::vector<double> draw, loop, main;
     int calls = 0;
     long triangles = 0;
   };
@@ -367,6 +383,7 @@ void measureExtraCarsDrawing(Window& w) {
       const Window::Figures f = w.measure(40);
       b.draw.push_back(f.drawMs);
       b.loop.push_back(f.loopMs);
+      b.main.push_back(f.drawMainMs);
       b.calls = std::max(b.calls, w.fe->renderer().lastDrawCalls());
       b.triangles = std::max(b.triangles, w.fe->renderer().lastTriangles());
     }
@@ -382,6 +399,8 @@ void measureExtraCarsDrawing(Window& w) {
                 median(b.draw));
     std::printf("race with ghost and lead car frame, %s, game loop: %.2f ms\n", b.what,
                 median(b.loop));
+    std::printf("race with ghost and lead car frame, %s, draw alone, main thread: %.2f ms\n",
+                b.what, median(b.main));
   }
 }
 

@@ -111,20 +111,24 @@ TEST_F(CarModels, TheSuspensionStaysUnderTheBonnetAtTheLowestSetting) {
 }
 
 TEST_F(CarModels, TheShellShadesSmoothWithItsNormalsOutside) {
-  // The full shell and the ghost's coarse one alike.
-  for (bool coarse : {false, true}) {
-    kit.setCoarseShells(coarse);
+  // The full shell, the ghost's coarse one and the far car's, each well under the one before.
+  const struct {
+    ShellDetail detail;
+    const char* what;
+    int percentOfFull;  // at most, in triangles
+  } details[] = {{ShellDetail::Full, "full", 100},
+                 {ShellDetail::Coarse, "coarse", 75},
+                 {ShellDetail::Distant, "distant", 25}};
+  for (const auto& level : details) {
     for (const content::CarContent& c : catalog.cars) {
-      SCOPED_TRACE(c.name + (coarse ? ", coarse" : ""));
+      SCOPED_TRACE(c.name + ", " + level.what);
+      kit.setShellDetail(ShellDetail::Full);
+      const size_t full = meshOf(*build(c).BodyOBJ->find("Shell")).triangleCount();
+      kit.setShellDetail(level.detail);
       CarModel car = build(c);
       const engine::Mesh& m = meshOf(*car.BodyOBJ->find("Shell"));
       ASSERT_FALSE(m.indices.empty());
-      if (coarse) {
-        kit.setCoarseShells(false);
-        const size_t full = meshOf(*build(c).BodyOBJ->find("Shell")).triangleCount();
-        kit.setCoarseShells(true);
-        EXPECT_LT(m.triangleCount(), full * 3 / 4);
-      }
+      EXPECT_LE(m.triangleCount() * 100, full * size_t(level.percentOfFull));
       int against = 0, curved = 0;
       const size_t triangles = m.indices.size() / 3;
       for (size_t t = 0; t < triangles; ++t) {

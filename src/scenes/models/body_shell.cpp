@@ -105,7 +105,26 @@ struct Section {
   std::vector<bool> crease;
 };
 
-Section section(const CarShape& s, float z) {
+// Points round each rounded edge of a cross-section, and stations along the car, per detail.
+struct Steps {
+  int lowerEdge, side, shoulder, top;  // points round the lower edge, up the side, ...
+  int ends, arches;                    // stations round each end, and each arch's half
+  float spacing;                       // between the even stations along the body, metres
+};
+
+Steps stepsOf(ShellDetail d) {
+  switch (d) {
+    case ShellDetail::Coarse:
+      return {3, 3, 5, 5, 6, 6, 0.16f};
+    case ShellDetail::Distant:
+      return {1, 3, 2, 2, 3, 3, 0.4f};
+    case ShellDetail::Full:
+      break;
+  }
+  return {3, 3, 5, 5, 12, 12, 0.08f};
+}
+
+Section section(const CarShape& s, float z, const Steps& n) {
   float bottom = rounded(s, z, rawBottom(s, z));
   float top = rounded(s, z, rawTop(s, z));
   float shoulder = rounded(s, z, rawShoulder(s, z));
@@ -130,26 +149,26 @@ Section section(const CarShape& s, float z) {
   float shut = 0.03f * (1 - open);
   float lowX = hw - kTuck * open - shut, highX = hw - kTumble * open - shut;
   add(lowX - rb, arch, true);
-  for (int k = 1; k <= 3; ++k) {
-    float a = kPi * 0.5f * (float(k) / 3 - 1);
+  for (int k = 1; k <= n.lowerEdge; ++k) {
+    float a = kPi * 0.5f * (float(k) / float(n.lowerEdge) - 1);
     add(lowX - rb + rb * std::cos(a), arch + rb + rb * std::sin(a));
   }
   // The side bows out to the full width between its lower edge and the shoulder.
   float y0 = arch + rb, y1 = shoulder - rt;
   float bow = (hw - (lowX + highX) * 0.5f) * open;
-  for (int k = 1; k <= 3; ++k) {
-    float u = float(k) / 4;
+  for (int k = 1; k <= n.side; ++k) {
+    float u = float(k) / float(n.side + 1);
     add(lowX + (highX - lowX) * u + 4 * u * (1 - u) * bow, y0 + (y1 - y0) * u);
   }
-  for (int k = 0; k <= 5; ++k) {
-    float a = kPi * 0.5f * float(k) / 5;
+  for (int k = 0; k <= n.shoulder; ++k) {
+    float a = kPi * 0.5f * float(k) / float(n.shoulder);
     add(highX - rt + rt * std::cos(a), shoulder - rt + rt * std::sin(a));
   }
   // Over to the centre, from the fender's height down to the bonnet's.
   float edge = highX - rt;
   float crown = 0.015f * open;
-  for (int k = 1; k <= 5; ++k) {
-    float x = edge * (1 - float(k) / 5);
+  for (int k = 1; k <= n.top; ++k) {
+    float x = edge * (1 - float(k) / float(n.top));
     float w = smoothstep(xi * 0.55f, edge, x);
     add(x, top + (shoulder - top) * w + crown * (1 - (x / edge) * (x / edge)));
   }
@@ -157,19 +176,19 @@ Section section(const CarShape& s, float z) {
 }
 
 // Stations along the car: even along the body, close at the rounded ends and round the arches.
-std::vector<float> stations(const CarShape& s, bool coarse) {
+std::vector<float> stations(const CarShape& s, const Steps& n) {
   float zf = s.length * 0.5f, zr = -zf;
   std::vector<float> z;
-  const int steps = coarse ? 6 : 12;  // round each end and each arch's half
-  int even = int(std::ceil(s.length / (coarse ? 0.16f : 0.08f)));
+  int even = int(std::ceil(s.length / n.spacing));
   for (int i = 0; i <= even; ++i) z.push_back(zr + s.length * float(i) / float(even));
-  for (int k = 0; k <= steps; ++k) {
-    float t = std::sin(kPi * 0.5f * float(k) / float(steps));
+  for (int k = 0; k <= n.ends; ++k) {
+    float t = std::sin(kPi * 0.5f * float(k) / float(n.ends));
     z.push_back(zf - kNoseRound + kNoseRound * t);
     z.push_back(zr + kTailRound - kTailRound * t);
   }
   for (float axle : {frontAxle(s), rearAxle(s)}) {
-    for (int k = -steps; k <= steps; ++k) z.push_back(axle + kArchRadius * float(k) / float(steps));
+    for (int k = -n.arches; k <= n.arches; ++k)
+      z.push_back(axle + kArchRadius * float(k) / float(n.arches));
     z.push_back(axle - kArchRadius - 0.004f);
     z.push_back(axle + kArchRadius + 0.004f);
   }
@@ -195,11 +214,12 @@ float wheelWellInner(const CarShape& s) {
   return s.width * 0.5f - 0.32f;
 }
 
-engine::Mesh bodyShell(const CarShape& s, bool coarse) {
+engine::Mesh bodyShell(const CarShape& s, ShellDetail detail) {
+  const Steps n = stepsOf(detail);
   std::vector<std::vector<Vec3>> rings;
   std::vector<bool> crease;
-  for (float z : stations(s, coarse)) {
-    Section sec = section(s, z);
+  for (float z : stations(s, n)) {
+    Section sec = section(s, z, n);
     const size_t k = sec.half.size() - 1;  // the top's centre
     std::vector<Vec3> ring;
     for (const Vec2& p : sec.half) ring.push_back({p.x, p.y, z});
@@ -216,7 +236,7 @@ engine::Mesh bodyShell(const CarShape& s, bool coarse) {
               [&](Vec3 p) { return Vec2((p.z - zr) / s.length, 1 - (p.y - low) / (high - low)); });
 }
 
-engine::Mesh wheelWells(const CarShape& s) {
+engine::Mesh wheelWells(const CarShape& s, int segments) {
   engine::Mesh m;
   auto vertex = [&m](Vec3 p, Vec3 n) {
     m.positions.push_back(p);
@@ -230,7 +250,6 @@ engine::Mesh wheelWells(const CarShape& s) {
     if (dot(face, m.normals[a]) < 0) std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
   };
-  const int segments = 24;
   const float xi = wheelWellInner(s) + 0.003f;
   const float r = kArchRadius - 0.004f;
   for (float axle : {frontAxle(s), rearAxle(s)}) {

@@ -19,10 +19,14 @@ float bodyTopAt(const CarShape& s, float z);
 // The inner wall of the wheel wells, each side: the wheels sit between it and the body's side.
 float wheelWellInner(const CarShape& s);
 
-// `coarse`: the stations along the car about twice as far apart, for a car that needs its
-// outline more than its curves (the see-through ghost): about half the triangles.
-engine::Mesh bodyShell(const CarShape& s, bool coarse = false);
-// The dark insides of the four wheel arches: the arch's lining and the well's inner wall.
-engine::Mesh wheelWells(const CarShape& s);
+// How finely the shell follows its curves. Coarse: the stations along the car about twice as far
+// apart, for a car that needs its outline more than its curves (the see-through ghost): about
+// half the triangles. Distant: a few points round each edge and stations a hand apart, for a car
+// a few tens of pixels long (another car well ahead): about a sixth.
+enum class ShellDetail { Full, Coarse, Distant };
+engine::Mesh bodyShell(const CarShape& s, ShellDetail detail = ShellDetail::Full);
+// The dark insides of the four wheel arches: the arch's lining and the well's inner wall, the
+// arch's half circle in `segments` steps.
+engine::Mesh wheelWells(const CarShape& s, int segments = 24);
 
 }  // namespace cs::scenes::models

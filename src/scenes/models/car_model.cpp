@@ -21,12 +21,15 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   const CarShape s = c.shape;
   const ModelMaterials& m = kit.materials();
   const float hw = s.width * 0.5f, zf = s.length * 0.5f, zr = -zf;
-  const bool coarse = kit.coarseShells();
+  const ShellDetail detail = kit.shellDetail();
+  // A distant car's small parts are plain boxes: their rounded edges would be under a pixel.
+  const bool distant = detail == ShellDetail::Distant;
+  auto round = [distant](float radius) { return distant ? 0.0f : radius; };
 
   kit.mesh(
-      "Shell", &body, [s, coarse] { return bodyShell(s, coarse); }, c.paint);
+      "Shell", &body, [s, detail] { return bodyShell(s, detail); }, c.paint);
   kit.mesh(
-      "Wells", &body, [s] { return wheelWells(s); }, m.wheelWell);
+      "Wells", &body, [s, distant] { return wheelWells(s, distant ? 8 : 24); }, m.wheelWell);
 
   // The greenhouse is glass all round; the roof and pillars sit on it in paint.
   const float roofHw = hw - s.roofInset, beltHw = hw - 0.05f;
@@ -42,7 +45,8 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   auto roof = [=] {
     std::vector<engine::Mesh> frame;
     frame.push_back(mb::transformed(
-        mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, 0.018f, 2),
+        mb::roundedBox({roofHw * 2 + 0.02f, 0.04f, s.roofFront - s.roofRear + 0.03f}, round(0.018f),
+                       2),
         {0, s.roof, (s.roofFront + s.roofRear) * 0.5f}));
     float mid = (s.roofFront + s.roofRear) * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
@@ -65,7 +69,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
     parts.push_back(mb::transformed(mb::box({s.width + 0.012f, 0.06f, s.wheelbase - 0.85f}),
                                     {0, s.sill + 0.03f, s.axleShift}));
     for (float side : {-1.0f, 1.0f}) {
-      parts.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, 0.02f, 2),
+      parts.push_back(mb::transformed(mb::roundedBox({0.1f, 0.07f, 0.12f}, round(0.02f), 2),
                                       {side * (hw + 0.05f), s.belt + 0.08f, s.cowl - 0.12f}));
     }
     return mb::merge(parts);
@@ -76,7 +80,7 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
     std::vector<engine::Mesh> lights;
     for (float side : {-1.0f, 1.0f}) {
       lights.push_back(
-          mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, 0.02f, 2),
+          mb::transformed(mb::roundedBox({0.36f, 0.1f, 0.05f}, round(0.02f), 2),
                           {side * (hw * 0.94f - 0.24f), s.tailHeight - 0.09f, zr + 0.05f}));
     }
     return mb::merge(lights);

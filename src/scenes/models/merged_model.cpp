@@ -1,6 +1,8 @@
 #include "scenes/models/merged_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/texture.h"
 #include "platform/engine/transform.h"
 
 namespace cs::scenes::models {
@@ -37,6 +40,15 @@ void append(engine::Mesh& into, const engine::Mesh& part, const Mat4& m) {
     into.indices.push_back(base + part.indices[i + (mirrored ? 2 : 1)]);
     into.indices.push_back(base + part.indices[i + (mirrored ? 1 : 2)]);
   }
+}
+
+// A colour a palette can carry: the material's look is its colour and its program alone.
+bool plainColour(const engine::Material& m) {
+  if (m.shader() != "standard" && m.shader() != "unlit") return false;
+  if (m.mainTexture().valid() || m.color().a < 0.99f) return false;
+  for (const char* key : {"_ReflectColor", "_EmissionColor"})
+    if (m.hasColor(key)) return false;
+  return !m.hasFloat("_LightThreshold");
 }
 
 }  // namespace
@@ -81,6 +93,67 @@ int mergeModelParts(engine::SceneObject& root,
     r.setReceiveShadows(g.receiveShadows);
   }
   return kept + static_cast<int>(groups.size());
+}
+
+int mergeModelColours(engine::SceneObject& root) {
+  engine::Scene& scene = root.scene();
+  engine::MeshRegistry& meshes = scene.engine().meshes();
+  std::vector<engine::MeshRenderer*> parts;
+  root.getComponentsInChildren(parts);
+  struct Palette {
+    std::string shader;
+    std::vector<engine::MeshRenderer*> parts;
+    std::vector<engine::MaterialPtr> colours;
+  };
+  std::vector<Palette> palettes;
+  int drawing = 0;
+  for (engine::MeshRenderer* r : parts) {
+    if (!r->enabled()) continue;
+    ++drawing;
+    if (r->materials().size() != 1 || !meshes.get(r->mesh()) || !plainColour(*r->material()))
+      continue;
+    Palette* p = nullptr;
+    for (Palette& candidate : palettes)
+      if (candidate.shader == r->material()->shader()) p = &candidate;
+    if (!p) p = &palettes.emplace_back(Palette{r->material()->shader(), {}, {}});
+    p->parts.push_back(r);
+    if (std::find(p->colours.begin(), p->colours.end(), r->material()) == p->colours.end())
+      p->colours.push_back(r->material());
+  }
+  const Mat4 toRoot = root.transform().localToWorld().inverseAffine();
+  for (Palette& p : palettes) {
+    if (p.colours.size() < 2) continue;
+    // One row of texels, no smaller levels: each vertex reads its texel's middle, and a
+    // triangle of one colour has the same coordinate at every corner.
+    const int width = static_cast<int>(p.colours.size());
+    engine::TextureRegistry& textures = scene.engine().textures();
+    const engine::TextureHandle texture = textures.create(width, 1, root.name() + ".palette");
+    if (engine::Texture* t = textures.edit(texture))
+      for (int i = 0; i < width; ++i) t->setPixel(i, 0, p.colours[static_cast<size_t>(i)]->color());
+    auto look = engine::makeMaterial(root.name() + ".palette." + p.shader);
+    look->setShader(p.shader);
+    look->setMainTexture(texture);
+    engine::Mesh mesh;
+    mesh.name = root.name() + ".palette";
+    bool castShadows = false, receiveShadows = false;
+    for (engine::MeshRenderer* r : p.parts) {
+      const auto colour = std::find(p.colours.begin(), p.colours.end(), r->material());
+      const Vec2 uv{(static_cast<float>(colour - p.colours.begin()) + 0.5f) / float(width), 0.5f};
+      const size_t first = mesh.positions.size();
+      append(mesh, *meshes.get(r->mesh()), toRoot * r->transform().localToWorld());
+      for (size_t i = first; i < mesh.uvs.size(); ++i) mesh.uvs[i] = uv;
+      castShadows = castShadows || r->castShadows();
+      receiveShadows = receiveShadows || r->receiveShadows();
+      r->setEnabled(false);
+      --drawing;
+    }
+    engine::SceneObject& o = scene.create("MergedColours", &root);
+    auto& r = o.addComponent<engine::MeshRenderer>(meshes.add(std::move(mesh)), look);
+    r.setCastShadows(castShadows);
+    r.setReceiveShadows(receiveShadows);
+    ++drawing;
+  }
+  return drawing;
 }
 
 }  // namespace cs::scenes::models

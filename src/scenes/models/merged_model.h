@@ -19,4 +19,10 @@ namespace cs::scenes::models {
 int mergeModelParts(engine::SceneObject& root,
                     const std::function<bool(const engine::MeshRenderer&)>& leaveOut = {});
 
+// Further, for a model seen from afar: its plain colours (opaque, untextured, without glow or
+// lacquer) drawn by one program go into one mesh whose vertices read their colour from a small
+// palette texture, a texel per colour: a far car of eight colours in two draws, lit and unlit.
+// Gloss and metal are the plain finish's. Returns the number of renderers that now draw `root`.
+int mergeModelColours(engine::SceneObject& root);
+
 }  // namespace cs::scenes::models

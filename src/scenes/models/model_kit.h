@@ -10,6 +10,7 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/scene.h"
+#include "scenes/models/body_shell.h"
 
 namespace cs::scenes::models {
 
@@ -34,8 +35,8 @@ class ModelKit {
   const ModelMaterials& materials() const { return materials_; }
   // Car bodies of fewer triangles, for a car seen only from a distance or as an outline (the
   // tandem's car, the ghost).
-  bool coarseShells() const { return coarseShells_; }
-  void setCoarseShells(bool on) { coarseShells_ = on; }
+  ShellDetail shellDetail() const { return shellDetail_; }
+  void setShellDetail(ShellDetail d) { shellDetail_ = d; }
 
   // A new object under `parent` at a local pose.
   engine::SceneObject& node(const std::string& name, engine::SceneObject* parent,
@@ -61,7 +62,7 @@ class ModelKit {
   engine::Scene& scene_;
   ModelMaterials materials_;
   mutable std::map<std::string, engine::MeshHandle> shared_;
-  bool coarseShells_ = false;
+  ShellDetail shellDetail_ = ShellDetail::Full;
 };
 
 }  // namespace cs::scenes::models

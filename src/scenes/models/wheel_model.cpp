@@ -52,6 +52,15 @@ engine::Mesh rimMesh(const WheelStyle& style) {
 
 }  // namespace
 
+engine::Mesh distantTyreMesh() {
+  return mb::tyre(kRimRadius, kWheelRadius, kTyreWidth, 12);
+}
+
+engine::Mesh distantRimMesh() {
+  // Its outer face a stock rim's dish inside the tyre's wall; the rest is hidden by the tyre.
+  return mb::cylinder(kRimRadius, kTyreWidth - 2 * WheelStyle{}.dish, 10);
+}
+
 WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
                             const std::string& name, const WheelStyle& style) {
   const ModelMaterials& m = kit.materials();

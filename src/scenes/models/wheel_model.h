@@ -23,6 +23,12 @@ struct WheelSetModel {
   engine::SceneObject* left = nullptr;
 };
 
+// A wheel of few triangles, for a car a few tens of pixels long: the tyre with a dozen sides,
+// and the rim as a plain disc where a rim's face stands. In the wheel parts' own space, as the
+// "Tyre" and "Rim" parts of a wheel set are made (the face toward +x).
+engine::Mesh distantTyreMesh();
+engine::Mesh distantRimMesh();
+
 WheelSetModel buildWheelSet(const ModelKit& kit, engine::SceneObject* parent,
                             const std::string& name, const WheelStyle& style);
 

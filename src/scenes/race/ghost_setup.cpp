@@ -18,6 +18,7 @@
 #include "race/level_manager.h"
 #include "runs/ghost_library.h"
 #include "scenes/models/car_model.h"
+#include "scenes/models/distant_model.h"
 #include "scenes/models/merged_model.h"
 #include "scenes/race/tandem_setup.h"
 #include "scenes/run_replay.h"
@@ -29,8 +30,8 @@ namespace {
 // One see-through finish for the whole ghost, so it reads as a ghost and not as a second car,
 // drawn as one mesh. The cabin's insides and the calipers are left out: through the see-through
 // shell they would only be smudges, and they are a fifth of the car's triangles.
-void dressAsGhost(engine::SceneObject& root, const models::CarModel& car,
-                  const engine::MaterialPtr& look) {
+void dressAsGhost(const models::CarModel& car, const engine::MaterialPtr& look) {
+  engine::SceneObject& root = *car.root;
   std::vector<engine::MeshRenderer*> parts;
   root.getComponentsInChildren(parts, true);
   for (auto* r : parts) {
@@ -94,10 +95,18 @@ void addGhost(engine::Scene& scene, LevelManager& level, cs::race::RunTape& tape
   auto look = engine::makeMaterial("Ghost", {0.55f, 0.8f, 1.0f, 0.32f});
   look->setShader("unlit");
   models::ModelKit kit(scene, models::makeModelMaterials(look, look));
-  kit.setCoarseShells(true);
   engine::SceneObject& root = scene.create("GhostCar");
+  // Near the camera (alongside the player) its outline shows; further off a car of a third of
+  // the triangles draws the same few pixels.
+  kit.setShellDetail(models::ShellDetail::Coarse);
   const models::CarModel car = models::buildCarModel(kit, &root, carId, {}, look, "Model");
-  dressAsGhost(root, car, look);
+  dressAsGhost(car, look);
+  kit.setShellDetail(models::ShellDetail::Distant);
+  const models::CarModel far = models::buildCarModel(kit, &root, carId, {}, look, "Distant");
+  dressAsGhost(far, look);
+  auto& detail = root.addComponent<models::DistantModelSwitch>();
+  detail.nearParts = {car.root};
+  detail.farParts = {far.root};
 
   scene.registry().addObject("GhostCar", root);
   auto& ghost = root.addComponent<cs::race::GhostCar>();

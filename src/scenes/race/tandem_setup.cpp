@@ -1,8 +1,14 @@
 #include "scenes/race/tandem_setup.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "camera/zvk_camera.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -23,7 +29,9 @@
 #include "race/tandem_run.h"
 #include "scenes/models/car_model.h"
 #include "scenes/models/car_shapes.h"
+#include "scenes/models/distant_model.h"
 #include "scenes/models/merged_model.h"
+#include "scenes/models/wheel_model.h"
 
 namespace cs::scenes::race {
 
@@ -70,22 +78,60 @@ vehicle::VehicleController& buildOtherCar(engine::Scene& scene, int playerCarId)
   glass->setShader("transparent");
   auto brake = engine::makeMaterial("TandemBrake");
   models::ModelKit kit(scene, models::makeModelMaterials(glass, brake));
-  // Seen a car length or more ahead (or faded when closer), its body needs no more than the
-  // ghost's.
-  kit.setCoarseShells(true);
   auto paint = engine::makeMaterial("TandemPaint", {0.95f, 0.45f, 0.05f, 1});
+  auto& detail = root.addComponent<models::DistantModelSwitch>();
+  // Seen a car length or more ahead (or faded when closer), its body needs no more than the
+  // ghost's. Further off (most of a tandem), a distant body without the cabin's insides or the
+  // calipers, its wheels standing still on it, in two draws: a fifth of the triangles.
+  kit.setShellDetail(models::ShellDetail::Coarse);
   const models::CarModel look = models::buildCarModel(kit, &root, model, {}, paint, "Model");
-  // Nothing moves its parts but the car itself: a draw per material, not per part.
-  models::mergeModelParts(look.root ? *look.root : root);
+  // Its windows a plain dark colour: a see-through pane would be a draw of its own, in the glass
+  // program, over a cabin it no longer has.
+  auto farGlass = engine::makeMaterial("TandemWindowFar", {0.2f, 0.23f, 0.27f, 1});
+  models::ModelKit farKit(scene, models::makeModelMaterials(farGlass, brake));
+  farKit.setShellDetail(models::ShellDetail::Distant);
+  const models::CarModel far = models::buildCarModel(farKit, &root, model, {}, paint, "Distant");
+  // Nothing moves its parts but the car itself: a draw per material, not per part, and its plain
+  // colours read from a palette (the wheels keep their rims' own finish).
+  models::mergeModelParts(*look.root);
+  models::mergeModelColours(*look.root);
+  detail.nearParts = {look.root};
+  detail.farParts = {far.root};
   // The catalog's first wheel set on all four corners; each wheel spins as a whole.
   if (auto* wheels = vehicle::WheelChangeHelper::find(scene)) {
     car.refreshWheels();  // built this frame: the controller has not looked its wheels up yet
     wheels->changeWheels(car, 0, 0);
-    for (vehicle::WheelCollider* w : car.wheels())
-      if (w->wheelModel) models::mergeModelParts(*w->wheelModel);
+    engine::MeshRegistry& meshes = scene.engine().meshes();
+    const engine::MeshHandle farTyre = meshes.add(models::distantTyreMesh());
+    const engine::MeshHandle farRim = meshes.add(models::distantRimMesh());
+    for (vehicle::WheelCollider* w : car.wheels()) {
+      if (!w->wheelModel) continue;
+      engine::SceneObject& wheel = *w->wheelModel;
+      // Far off, a wheel's turning and steering are under a pixel: the far car's wheels stand
+      // still on its body where they stand at rest, in the tyre's and the rim's colours.
+      const Vec3 at = w->transform().localPosition();
+      engine::SceneObject& still = scene.create("DistantWheel", far.root);
+      still.transform().setLocalPosition({at.x, models::kWheelRadius, at.z});
+      if (!w->isRight) still.transform().setLocalRotation(Quat::angleAxis(180, Vec3::up()));
+      for (const auto& [name, mesh] : {std::pair("Tyre", farTyre), std::pair("Rim", farRim)}) {
+        const engine::SceneObject* own = wheel.find(name);
+        const auto* r = own ? own->getComponent<engine::MeshRenderer>() : nullptr;
+        if (r) scene.create(name, &still).addComponent<engine::MeshRenderer>(mesh, r->material());
+      }
+      models::mergeModelParts(wheel);
+      detail.nearParts.push_back(&wheel);
+    }
   } else {
     log::warn("Tandem: no wheel models in the scene; the other car runs without wheels shown");
   }
+  const engine::SceneObject* hidden[] = {far.Interior, far.FLbrake, far.FRbrake, far.RLbrake,
+                                         far.RRbrake};
+  models::mergeModelParts(*far.root, [&hidden](const engine::MeshRenderer& r) {
+    for (const engine::SceneObject* o = &r.object(); o; o = o->parent())
+      if (std::find(std::begin(hidden), std::end(hidden), o) != std::end(hidden)) return true;
+    return false;
+  });
+  models::mergeModelColours(*far.root);
   return car;
 }
 
