@@ -162,6 +162,7 @@ void VehicleController::processInput(float dt) {
 
   // Keys are all-or-nothing: their axes ramp, faster back to the centre. A stick is followed
   // as it is, through the steering's own quick rate.
+  triggerThrottle_ = source_ && source_->playerHands() && in.throttleAnalog;
   if (source_ && source_->playerHands()) {
     steer_ = in.steerAnalog ? steer_ + clamp(in.steer - steer_, -kStickRate * dt, kStickRate * dt)
                             : rampAxis(steer_, in.steer, steerSpeed, steerReturnSpeed, dt);
@@ -314,8 +315,9 @@ void VehicleController::onPhysicsSubstep(float h) {
   // only spins the car: take some back (at speed the driver's throttle decides the slide).
   if (kmh < 40 && driveTorque != 0 && drivenCount) driveTorque *= launchTorqueFactor(spin);
   float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
-  // A driver steering by wheel angles keeps the plain pedal (the AI is tuned to it).
-  bool spinCapped = isDrifting && gearbox.gear() > 0 && source_ && source_->playerHands();
+  // Keys are all-or-nothing (their ramp is no foot's position) and a driver steering by wheel
+  // angles is tuned to the plain pedal: both keep it.
+  bool spinCapped = isDrifting && gearbox.gear() > 0 && triggerThrottle_;
 
   // The scene's first fixed step runs before any component's: the wheels cast from their
   // places on the car, never from its root.

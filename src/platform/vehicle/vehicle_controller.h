@@ -60,7 +60,7 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   // room to spin before the limiter.
   float driftShiftThreshold = 0.55f;
   SlideHold slideHold;
-  // A player's part throttle in a drift sets how fast the rear wheels spin.
+  // A player's part trigger in a drift sets how fast the rear wheels spin.
   SlideThrottle slideThrottle;
   // Without the assist a drifting car still damps how fast its slide swings, by this much of
   // the turning inertia per degree per second (the rear tyres take a moment to build up their
@@ -154,6 +154,7 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   std::vector<Vec3> anchors_;  // wheel tops in the car's own axes
   bool anchorsTaken_ = false;
   float throttle_ = 0;
+  bool triggerThrottle_ = false;  // a player's trigger (or stick), not keys
   float brake_ = 0;
   float steer_ = 0;
   float slipRate_ = 0;  // degrees per second
