@@ -3,7 +3,8 @@
 // handbrake and holds the drift. Prints how long the drift was held at 20-50 degrees, the
 // widest angle, whether the car spun and the widest snap the other way after it; then the
 // same for linking two bends, a pad player with and without the assist (with the one drift the
-// HUD counts through the longest bend and the next), and the AI driver.
+// HUD counts through the longest bend and the next), a slide held at fixed triggers, and the AI
+// driver.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "../tests/scenes/drift_course.h"
+#include "../tests/scenes/held_slide.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -137,12 +139,29 @@ int printLine(int course) {
   return 0;
 }
 
+// A slide held on the pad at a fixed trigger (every catalog car, from 60 km/h, near 28 degrees,
+// no assist): the arc and the speed after six seconds should both grow with the trigger.
+void triggerReport() {
+  const auto& cars = scenes::content::gameCatalog().cars;
+  std::printf("held slide on the trigger (pad, no assist, from 60 km/h, ~28 deg)\n");
+  std::printf("%-14s %8s %8s %8s %10s\n", "car", "trigger", "arc m", "km/h", "angle");
+  for (int car = 0; car < static_cast<int>(cars.size()); ++car) {
+    for (float throttle : {0.3f, 0.5f, 0.7f, 1.0f}) {
+      testing::HeldSlide s = testing::holdSlide(car, throttle);
+      std::printf("%-14s %8.1f %8.1f %8.1f %5.0f-%-4.0f\n",
+                  cars[static_cast<size_t>(car)].name.c_str(), throttle, s.radius, s.kmh,
+                  s.narrowest, s.widest);
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   cs::log::setStderr(false);
   if (argc == 3 && std::string(argv[1]) == "--line") return printLine(std::atoi(argv[2]));
   // --pad: the pad's rows alone (a quick look while tuning the player models).
   if (argc == 2 && std::string(argv[1]) == "--pad") {
     padReport();
+    triggerReport();
     return 0;
   }
   // --trace COURSE CAR KMH [gamepad] [link] [noassist] [power|feint]: one run, step by step.
@@ -170,6 +189,7 @@ int main(int argc, char** argv) {
   report(false);
   report(true);
   padReport();
+  triggerReport();
   aiReport();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

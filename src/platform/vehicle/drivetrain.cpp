@@ -54,6 +54,15 @@ float launchTorqueFactor(float spin) {
   return clamp(1.6f - spin, 0.35f, 1.0f);
 }
 
+SpinCap slideSpinCap(const SlideThrottle& s, float throttle, float spin) {
+  if (throttle >= 1 || s.band <= 0) return {};
+  float cap = s.floor + std::max(throttle, 0.0f) * (s.top - s.floor);
+  float share = (cap - spin) / s.band;
+  if (share >= 1) return {};
+  if (share <= 0) return {0, 0};
+  return {share, 1 / s.band};
+}
+
 float Gearbox::ratioOf(int g) const {
   if (g < 0) return -spec.reverseRatio * spec.finalDrive;
   if (g == 0 || g > topGear()) return 0;

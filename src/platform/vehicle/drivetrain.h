@@ -40,6 +40,22 @@ float driveTorque(const EngineSpec& e, const DriveRequest& r);
 // Pulling away: the share of drive kept while the driven wheels spin at slip ratio `spin`.
 float launchTorqueFactor(float spin);
 
+// In a slide the driven wheels turn against little grip: the engine passes many times what the
+// rear tyres take, and at any throttle past a fifth they run up to the limiter, so the pedal
+// stops steering the slide. As a driver's foot does, part throttle in a drift holds the wheels
+// to a spin (slip ratio) that rises with it: the drive fades out over `band` below
+// floor + throttle * (top - floor). Full throttle is left alone.
+struct SlideThrottle {
+  float floor = 0.1f;  // spin the lightest throttle holds
+  float top = 0.7f;    // spin it would hold at full throttle (about what the limiter leaves)
+  float band = 0.1f;   // of slip ratio over which the drive fades
+};
+struct SpinCap {
+  float share = 1;  // of the drive kept, 0..1
+  float slope = 0;  // its fall per unit of slip ratio (for stepping the spin stably)
+};
+SpinCap slideSpinCap(const SlideThrottle& s, float throttle, float spin);
+
 struct GearboxSpec {
   std::vector<float> ratios{3.3f, 2.15f, 1.6f, 1.25f, 1.0f, 0.84f};
   float reverseRatio = 3.2f;

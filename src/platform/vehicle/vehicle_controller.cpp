@@ -162,6 +162,7 @@ void VehicleController::processInput(float dt) {
 
   // Keys are all-or-nothing: their axes ramp, faster back to the centre. A stick is followed
   // as it is, through the steering's own quick rate.
+  triggerThrottle_ = source_ && source_->playerHands() && in.throttleAnalog;
   if (source_ && source_->playerHands()) {
     steer_ = in.steerAnalog ? steer_ + clamp(in.steer - steer_, -kStickRate * dt, kStickRate * dt)
                             : rampAxis(steer_, in.steer, steerSpeed, steerReturnSpeed, dt);
@@ -314,6 +315,9 @@ void VehicleController::onPhysicsSubstep(float h) {
   // only spins the car: take some back (at speed the driver's throttle decides the slide).
   if (kmh < 40 && driveTorque != 0 && drivenCount) driveTorque *= launchTorqueFactor(spin);
   float perWheel = drivenCount ? driveTorque / static_cast<float>(drivenCount) : 0;
+  // Keys are all-or-nothing (their ramp is no foot's position) and a driver steering by wheel
+  // angles is tuned to the plain pedal: both keep it.
+  bool spinCapped = isDrifting && gearbox.gear() > 0 && triggerThrottle_;
 
   // The scene's first fixed step runs before any component's: the wheels cast from their
   // places on the car, never from its root.
@@ -422,7 +426,15 @@ void VehicleController::onPhysicsSubstep(float h) {
                      tf.longitudinal) /
                     kSlopeStep;
       float stiffness = std::max(0.0f, slope) * w.radius * w.radius / den;
-      float dOmega = (torque - tf.longitudinal * w.radius) * hi / (w.inertia + stiffness * hi);
+      float drive = torque, fadeStiffness = 0;
+      if (spinCapped && torque * omega > 0 && vx > 0) {
+        SpinCap cap = slideSpinCap(slideThrottle, power, kappa);
+        drive = torque * cap.share;
+        // The fade is stiff too: stepped against its slope like the tyre's.
+        fadeStiffness = std::fabs(torque) * cap.slope * w.radius / den;
+      }
+      float dOmega = (drive - tf.longitudinal * w.radius) * hi /
+                     (w.inertia + (stiffness + fadeStiffness) * hi);
       tf.longitudinal += stiffness / w.radius * dOmega;
       omega += dOmega;
       float stop = w.brakeTorque / w.inertia * hi;

@@ -60,6 +60,8 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   // room to spin before the limiter.
   float driftShiftThreshold = 0.55f;
   SlideHold slideHold;
+  // A player's part trigger in a drift sets how fast the rear wheels spin.
+  SlideThrottle slideThrottle;
   // Without the assist a drifting car still damps how fast its slide swings, by this much of
   // the turning inertia per degree per second (the rear tyres take a moment to build up their
   // force again): the tail steps out and comes back at a pace a hand on a stick can follow, and
@@ -152,6 +154,7 @@ class VehicleController : public engine::Component, public physics::SubstepListe
   std::vector<Vec3> anchors_;  // wheel tops in the car's own axes
   bool anchorsTaken_ = false;
   float throttle_ = 0;
+  bool triggerThrottle_ = false;  // a player's trigger (or stick), not keys
   float brake_ = 0;
   float steer_ = 0;
   float slipRate_ = 0;  // degrees per second

@@ -114,13 +114,13 @@ class DriftDriver {
   // Degrees of heading error per unit of steer while drifting, with the assist and without.
   float pathGain = 20;
   float unassistedPathGain = 80;
-  // Without the assist the slide's arc is set by its speed (its sideways pull is about the
-  // same at any throttle that keeps the rear spinning): the bend is drifted at the speed its
-  // arc takes at `unassistedArcGrip` m/s², held by the throttle (from `arcThrottle`, per km/h
-  // short), a little faster per metre inside the line and per degree heading in off it.
+  // Without the assist the slide's arc is set by its speed and by the rear wheels' spin, both
+  // on the trigger: the bend is drifted at the speed its arc takes at `unassistedArcGrip`
+  // m/s², held by the throttle (from `arcThrottle`, per km/h short), a little faster per metre
+  // inside the line and per degree heading in off it.
   float unassistedTargetAngle = 36;
   float unassistedArcGrip = 7.5f;
-  float arcThrottle = 0.35f, arcThrottleGain = 0.055f;
+  float arcThrottle = 0.75f, arcThrottleGain = 0.08f;
   float arcSpeedPerMetre = 0.6f, arcSpeedPerDegree = 0.24f;
   // Degrees the angle is let narrow per degree heading in past `settleFrom`, at most this.
   float settlePerDegree = 2, settleFrom = 7, settleMost = 6;

@@ -177,6 +177,26 @@ TEST(HandlingMaths, DriveTorqueAndEngineSpeed) {
   EXPECT_FLOAT_EQ(engineRpmStep(e, 1000, 0, 0, false, 0.01f), e.idleRpm);
 }
 
+// In a drift a player's part throttle holds the rear wheels to a spin that rises with it: the
+// drive is whole below the cap, fades out over the band and is gone past it; full throttle is
+// the plain pedal at any spin.
+TEST(HandlingMaths, SlideThrottleHoldsASpinThatRisesWithTheThrottle) {
+  SlideThrottle s{0.1f, 0.7f, 0.1f};
+  struct Case {
+    float throttle, spin, share;
+  };
+  for (Case c : {Case{0.5f, 0.2f, 1}, Case{0.5f, 0.35f, 0.5f}, Case{0.5f, 0.45f, 0},
+                 Case{0, 0.05f, 0.5f}, Case{0, 0.3f, 0}, Case{0.9f, 0.5f, 1},
+                 Case{0.9f, 0.59f, 0.5f}, Case{1, 5, 1}, Case{0.5f, -1, 1}}) {
+    SpinCap cap = slideSpinCap(s, c.throttle, c.spin);
+    EXPECT_NEAR(cap.share, c.share, 1e-4f) << c.throttle << " at " << c.spin;
+    bool fading = c.share > 0 && c.share < 1;
+    EXPECT_FLOAT_EQ(cap.slope, fading ? 1 / s.band : 0) << c.throttle << " at " << c.spin;
+  }
+  s.band = 0;
+  EXPECT_EQ(slideSpinCap(s, 0.3f, 2).share, 1) << "no band: the plain pedal";
+}
+
 // A stored tuning value that is not a number or far out of range is clamped with a log line;
 // the car stays where a car can be.
 TEST(HandlingMaths, WildTuningValuesAreClampedAndTheCarStaysFinite) {
