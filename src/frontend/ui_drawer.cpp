@@ -348,12 +348,12 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
 
   // Widgets that looked the same for the last frames go to the back list, which the frontend
   // keeps as a picture; the rest (a running clock, a speedometer) to the front list, drawn over
-  // it every frame. A steady widget goes to the back only if nothing changing was drawn under
-  // it, so the front list over the back one keeps the drawing order.
+  // it every frame. A steady widget goes to the back only if nothing in the front list was drawn
+  // under it, so the front list over the back one keeps the drawing order.
   ++frame_;
-  std::vector<ImVec4> changing;  // this frame's boxes of the front list's widgets
+  std::vector<ImVec4> inFront;  // this frame's boxes of the front list's widgets
   auto overlaps = [&](const ImVec4& b) {
-    for (const ImVec4& o : changing)
+    for (const ImVec4& o : inFront)
       if (b.x < o.z && o.x < b.z && b.y < o.w && o.y < b.w) return true;
     return false;
   };
@@ -379,9 +379,9 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
     look.hash = hash;
     look.box = box;
     look.frame = frame_;
-    // A steady widget that changed after all may now reach over a changing one drawn before it.
+    // A steady widget that changed after all may now reach over one in the front drawn before it.
     if (steady && !same) orderKept = false;
-    if (!steady && box.x <= box.z) changing.push_back(box);
+    if (!steady && box.x <= box.z) inFront.push_back(box);  // changing, or kept under one
   }
   if (!orderKept) {
     // This frame all in drawing order, in the front list.
