@@ -483,6 +483,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 300; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     printFigures("race", w, w.measure(240));
     std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
+    // CS_BENCH_QUICK=1: stop after the garage and the race (for trying a change quickly).
+    if (std::getenv("CS_BENCH_QUICK")) return 0;
     measureRaceHud(w);
     measureRaceSetups(w);
   }

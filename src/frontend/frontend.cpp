@@ -43,18 +43,18 @@ void append(std::vector<char>& out, const T& v) {
   appendBytes(out, &v, sizeof v);
 }
 
-// Everything that decides the widgets' pixels: the window's size, the pictures they show
-// (`stamp`) and every list's vertices, indices and commands.
-void describe(const ImDrawData& d, uint64_t stamp, int w, int h, std::vector<char>& out) {
+// Everything that decides the pixels of the given lists: the window's size, the pictures they
+// show (`stamp`) and every list's vertices, indices and commands.
+void describe(const std::vector<ImDrawList*>& lists, uint64_t stamp, int w, int h,
+              std::vector<char>& out) {
   out.clear();
   append(out, stamp);
   append(out, w);
   append(out, h);
-  for (int i = 0; i < d.CmdListsCount; ++i) {
-    const ImDrawList& l = *d.CmdLists[i];
-    appendBytes(out, l.VtxBuffer.Data, size_t(l.VtxBuffer.Size) * sizeof(ImDrawVert));
-    appendBytes(out, l.IdxBuffer.Data, size_t(l.IdxBuffer.Size) * sizeof(ImDrawIdx));
-    for (const ImDrawCmd& c : l.CmdBuffer) {
+  for (const ImDrawList* l : lists) {
+    appendBytes(out, l->VtxBuffer.Data, size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+    appendBytes(out, l->IdxBuffer.Data, size_t(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
       append(out, c.ClipRect);
       append(out, c.TextureId);
       append(out, c.VtxOffset);
@@ -65,13 +65,33 @@ void describe(const ImDrawData& d, uint64_t stamp, int w, int h, std::vector<cha
   }
 }
 
+// The draw data of some of the frame's lists.
+void render(const ImDrawData& all, const std::vector<ImDrawList*>& lists) {
+  if (lists.empty()) return;
+  ImDrawData part = all;
+  part.CmdLists = const_cast<ImDrawList**>(lists.data());
+  part.CmdListsCount = static_cast<int>(lists.size());
+  part.TotalVtxCount = part.TotalIdxCount = 0;
+  for (const ImDrawList* l : lists) {
+    part.TotalVtxCount += l->VtxBuffer.Size;
+    part.TotalIdxCount += l->IdxBuffer.Size;
+  }
+  ImGui_ImplOpenGL3_RenderDrawData(&part);
+}
+
 }  // namespace
 
 void Frontend::drawWidgets(int w, int h) {
   ImDrawData* data = ImGui::GetDrawData();
+  // The drawer puts the widgets that stay the same in the background list: those are kept as a
+  // picture while they do, and the changing rest is drawn over the window every frame.
+  std::vector<ImDrawList*> steady, changing;
+  for (int i = 0; i < data->CmdListsCount; ++i)
+    (data->CmdLists[i] == ImGui::GetBackgroundDrawList() ? steady : changing)
+        .push_back(data->CmdLists[i]);
   WidgetCache& c = widgets_;
-  describe(*data, renderer_.pictureStamp(), w, h, c.now);
-  const bool same = widgetPicture_ && c.now == c.last;
+  describe(steady, renderer_.pictureStamp(), w, h, c.now);
+  const bool same = widgetPicture_ && !steady.empty() && c.now == c.last;
   std::swap(c.now, c.last);
   if (!same) c.valid = false;
   lastFromPicture_ = same && renderer_.viewWaiting();
@@ -97,15 +117,17 @@ void Frontend::drawWidgets(int w, int h) {
       glDisable(GL_SCISSOR_TEST);
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(data);
+      render(*data, steady);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       c.valid = true;
     }
     renderer_.presentView(w, h, c.texture);
     ++c.framesLaidOver;
+    glViewport(0, 0, w, h);
+    render(*data, changing);
     return;
   }
-  // The widgets change: the view first, then each widget drawn over it.
+  // The steady widgets change: the view first, then each widget drawn over it.
   renderer_.presentView(w, h, 0);
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(data);

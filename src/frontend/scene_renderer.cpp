@@ -266,6 +266,8 @@ SceneRenderer::~SceneRenderer() {
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
   if (smoothColor_) glDeleteTextures(1, &smoothColor_);
+  if (quartersFbo_) glDeleteFramebuffers(1, &quartersFbo_);
+  if (quartersColor_) glDeleteTextures(1, &quartersColor_);
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
@@ -328,6 +330,31 @@ unsigned SceneRenderer::smoothTarget(int w, int h) {
   return smoothFbo_;
 }
 
+unsigned SceneRenderer::quartersTarget(int w, int h) {
+  if (quartersFbo_ && quartersW_ == w && quartersH_ == h) return quartersFbo_;
+  if (!quartersFbo_) {
+    glGenFramebuffers(1, &quartersFbo_);
+    glGenTextures(1, &quartersColor_);
+  }
+  quartersW_ = w;
+  quartersH_ = h;
+  glBindTexture(GL_TEXTURE_2D_ARRAY, quartersColor_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, quartersFbo_);
+  const GLenum layers[4] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
+                            GL_COLOR_ATTACHMENT3};
+  for (int i = 0; i < 4; ++i)
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, layers[i], quartersColor_, 0, i);
+  glDrawBuffers(4, layers);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return quartersFbo_;
+}
+
 bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   if (!shownView_) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -337,30 +364,34 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   ShaderProgram* p = widgets ? &presentWidgets_ : &presentView_;
-  if (shownUnsmoothedHalf_) {
+  if (shownQuarters_) {
     // Built on first use: only the software renderer's lower levels draw this way.
-    ShaderProgram& s = widgets ? presentSmoothWidgets_ : presentSmooth_;
+    ShaderProgram& s = widgets ? presentQuartersWidgets_ : presentQuarters_;
     const bool fresh = !s.id();
-    if (built(s, shaders::kScreenVertex, shaders::kPresentFragment,
-              widgets ? "#define SMOOTH_HALF\n#define WIDGETS\n" : "#define SMOOTH_HALF\n")) {
-      p = &s;
-      p->use();
-      if (fresh) {
-        p->set("uView", 0);
-        if (widgets) p->set("uUi", 1);
-      }
-      glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
+    if (!built(s, shaders::kScreenVertex, shaders::kPresentFragment,
+               widgets ? "#define QUARTERS\n#define WIDGETS\n" : "#define QUARTERS\n")) {
+      shownView_ = 0;
+      return false;
     }
+    p = &s;
+    p->use();
+    if (fresh) {
+      p->set("uQuarters", 0);
+      if (widgets) p->set("uUi", 1);
+    }
+    glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
   }
   p->use();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shownView_);
-  // A view of the window's own size is copied; a smaller one is filtered as it is scaled up
-  // (the half view that is smoothed on the way reads its texels itself).
-  const GLint filter =
-      shownScaled_ && p != &presentSmooth_ && p != &presentSmoothWidgets_ ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  if (shownQuarters_) {
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shownView_);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, shownView_);
+    // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
+    const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  }
   if (widgets) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, widgets);
@@ -370,6 +401,7 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   ++drawCalls_;
   if (widgets) glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+  if (shownQuarters_) glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glBindVertexArray(0);
   shownView_ = 0;
   return true;
@@ -1078,21 +1110,35 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   }
   shownView_ = resolveFbo ? sceneColor_ : 0;
   shownScaled_ = scaled;
-  shownUnsmoothedHalf_ = smoothOnShow;
+  shownQuarters_ = false;
   shownW_ = viewW;
   shownH_ = viewH;
-  const bool smoothFresh = !edgeSmooth_.id();
-  if (smoothed && !smoothOnShow &&
-      built(edgeSmooth_, shaders::kScreenVertex, shaders::kEdgeSmoothFragment)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget(viewW, viewH));
+  // The smoothing of the view, at its own size: into a picture of its own, or into the quarters
+  // the window's pass scales it up from.
+  ShaderProgram* smoothing = nullptr;
+  unsigned smoothFbo = 0;
+  if (smoothed && smoothOnShow &&
+      built(halfQuarters_, shaders::kScreenVertex, shaders::kHalfQuartersFragment)) {
+    smoothing = &halfQuarters_;
+    smoothFbo = quartersTarget(viewW, viewH);
+    shownView_ = quartersColor_;
+    shownQuarters_ = true;
+  } else if (smoothed && !smoothOnShow &&
+             built(edgeSmooth_, shaders::kScreenVertex, shaders::kEdgeSmoothFragment)) {
+    smoothing = &edgeSmooth_;
+    smoothFbo = smoothTarget(viewW, viewH);
+    shownView_ = smoothColor_;
+  }
+  if (smoothing) {
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo);
     glViewport(0, 0, viewW, viewH);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    edgeSmooth_.use();
-    if (smoothFresh) edgeSmooth_.set("uView", 0);
-    glUniform2i(edgeSmooth_.location("uLast"), viewW - 1, viewH - 1);
+    smoothing->use();
+    smoothing->set("uView", 0);
+    glUniform2i(smoothing->location("uLast"), viewW - 1, viewH - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -1100,7 +1146,6 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
-    shownView_ = smoothColor_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -68,6 +68,7 @@ class SceneRenderer {
   void drawSmoke(const Mat4& viewProj, const engine::Camera& cam);
   unsigned sceneTarget(int w, int h);
   unsigned smoothTarget(int w, int h);
+  unsigned quartersTarget(int w, int h);
   unsigned multisampleTarget(int w, int h, int samples);
 
   engine::Engine& engine_;
@@ -75,9 +76,10 @@ class SceneRenderer {
   ShaderProgram sky_, presentView_, presentWidgets_;
   // Built when first needed, so the first frame does not wait for them: the shadow casters'
   // program (no shadow map on a software renderer's usual levels), the smoke's (races only),
-  // the edge smoothing pass's and the present programs that smooth a half view as they scale it
-  // up (one or the other, by level).
-  ShaderProgram depth_, smokeProgram_, edgeSmooth_, presentSmooth_, presentSmoothWidgets_;
+  // the edge smoothing pass's, or the half view's quarters pass and the present programs that
+  // read them (by level).
+  ShaderProgram depth_, smokeProgram_, edgeSmooth_, halfQuarters_, presentQuarters_,
+      presentQuartersWidgets_;
   bool built(ShaderProgram& p, const char* vertex, const char* fragment, const char* defines = "");
   std::vector<const ShaderProgram*> broken_;  // programs that did not build, not tried again
   // The lit program in each combination of features, made when first needed.
@@ -113,9 +115,12 @@ class SceneRenderer {
   int sceneW_ = 0, sceneH_ = 0;
   unsigned smoothFbo_ = 0, smoothColor_ = 0;  // the view with its edges smoothed
   int smoothW_ = 0, smoothH_ = 0;
+  // A half view's four window pixels apiece, smoothed: a picture of four layers the view's size.
+  unsigned quartersFbo_ = 0, quartersColor_ = 0;
+  int quartersW_ = 0, quartersH_ = 0;
   unsigned shownView_ = 0;  // this frame's view picture, waiting for presentView (0: none)
   bool shownScaled_ = false;
-  bool shownUnsmoothedHalf_ = false;  // the view is to be smoothed as it is scaled up
+  bool shownQuarters_ = false;  // the view is a half view's quarters (a layered picture)
   int shownW_ = 0, shownH_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
   int msW_ = 0, msH_ = 0, msSamples_ = 0;

@@ -377,29 +377,51 @@ const char* const kEdgeSmoothFragment =
 void main() { fragColor = vec4(smoothed(around(ivec2(gl_FragCoord.xy))), 1.0); }
 )";
 
+// A half view smoothed and made ready for its scale-up by two, once per view pixel: each of its
+// four window pixels gets the smoothed pixel leaned towards the two neighbours on its side, as a
+// bilinear scale-up by two would (its far corner left out). The four go to the four layers of
+// a picture the window's pass reads with one fetch a pixel (worked out in every window pixel,
+// the smoothing cost the software renderer a third of the race frame on two cores).
+const char* const kHalfQuartersFragment =
+    "uniform sampler2D uView;\n"
+    "layout(location = 0) out vec4 lowerLeft;\n"
+    "layout(location = 1) out vec4 lowerRight;\n"
+    "layout(location = 2) out vec4 upperLeft;\n"
+    "layout(location = 3) out vec4 upperRight;\n" CS_EDGE_SMOOTHING R"(
+void main() {
+  Around a = around(ivec2(gl_FragCoord.xy));
+  vec3 m = smoothed(a) * 0.6;
+  lowerLeft = vec4(m + (a.w + a.s) * 0.2, 1.0);
+  lowerRight = vec4(m + (a.e + a.s) * 0.2, 1.0);
+  upperLeft = vec4(m + (a.w + a.n) * 0.2, 1.0);
+  upperRight = vec4(m + (a.e + a.n) * 0.2, 1.0);
+}
+)";
+
 // The last pass over the window: the 3D view (filtered when it is smaller than the window), with
 // WIDGETS the widgets' kept picture over it, premultiplied. A program of our own rather than the
 // driver's blit, whose program the software renderer builds on the first frame and cannot keep.
-// With SMOOTH_HALF the view is exactly half the window and not smoothed yet: each of a view
-// pixel's four window pixels smooths it and leans towards the two neighbours on its side, as a
-// bilinear scale-up by two would (its far corner left out), all in this one pass.
+// With QUARTERS the view is exactly half the window, already smoothed, its four window pixels
+// apiece in the four layers of uQuarters.
 const char* const kPresentFragment =
     "in vec2 vUv;\n"
-    "uniform sampler2D uView;\n"
     "out vec4 fragColor;\n"
-    "#ifdef SMOOTH_HALF\n" CS_EDGE_SMOOTHING
-    "#endif\n"
     R"(
+#ifdef QUARTERS
+uniform sampler2DArray uQuarters;
+uniform ivec2 uLast;  // the half view's last pixel's column and row
+#else
+uniform sampler2D uView;
+#endif
 #ifdef WIDGETS
 uniform sampler2D uUi;
 #endif
 void main() {
-#ifdef SMOOTH_HALF
+#ifdef QUARTERS
   ivec2 q = ivec2(gl_FragCoord.xy);
   ivec2 p = min(q / 2, uLast);
-  Around a = around(p);
-  bvec2 odd = equal(q - p * 2, ivec2(1));
-  vec3 c = smoothed(a) * 0.6 + ((odd.x ? a.e : a.w) + (odd.y ? a.n : a.s)) * 0.2;
+  ivec2 side = ivec2(equal(q - p * 2, ivec2(1)));
+  vec3 c = texelFetch(uQuarters, ivec3(p, side.x + side.y * 2), 0).rgb;
 #else
   vec3 c = texture(uView, vUv).rgb;
 #endif

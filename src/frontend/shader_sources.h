@@ -14,7 +14,9 @@ extern const char* const kSmokeFragment;
 // Whole-window passes: one triangle over the viewport.
 extern const char* const kScreenVertex;
 extern const char* const kEdgeSmoothFragment;  // steps along edges of the 3D view blended
-// The view scaled up; WIDGETS: the kept widgets over it; SMOOTH_HALF: a half view smoothed too.
+// A half view smoothed into the four window pixels of each of its pixels.
+extern const char* const kHalfQuartersFragment;
+// The view scaled up; WIDGETS: the kept widgets over it; QUARTERS: from a half view's quarters.
 extern const char* const kPresentFragment;
 
 }  // namespace cs::frontend::shaders

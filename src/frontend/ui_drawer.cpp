@@ -187,11 +187,12 @@ Color stateColor(Color base, bool usable, bool hovered, bool pressed) {
 }  // namespace
 
 void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
-  Ctx c{ImGui::GetBackgroundDrawList(), layout.mapping().scale, ImGui::GetIO().DisplaySize.x,
-        ImGui::GetIO().DisplaySize.y};
+  ImDrawList* back = ImGui::GetBackgroundDrawList();
+  ImDrawList* front = ImGui::GetForegroundDrawList();
+  Ctx c{back, layout.mapping().scale, ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y};
   const float radius = theme::kRadius * c.scale;
 
-  for (const UiNode& n : layout.nodes()) {
+  auto drawNode = [&](const UiNode& n) {
     engine::SceneObject& o = *n.object;
     const engine::Rect& r = n.rect;
     const bool hovered = ui.hovered() == &o;
@@ -343,7 +344,57 @@ void UiDrawer::draw(const UiLayout& layout, const UiInteraction& ui) {
         tc.a *= 0.55f;
       drawText(c, theme_, r, text->text, tc, text->fontSize, text->alignment, text->bold);
     }
-  }
-}
+  };
 
+  // Widgets that looked the same for the last frames go to the back list, which the frontend
+  // keeps as a picture; the rest (a running clock, a speedometer) to the front list, drawn over
+  // it every frame. A steady widget goes to the back only if nothing in the front list was drawn
+  // under it, so the front list over the back one keeps the drawing order.
+  ++frame_;
+  std::vector<ImVec4> inFront;  // this frame's boxes of the front list's widgets
+  auto overlaps = [&](const ImVec4& b) {
+    for (const ImVec4& o : inFront)
+      if (b.x < o.z && o.x < b.z && b.y < o.w && o.y < b.w) return true;
+    return false;
+  };
+  bool orderKept = true;
+  for (const UiNode& n : layout.nodes()) {
+    Look& look = looks_[n.object];
+    const bool steady = look.sameFrames >= kSteadyFrames && !overlaps(look.box);
+    c.dl = steady ? back : front;
+    const int v0 = c.dl->VtxBuffer.Size, i0 = c.dl->IdxBuffer.Size;
+    drawNode(n);
+    // What the widget drew: its vertices' hash and box.
+    uint64_t hash = 1469598103934665603ull ^ uint64_t(c.dl->IdxBuffer.Size - i0);
+    ImVec4 box(1e30f, 1e30f, -1e30f, -1e30f);
+    for (int i = v0; i < c.dl->VtxBuffer.Size; ++i) {
+      const ImDrawVert& v = c.dl->VtxBuffer[i];
+      const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+      for (size_t k = 0; k < sizeof v; ++k) hash = (hash ^ bytes[k]) * 1099511628211ull;
+      box = ImVec4(std::min(box.x, v.pos.x), std::min(box.y, v.pos.y), std::max(box.z, v.pos.x),
+                   std::max(box.w, v.pos.y));
+    }
+    const bool same = hash == look.hash;
+    look.sameFrames = same ? look.sameFrames + 1 : 0;
+    look.hash = hash;
+    look.box = box;
+    look.frame = frame_;
+    // A steady widget that changed after all may now reach over one in the front drawn before it.
+    if (steady && !same) orderKept = false;
+    if (!steady && box.x <= box.z) inFront.push_back(box);  // changing, or kept under one
+  }
+  if (!orderKept) {
+    // This frame all in drawing order, in the front list.
+    for (ImDrawList* l : {back, front}) {
+      l->_ResetForNewFrame();
+      l->PushTextureID(ImGui::GetIO().Fonts->TexID);
+      l->PushClipRect(ImVec2(0, 0), ImVec2(c.winW, c.winH), false);
+    }
+    c.dl = front;
+    for (const UiNode& n : layout.nodes()) drawNode(n);
+  }
+  // Widgets no longer shown are forgotten.
+  for (auto it = looks_.begin(); it != looks_.end();)
+    it = it->second.frame == frame_ ? std::next(it) : looks_.erase(it);
+}
 }  // namespace cs::frontend

@@ -258,7 +258,7 @@ TEST(FrontendRender, DriftingWheelsSmoke) {
 TEST(FrontendRender, WidgetsFromTheirPictureLookDrawnAndFollowAChange) {
   GameHarness h;
   ASSERT_TRUE(h.ready());
-  h.frames(4);
+  h.frames(40);  // widgets count as steady after half a second the same
   Frontend& fe = h.frontend();
   auto shot = [&](bool picture) {
     fe.setWidgetPicture(picture);
@@ -284,6 +284,80 @@ TEST(FrontendRender, WidgetsFromTheirPictureLookDrawnAndFollowAChange) {
   d = compare(changed, shot(false));
   EXPECT_LT(d.mean, 0.3);
   EXPECT_EQ(d.badShare, 0);
+  EXPECT_EQ(fe.glErrors(), 0);
+}
+
+// A clock ticking every frame with a steady panel over half of it and a steady tag over that
+// panel: neither is kept in the widgets' picture under what was drawn before it, and the clock
+// is drawn every frame.
+TEST(FrontendRender, SteadyWidgetsKeptInTheirPictureStayInTheirOrderOverChangingOnes) {
+  GameHarness h;
+  ASSERT_TRUE(h.ready());
+  h.frames(2);
+  engine::SceneObject* canvas = nullptr;
+  for (engine::Canvas* c : h.scene().componentsOfType<engine::Canvas>())
+    if (!canvas && c->isActiveAndEnabled()) canvas = &c->object();
+  ASSERT_NE(canvas, nullptr);
+  auto widget = [&](const char* name, Vec2 at, Vec2 size) -> engine::SceneObject& {
+    engine::SceneObject& o = h.scene().create(name, canvas);
+    o.addComponent<engine::UiRect>().place({0, 0}, at, size);
+    o.getComponent<engine::UiRect>()->pivot = {0, 0};
+    return o;
+  };
+  engine::Text& clock = widget("Clock", {300, 300}, {900, 300}).addComponent<engine::Text>();
+  clock.fontSize = 250;
+  clock.bold = true;
+  engine::SceneObject& cover = widget("Cover", {100, 300}, {650, 300});
+  cover.addComponent<engine::RectPanel>().color = Color{0.9f, 0.1f, 0.1f, 1};
+  // Over the cover only, clear of the clock: it stays over the cover too.
+  engine::SceneObject& tag = widget("Tag", {40, 340}, {170, 120});
+  tag.addComponent<engine::RectPanel>().color = Color{0.1f, 0.9f, 0.1f, 1};
+  engine::SceneObject& badge = widget("Badge", {1300, 300}, {300, 300});
+  badge.addComponent<engine::RectPanel>().color = Color{0.1f, 0.1f, 0.9f, 1};
+  auto tick = [&](int i) { clock.text = i % 2 ? "8888" : "1111"; };
+  for (int i = 0; i < 40; ++i) {
+    tick(i);
+    h.frames(1);
+  }
+  Frontend& fe = h.frontend();
+  tick(0);
+  const Picture ones = fe.capture(h.scene());
+  EXPECT_TRUE(fe.lastWidgetsFromPicture());
+  tick(1);
+  const Picture eights = fe.capture(h.scene());
+  EXPECT_TRUE(fe.lastWidgetsFromPicture());
+  // Inside a panel (clear of its rounded corners and of what lies over it) only the panel's
+  // colour; the clock's own half changes with it.
+  auto inside = [&](const engine::SceneObject& o, const Picture& p, auto&& each,
+                    const engine::SceneObject* over = nullptr) {
+    const UiNode* n = fe.layout().find(&o);
+    const UiNode* skip = over ? fe.layout().find(over) : nullptr;
+    ASSERT_NE(n, nullptr);
+    const int m = 8;
+    for (int y = int(n->rect.y) + m; y < int(n->rect.y + n->rect.height) - m; ++y)
+      for (int x = int(n->rect.x) + m; x < int(n->rect.x + n->rect.width) - m; ++x) {
+        if (skip && x >= skip->rect.x - m && x < skip->rect.x + skip->rect.width + m &&
+            y >= skip->rect.y - m && y < skip->rect.y + skip->rect.height + m)
+          continue;
+        each(&p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4]);
+      }
+  };
+  for (const Picture* p : {&ones, &eights}) {
+    int off = 0;
+    inside(
+        cover, *p, [&](const uint8_t* px) { off += px[0] < 180 || px[1] > 80; }, &tag);
+    inside(badge, *p, [&](const uint8_t* px) { off += px[2] < 180 || px[0] > 80; });
+    inside(tag, *p, [&](const uint8_t* px) { off += px[1] < 180 || px[0] > 80; });
+    EXPECT_EQ(off, 0);
+  }
+  engine::SceneObject& open = widget("Open", {750, 300}, {450, 300});
+  h.frames(1);
+  int changed = 0;
+  inside(open, ones, [&](const uint8_t* px) {
+    const uint8_t* q = &eights.rgba[size_t(px - ones.rgba.data())];
+    changed += std::abs(px[0] - q[0]) > 60;
+  });
+  EXPECT_GT(changed, 20);
   EXPECT_EQ(fe.glErrors(), 0);
 }
 
