@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
+#include "frontend/gl_window.h"
 #include "frontend/lamp_map.h"
 #include "frontend/shader_sources.h"
 #include "platform/core/log.h"
@@ -364,6 +366,7 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   ShaderProgram* p = widgets ? &presentWidgets_ : &presentView_;
+  bool smoothingHere = false;  // this pass smooths the half view itself
   if (shownQuarters_) {
     // Built on first use: only the software renderer's lower levels draw this way.
     ShaderProgram& s = widgets ? presentQuartersWidgets_ : presentQuarters_;
@@ -380,6 +383,21 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
       if (widgets) p->set("uUi", 1);
     }
     glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
+  } else if (shownUnsmoothedHalf_) {
+    ShaderProgram& s = widgets ? presentSmoothWidgets_ : presentSmooth_;
+    const bool fresh = !s.id();
+    // Without it the view is still shown, scaled up unsmoothed.
+    if (built(s, shaders::kScreenVertex, shaders::kPresentFragment,
+              widgets ? "#define SMOOTH_HALF\n#define WIDGETS\n" : "#define SMOOTH_HALF\n")) {
+      p = &s;
+      p->use();
+      if (fresh) {
+        p->set("uView", 0);
+        if (widgets) p->set("uUi", 1);
+      }
+      glUniform2i(p->location("uLast"), shownW_ - 1, shownH_ - 1);
+      smoothingHere = true;
+    }
   }
   p->use();
   glActiveTexture(GL_TEXTURE0);
@@ -387,8 +405,9 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
     glBindTexture(GL_TEXTURE_2D_ARRAY, shownView_);
   } else {
     glBindTexture(GL_TEXTURE_2D, shownView_);
-    // A view of the window's own size is copied; a smaller one is filtered as it is scaled up.
-    const GLint filter = shownScaled_ ? GL_LINEAR : GL_NEAREST;
+    // A view of the window's own size is copied; a smaller one is filtered as it is scaled up
+    // (the half view smoothed here reads its texels itself).
+    const GLint filter = shownScaled_ && !smoothingHere ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   }
@@ -418,9 +437,18 @@ bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* frag
   return false;
 }
 
+namespace {
+// The software renderer's drawing threads: the player's own setting, else one a core (capped).
+int drawingThreads() {
+  if (const char* v = std::getenv("LP_NUM_THREADS"); v && *v) return std::max(1, std::atoi(v));
+  return softwareRendererThreads();
+}
+}  // namespace
+
 bool SceneRenderer::init(std::string* error) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = name && isSoftwareRenderer(name);
+  fewDrawingThreads_ = software_ && drawingThreads() <= kFewDrawingThreads;
   // The commonest variant is built now, so a broken shader shows at start-up.
   if (!litVariant(0)) {
     if (error) *error = "the lit shader does not build";
@@ -1117,8 +1145,11 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   // the window's pass scales it up from.
   ShaderProgram* smoothing = nullptr;
   unsigned smoothFbo = 0;
-  if (smoothed && smoothOnShow &&
-      built(halfQuarters_, shaders::kScreenVertex, shaders::kHalfQuartersFragment)) {
+  shownUnsmoothedHalf_ = false;
+  if (smoothed && smoothOnShow && !fewDrawingThreads_) {
+    shownUnsmoothedHalf_ = true;  // smoothed by the window's pass, in parallel enough
+  } else if (smoothed && smoothOnShow &&
+             built(halfQuarters_, shaders::kScreenVertex, shaders::kHalfQuartersFragment)) {
     smoothing = &halfQuarters_;
     smoothFbo = quartersTarget(viewW, viewH);
     shownView_ = quartersColor_;

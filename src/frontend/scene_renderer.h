@@ -79,7 +79,7 @@ class SceneRenderer {
   // the edge smoothing pass's, or the half view's quarters pass and the present programs that
   // read them (by level).
   ShaderProgram depth_, smokeProgram_, edgeSmooth_, halfQuarters_, presentQuarters_,
-      presentQuartersWidgets_;
+      presentQuartersWidgets_, presentSmooth_, presentSmoothWidgets_;
   bool built(ShaderProgram& p, const char* vertex, const char* fragment, const char* defines = "");
   std::vector<const ShaderProgram*> broken_;  // programs that did not build, not tried again
   // The lit program in each combination of features, made when first needed.
@@ -120,7 +120,13 @@ class SceneRenderer {
   int quartersW_ = 0, quartersH_ = 0;
   unsigned shownView_ = 0;  // this frame's view picture, waiting for presentView (0: none)
   bool shownScaled_ = false;
-  bool shownQuarters_ = false;  // the view is a half view's quarters (a layered picture)
+  bool shownQuarters_ = false;        // the view is a half view's quarters (a layered picture)
+  bool shownUnsmoothedHalf_ = false;  // the view is a half view the window's pass smooths
+  // A software renderer with this many drawing threads or fewer smooths a half view once per
+  // view pixel, into quarters (2 cores: the race 13.1 -> 11.7 ms); with more, the window's pass
+  // smooths it in each window pixel, as fast there and without the quarters' 5.5 MiB.
+  static constexpr int kFewDrawingThreads = 4;
+  bool fewDrawingThreads_ = false;
   int shownW_ = 0, shownH_ = 0;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the multisampled 3D view
   int msW_ = 0, msH_ = 0, msSamples_ = 0;

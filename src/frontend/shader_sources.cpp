@@ -401,27 +401,37 @@ void main() {
 // The last pass over the window: the 3D view (filtered when it is smaller than the window), with
 // WIDGETS the widgets' kept picture over it, premultiplied. A program of our own rather than the
 // driver's blit, whose program the software renderer builds on the first frame and cannot keep.
-// With QUARTERS the view is exactly half the window, already smoothed, its four window pixels
-// apiece in the four layers of uQuarters.
+// A half view (exactly half the window) is smoothed on its way up: with QUARTERS it already is,
+// its four window pixels apiece in the four layers of uQuarters; with SMOOTH_HALF each window
+// pixel smooths its view pixel here and leans towards the two neighbours on its side, as the
+// quarters pass does (more work per window pixel, no picture of its own).
 const char* const kPresentFragment =
     "in vec2 vUv;\n"
     "out vec4 fragColor;\n"
+    "#ifdef QUARTERS\n"
+    "uniform sampler2DArray uQuarters;\n"
+    "uniform ivec2 uLast;  // the half view's last pixel's column and row\n"
+    "#else\n"
+    "uniform sampler2D uView;\n"
+    "#endif\n"
+    "#ifdef SMOOTH_HALF\n" CS_EDGE_SMOOTHING
+    "#endif\n"
     R"(
-#ifdef QUARTERS
-uniform sampler2DArray uQuarters;
-uniform ivec2 uLast;  // the half view's last pixel's column and row
-#else
-uniform sampler2D uView;
-#endif
 #ifdef WIDGETS
 uniform sampler2D uUi;
 #endif
 void main() {
-#ifdef QUARTERS
+#if defined(QUARTERS)
   ivec2 q = ivec2(gl_FragCoord.xy);
   ivec2 p = min(q / 2, uLast);
   ivec2 side = ivec2(equal(q - p * 2, ivec2(1)));
   vec3 c = texelFetch(uQuarters, ivec3(p, side.x + side.y * 2), 0).rgb;
+#elif defined(SMOOTH_HALF)
+  ivec2 q = ivec2(gl_FragCoord.xy);
+  ivec2 p = min(q / 2, uLast);
+  Around a = around(p);
+  bvec2 odd = equal(q - p * 2, ivec2(1));
+  vec3 c = smoothed(a) * 0.6 + ((odd.x ? a.e : a.w) + (odd.y ? a.n : a.s)) * 0.2;
 #else
   vec3 c = texture(uView, vUv).rgb;
 #endif
