@@ -289,26 +289,19 @@ void press(engine::Engine& e, const char* name) {
   std::exit(1);
 }
 
-template <typename T>
-T* findComponent(engine::Scene& scene) {
-  for (const auto& o : scene.objects())
-    if (auto* c = o->getComponent<T>()) return c;
-  return nullptr;
-}
-
 // The game's kept run added as the ghost to a tandem, which races none of its own: the ghost's
 // own set-up, with the tandem hidden from it, and the run tape (the ghost's clock) running again.
 bool addGhostToTandem(engine::Scene& scene) {
-  auto* level = findComponent<LevelManager>(scene);
-  auto* tape = findComponent<race::RunTape>(scene);
-  auto* hud = findComponent<RaceHud>(scene);
+  auto* level = scene.firstComponentOfType<LevelManager>();
+  auto* tape = scene.firstComponentOfType<race::RunTape>();
+  auto* hud = scene.firstComponentOfType<RaceHud>();
   if (!level || !tape) return false;
   store::PreferenceStore& prefs = scene.engine().store();
   prefs.setInt(race::kTandemKey, 0);
   scenes::race::addGhost(scene, *level, *tape, hud ? hud->root : nullptr, level->_Track.size());
   prefs.setInt(race::kTandemKey, 1);
   tape->setEnabled(true);
-  return findComponent<race::GhostCar>(scene) != nullptr;
+  return scene.firstComponentOfType<race::GhostCar>() != nullptr;
 }
 
 struct RaceSetup {
@@ -340,14 +333,14 @@ void startRace(Window& w, const RaceSetup& setup) {
     std::fprintf(stderr, "%s: no ghost\n", setup.what);
     std::exit(1);
   }
-  const bool ghost = findComponent<race::GhostCar>(scene) != nullptr;
-  const bool lead = findComponent<race::TandemRun>(scene) != nullptr;
+  const bool ghost = scene.firstComponentOfType<race::GhostCar>() != nullptr;
+  const bool lead = scene.firstComponentOfType<race::TandemRun>() != nullptr;
   if (ghost != (setup.ghostSwitch && (!setup.tandem || setup.ghostInTandem)) ||
       lead != setup.tandem) {
     std::fprintf(stderr, "%s: ghost %d, lead car %d\n", setup.what, ghost, lead);
     std::exit(1);
   }
-  auto* level = findComponent<LevelManager>(scene);
+  auto* level = scene.firstComponentOfType<LevelManager>();
   for (int i = 0; i < 600 && level && !level->start; ++i) e.runFrame(1.0f / 60.0f);
   for (int i = 0; i < 45; ++i) e.runFrame(1.0f / 60.0f);
   vehicle::setAutopilot(scene, true);

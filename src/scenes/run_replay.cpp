@@ -20,17 +20,10 @@ namespace cs::scenes {
 
 namespace {
 
-template <typename T>
-T* findInScene(engine::Scene& scene) {
-  for (const auto& o : scene.objects())
-    if (auto* c = o->getComponent<T>()) return c;
-  return nullptr;
-}
-
 // The HUD's and the mini-map's frames only draw: taken out of a replay, the same run scores
 // the same and ends in the same pose, bit for bit.
 void leaveOutScreen(engine::Scene& scene) {
-  if (auto* hud = findInScene<RaceHud>(scene)) hud->setEnabled(false);
+  if (auto* hud = scene.firstComponentOfType<RaceHud>()) hud->setEnabled(false);
   if (engine::SceneObject* map = scene.registry().object("MiniMap.mapPlane"))
     for (const auto& c : map->components()) c->setEnabled(false);
 }
@@ -79,8 +72,8 @@ RunReplayer::RunReplayer(const cs::runs::GhostRun& run, ReplayOptions options)
     return;
   }
   engine::Scene& scene = *engine.scene();
-  auto* level = findInScene<LevelManager>(scene);
-  s.tape = findInScene<cs::race::RunTape>(scene);
+  auto* level = scene.firstComponentOfType<LevelManager>();
+  s.tape = scene.firstComponentOfType<cs::race::RunTape>();
   const size_t carId = level ? static_cast<size_t>(level->CarID) : 0;
   if (!level || !s.tape || carId >= level->vehicle_car.size() ||
       !level->vehicle_car[carId].CarScript) {

@@ -69,6 +69,14 @@ class Scene {
     }
     return out;
   }
+  // The first of them, or null: for the one controller or tape a scene has.
+  template <typename T>
+  T* firstComponentOfType() const {
+    for (Component* c : components_) {
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
 
   // Called by the engine loop, in frame order.
   void start();  // created calls for the objects active at load
