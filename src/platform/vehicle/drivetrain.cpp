@@ -63,6 +63,19 @@ SpinCap slideSpinCap(const SlideThrottle& s, float throttle, float spin) {
   return {share, 1 / s.band};
 }
 
+float limitedSpin(const LimiterStep& s, float driven) {
+  float coast = s.spin - s.load * s.h / (s.inertia + s.stiffness * s.h);
+  // Where the spin lands with the drive on the fade's slope (the whole drive below the band,
+  // none past the limit); the smaller of that and the unlimited step is the true one.
+  float fade = s.limit;
+  if (s.band > 0) {
+    float slope = s.drive / s.band;
+    fade = s.spin +
+           (slope * (s.limit - s.spin) - s.load) * s.h / (s.inertia + (s.stiffness + slope) * s.h);
+  }
+  return std::max(coast, std::min(driven, fade));
+}
+
 float Gearbox::ratioOf(int g) const {
   if (g < 0) return -spec.reverseRatio * spec.finalDrive;
   if (g == 0 || g > topGear()) return 0;

@@ -13,6 +13,10 @@ struct EngineSpec {
   std::vector<float> curveRpm{900, 2500, 4500, 6000, 7200, 7500};
   std::vector<float> curveTorque{0.55f, 0.85f, 1.0f, 0.95f, 0.8f, 0.7f};
   float engineBraking = 0.12f;  // of the peak torque, at max rpm, throttle off
+  // The limiter is no cut once a sub-step (the drive of one sub-step alone takes a sliding
+  // wheel a thousand rpm past it): the drive fades out over this many rpm below maxRpm as the
+  // wheels spin up, so they rest just under the limit.
+  float limiterBand = 310;
 };
 
 // Fraction of peak torque at `rpm` (0 past the limiter).
@@ -55,6 +59,24 @@ struct SpinCap {
   float slope = 0;  // its fall per unit of slip ratio (for stepping the spin stably)
 };
 SpinCap slideSpinCap(const SlideThrottle& s, float throttle, float spin);
+
+// One step of a driven wheel's spin against the rev limiter, all in the drive's direction:
+// `spin` before the step (rad/s), the `drive` (N·m, >= 0) and the `load` the tyre takes back
+// against it, with its `stiffness` (N·m per rad/s: the step is backward Euler, like the
+// tyre's). The drive fades out over `band` rad/s below `limit`, the wheel speed at the limiter.
+struct LimiterStep {
+  float spin = 0;
+  float drive = 0;
+  float load = 0;
+  float stiffness = 0;
+  float inertia = 1;
+  float h = 0;
+  float limit = 0;
+  float band = 0;
+};
+// The spin after the step, given `driven`, where the drive alone (unlimited) would take it:
+// never past the limit by the drive, and never below where the wheel would coast.
+float limitedSpin(const LimiterStep& s, float driven);
 
 struct GearboxSpec {
   std::vector<float> ratios{3.3f, 2.15f, 1.6f, 1.25f, 1.0f, 0.84f};

@@ -14,8 +14,9 @@ struct TyreParams {
   float sidewaysGrip = 1.0f;
   // Sliding sideways, the force along the heading falls (the contact patch is busy with the
   // slide): it keeps 1/sqrt(1 + (slideFalloff·tan α)²) of what the friction circle gives, so a
-  // spinning rear in a wide drift pushes less along the car than the slide scrubs off.
-  float slideFalloff = 1.5f;
+  // spinning rear in a wide drift pushes less along the car than the slide scrubs off. (A rear
+  // held at the limiter, not bouncing past it, pushes harder: hence more than the first 1.5.)
+  float slideFalloff = 2.2f;
 };
 
 struct TyreForce {

@@ -318,6 +318,10 @@ void VehicleController::onPhysicsSubstep(float h) {
   // Keys are all-or-nothing (their ramp is no foot's position) and a driver steering by wheel
   // angles is tuned to the plain pedal: both keep it.
   bool spinCapped = isDrifting && gearbox.gear() > 0 && triggerThrottle_;
+  // The wheel speed at the limiter in this gear, and the fade below it.
+  float toWheel = ratio != 0 ? 2.0f * kPi / 60.0f / std::fabs(ratio) : 0.0f;
+  LimiterStep limiter{
+      0, 0, 0, 0, 1, 0, engineSpec.maxRpm * toWheel, engineSpec.limiterBand * toWheel};
 
   // The scene's first fixed step runs before any component's: the wheels cast from their
   // places on the car, never from its root.
@@ -375,8 +379,18 @@ void VehicleController::onPhysicsSubstep(float h) {
       w.compression = 0;
       w.lastCompression_ = 0;
       w.slipRatio = w.slipAngle = w.skid = 0;
-      // A wheel in the air spins up under drive and stops under the brake.
-      w.angularVelocity += torque / w.inertia * h;
+      // A wheel in the air spins up under drive (to the limiter) and stops under the brake.
+      float spun = w.angularVelocity + torque / w.inertia * h;
+      if (torque != 0 && ratio != 0) {
+        float dir = signOf(torque);
+        LimiterStep free = limiter;
+        free.spin = w.angularVelocity * dir;
+        free.drive = std::fabs(torque);
+        free.inertia = w.inertia;
+        free.h = h;
+        spun = dir * limitedSpin(free, spun * dir);
+      }
+      w.angularVelocity = spun;
       float stop = w.brakeTorque / w.inertia * h;
       w.angularVelocity = std::fabs(w.angularVelocity) <= stop
                               ? 0.0f
@@ -435,6 +449,17 @@ void VehicleController::onPhysicsSubstep(float h) {
       }
       float dOmega = (drive - tf.longitudinal * w.radius) * hi /
                      (w.inertia + (stiffness + fadeStiffness) * hi);
+      if (drive != 0 && ratio != 0) {
+        float dir = signOf(drive);
+        LimiterStep step = limiter;
+        step.spin = omega * dir;
+        step.drive = std::fabs(drive);
+        step.load = tf.longitudinal * w.radius * dir;
+        step.stiffness = stiffness;
+        step.inertia = w.inertia;
+        step.h = hi;
+        dOmega = dir * limitedSpin(step, (omega + dOmega) * dir) - omega;
+      }
       tf.longitudinal += stiffness / w.radius * dOmega;
       omega += dOmega;
       float stop = w.brakeTorque / w.inertia * hi;

@@ -133,6 +133,9 @@ class DriftDriver {
   float padArcGrip = 6;
   float padTrailBrake = 0.05f;
   float padTrailBrakeMost = 0.3f;
+  // The pad's trigger on the way to a bend: this much, more per km/h short of the speed it
+  // wants.
+  float approachThrottle = 0.2f, approachThrottleGain = 0.05f;
   // Across a straight longer than kCarryGap the swing starts this long before the next bend.
   float swingLeadSeconds = 1.5f;
 
@@ -227,6 +230,11 @@ class DriftDriver {
         // Without the assist the player comes to the bend at the speed its arc is drifted at.
         float want = !assist && b ? unassistedArcKmh(*b) : entryKmh;
         c.throttle = s.kmh < want ? 1.0f : 0.0f;
+        // A thumb on a trigger eases onto the speed rather than flooring it: a full trigger in
+        // the low gears steps the tail out before the bend.
+        if (kind == InputKind::Gamepad) {
+          c.throttle = clamp(approachThrottle + approachThrottleGain * (want - s.kmh), 0.0f, 1.0f);
+        }
         if (s.kmh > want + 8) c.brake = 1;
         float lead = start == DriftStart::Feint ? 0.9f : 0.45f;
         if (b && s.along >= b->from - ms * lead) {

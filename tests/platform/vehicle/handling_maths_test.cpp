@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -195,6 +196,50 @@ TEST(HandlingMaths, SlideThrottleHoldsASpinThatRisesWithTheThrottle) {
   }
   s.band = 0;
   EXPECT_EQ(slideSpinCap(s, 0.3f, 2).share, 1) << "no band: the plain pedal";
+}
+
+// The limiter: the drive takes a wheel up to it and never past, however hard it pushes
+// against how little the tyre takes back; the wheel comes to rest inside the fade.
+TEST(HandlingMaths, TheLimiterHoldsTheWheelsUnderIt) {
+  // 1st gear of a strong car on a sliding tyre: the drive is several times the load.
+  LimiterStep s{0, 7000, 1500, 40, 1.2f, 1 / 720.0f, 64, 1.3f};
+  auto unlimited = [](const LimiterStep& x) {
+    return x.spin + (x.drive - x.load) * x.h / (x.inertia + x.stiffness * x.h);
+  };
+  struct Case {
+    float spin;
+    float band;
+    float lo, hi;  // where the step must land
+  };
+  const float free = unlimited(s);
+  for (Case c : {Case{10, 1.3f, free - 10, free - 10},  // far below: the whole drive
+                 Case{62.5f, 1.3f, 62.5f, 64},          // in the fade: up, not past
+                 Case{63.9f, 1.3f, 63, 64},
+                 Case{70, 1.3f, 68, 69},  // past it (a downshift): no drive, it coasts down
+                 Case{60, 0, 64, 64}}) {  // no fade: stopped at the limit
+    LimiterStep x = s;
+    x.spin = c.spin;
+    x.band = c.band;
+    float next = limitedSpin(x, unlimited(x));
+    // Far below the limit the step is the unlimited one, shifted by the start.
+    float lo = c.spin == 10 ? unlimited(x) : c.lo, hi = c.spin == 10 ? unlimited(x) : c.hi;
+    EXPECT_GE(next, lo - 1e-3f) << c.spin << " band " << c.band;
+    EXPECT_LE(next, hi + 1e-3f) << c.spin << " band " << c.band;
+  }
+  // Stepped on from rest it runs up, never past the limit, and rests in the fade.
+  float spin = 0, highest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    LimiterStep x = s;
+    x.spin = spin;
+    spin = limitedSpin(x, unlimited(x));
+    highest = std::max(highest, spin);
+  }
+  EXPECT_LE(highest, s.limit);
+  EXPECT_GT(spin, s.limit - s.band);
+  // A load that outweighs the drive slows the wheel as it would without a limiter.
+  s.spin = 30;
+  s.load = 9000;
+  EXPECT_FLOAT_EQ(limitedSpin(s, unlimited(s)), unlimited(s));
 }
 
 // A stored tuning value that is not a number or far out of range is clamped with a log line;
