@@ -133,11 +133,12 @@ inline DriftRun runDrift(const DriftCase& c) {
     if (c.trace) {
       std::fprintf(c.trace,
                    "%6.2f a %6.1f kmh %5.1f g %d thr %.2f/%.2f st %5.2f/%5.2f hb %.0f lat %5.1f d "
-                   "%d ph %d hd %5.1f\n",
+                   "%d ph %d hd %5.1f in %d al %.0f [%.0f %.0f]\n",
                    static_cast<float>(i) * t.dt, car.driftAngleDegrees, car.speed,
                    car.currentGear(), car.input.throttle, car.throttleInput(), car.input.steer,
                    car.steerInput(), car.input.handbrake, now.lateral, car.isDrifting ? 1 : 0,
-                   driver.phase(), driver.lastHeading());
+                   driver.phase(), driver.lastHeading(), inside ? 1 : 0, along,
+                   out.bends.front().from, out.bends.back().to);
     }
     if (inside) inBends += t.dt;
     if (c.seconds <= 0 && along > end) break;

@@ -38,27 +38,26 @@ TEST(DriftHandling, PlayersHoldTheLongestBends) {
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10},
       // Without the assist the pad player holds the slide by counter-steer and keeps the
-      // speed the bend's arc is drifted at with the throttle: no spin on any of the long
-      // bends, and never lost off the course. The hairpins of courses 4 and 7 still run near
-      // or past the walls (14 m) at 80, the others within them.
+      // speed the bend's arc is drifted at with the trigger: no spin on any of the long
+      // bends, and within the walls (10 m off the line) on all of them.
       {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 10},
       {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 4, false, 10},
-      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 13},
-      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6, false, 14},
-      {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 12},
-      {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 16},
-      {7, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 4, false, 18},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 10},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 6, false, 10},
+      {0, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 10},
+      {4, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 5, false, 10},
+      {7, 80, InputKind::Gamepad, false, DriftStart::Handbrake, 4, false, 10},
       // The longest bends last 8-9 s at drift speed on some courses: the pad's 10 s is the
-      // bend and the one it links into. With the assist the trailed brake keeps it on the
-      // road; without it the swing into the next hairpin on courses 4 and 7 runs wide.
+      // bend and the one it links into, on the road with the assist (its trailed brake) and
+      // without it (the trigger), the swing into the next hairpin included.
       {0, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {2, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {4, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {7, 60, InputKind::Gamepad, true, DriftStart::Handbrake, 10, true, 8},
       {0, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
       {2, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
-      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 18},
-      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 23},
+      {4, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
+      {7, 60, InputKind::Gamepad, false, DriftStart::Handbrake, 10, true, 10},
   };
   for (const HoldCase& h : cases) {
     DriftCase c;

@@ -136,6 +136,11 @@ class DriftDriver {
   // The pad's trigger on the way to a bend: this much, more per km/h short of the speed it
   // wants.
   float approachThrottle = 0.2f, approachThrottleGain = 0.05f;
+  // Without the assist: metres inside the line in the last `exitShare` of the last bend that
+  // make the player drive out of the slide, and the trigger through a swing (a full one
+  // throws the car wide of the next bend's line).
+  float exitInside = 5, exitShare = 0.3f;
+  float unassistedSwingThrottle = 0.6f;
   // Across a straight longer than kCarryGap the swing starts this long before the next bend.
   float swingLeadSeconds = 1.5f;
 
@@ -309,7 +314,11 @@ class DriftDriver {
         // only as that bend comes up.
         bool carry = after && after->sign != b->sign && after->from - b->to > kCarryGap &&
                      s.along < after->from - ms * swingLeadSeconds;
-        if (b && s.along >= b->to - ms * 0.35f && !carry) {
+        // Inside the line late in the last bend, the player drives out of it rather than
+        // pushing the slide wide again.
+        bool cutExit = !assist && b && !after && exitInside > 0 && outside < -exitInside &&
+                       s.along > b->to - b->length() * exitShare;
+        if (b && (s.along >= b->to - ms * 0.35f || cutExit) && !carry) {
           ++next_;
           if (after && after->sign != b->sign && after->from - b->to <= kLinkGap) {
             sigma_ = -sigma_;
@@ -324,7 +333,7 @@ class DriftDriver {
         // Off the counter-steer and onto the new side: the tail swings through.
         float a = s.angle * sigma_;
         c.steer = -sigma_;
-        c.throttle = phaseTime_ < 0.2f ? 0.0f : 1.0f;
+        c.throttle = phaseTime_ < 0.2f ? 0.0f : (assist ? 1.0f : unassistedSwingThrottle);
         if ((a > 12 && phaseTime_ > 0.2f) || phaseTime_ > 1.5f) enter(Phase::Hold);
         break;
       }
