@@ -16,7 +16,7 @@ struct TyreParams {
   // slide): it keeps 1/sqrt(1 + (slideFalloff·tan α)²) of what the friction circle gives, so a
   // spinning rear in a wide drift pushes less along the car than the slide scrubs off. (A rear
   // held at the limiter, not bouncing past it, pushes harder: hence more than the first 1.5.)
-  float slideFalloff = 2.2f;
+  float slideFalloff = 2.27f;
 };
 
 struct TyreForce {
