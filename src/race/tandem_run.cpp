@@ -80,6 +80,8 @@ void TandemRun::onFrame() {
   if (level->IsFinished && other->object().compareTag("Block")) other->object().setTag("Untagged");
   if (finished_) return;
   if (level->ResultsPanel && level->ResultsPanel->activeInHierarchy()) return finish();
+  // The finish banks the drift in progress; the hold before the results settles what is owed.
+  if (level->driftscript) settleOwed(*level->driftscript);
   if (level->IsFinished || !level->start) return;
 
   const bool chasing = role == TandemRole::Chase;
@@ -101,9 +103,8 @@ void TandemRun::onFrame() {
       drift->DriftScoreNum += earned;
       bonus_ += earned;
     } else {
-      const float taken = std::min(earned, drift->DriftScoreNum);
-      drift->DriftScoreNum -= taken;
-      bonus_ -= taken;
+      owed_ += earned;
+      settleOwed(*drift);
     }
   }
   if (hud) {
@@ -111,6 +112,13 @@ void TandemRun::onFrame() {
     hud->text = std::string(chasing ? "TANDEM " : "CHASED ") + fmt::noDecimals(factor * 100) + "%";
     (hudBox ? *hudBox : hud->object()).setActive(factor >= 0.005f);  // shows 1% or more
   }
+}
+
+void TandemRun::settleOwed(DriftScore& drift) {
+  const float taken = std::min(owed_, std::max(drift.DriftScoreNum, 0.0f));
+  drift.DriftScoreNum -= taken;
+  bonus_ -= taken;
+  owed_ -= taken;
 }
 
 // An AI at the chaser's wheel (the AI car, or the autopilot at the player's) holds its gap.

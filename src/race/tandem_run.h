@@ -20,8 +20,9 @@ class AIDriver;
 }  // namespace cs::vehicle
 
 namespace cs {
+class DriftScore;
 class LevelManager;
-}
+}  // namespace cs
 
 namespace cs::race {
 
@@ -71,7 +72,11 @@ class TandemRun : public engine::Component {
   void place();
   void follow(vehicle::VehicleController& leader, vehicle::VehicleController& chaser);
   void finish();
+  void settleOwed(DriftScore& drift);
   float bonus_ = 0;
+  // What the chaser has earned against a leading player whose points are still in the drift in
+  // progress: taken as soon as they are banked, at the latest at the finish.
+  float owed_ = 0;
   TandemState state_;
   vehicle::RacingLine course_;
   vehicle::LinePosition leaderAt_, chaserAt_;

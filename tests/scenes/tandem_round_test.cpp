@@ -125,8 +125,8 @@ TEST_F(Tandem, AnAIChaserClosesInAndHoldsTheScoringRangeInBothRuns) {
   start.replace(start.find("TimeSave 12"), 11, "TimeSave 45");
   start.replace(start.find("level.0"), 7, "level.1");  // a course with long drifts together
   const std::string first = start + "autopilot on\n" + sampleGaps(40) + R"(
-field TandemRun.bonus
 seconds 10
+field TandemRun.bonus
 text LevelManager.FinishText
 text Race.Results.Tandem
 press Race.Results.NextRun
@@ -134,8 +134,8 @@ frames 3
 autopilot on
 )";
   const std::string second = sampleGaps(40) + R"(
-field TandemRun.bonus
 seconds 10
+field TandemRun.bonus
 text LevelManager.FinishText
 )";
   ASSERT_EQ(runner.runText(first + second), 0) << out.str() << err.str();
@@ -157,6 +157,7 @@ text LevelManager.FinishText
   const auto bonus = printed(out.str(), "TandemRun.bonus");
   ASSERT_EQ(bonus.size(), 2u);
   EXPECT_GT(std::stof(bonus[0]), 50) << "the chase earned points";
+  // Read after the finish: a leader that holds one chain the whole run banks it only there.
   EXPECT_LT(std::stof(bonus[1]), 0) << "the AI's chase took some from the leading player";
   const auto finish = printed(out.str(), "LevelManager.FinishText");
   ASSERT_EQ(finish.size(), 2u);
