@@ -414,7 +414,10 @@ void measureRaceSetups(Window& w) {
       {"race with lead car", true, false},
       {"race with ghost and lead car", true, true, true},
   };
+  // CS_BENCH_WORST=1: only the worst case, both extra cars (for trying a change quickly).
+  const bool worstOnly = std::getenv("CS_BENCH_WORST") != nullptr;
   for (const RaceSetup& setup : setups) {
+    if (worstOnly && !setup.ghostInTandem) continue;
     startRace(w, setup);
     for (int i = 0; i < 300; ++i) w.game->engine().runFrame(1.0f / 60.0f);
     if (shots) {
@@ -478,7 +481,7 @@ int main(int argc, char** argv) {
     std::printf("race smoke particles: %zu\n", w.fe->renderer().smoke().particles().size());
     // CS_BENCH_QUICK=1: stop after the garage and the race (for trying a change quickly).
     if (std::getenv("CS_BENCH_QUICK")) return 0;
-    measureRaceHud(w);
+    if (!std::getenv("CS_BENCH_WORST")) measureRaceHud(w);
     measureRaceSetups(w);
   }
   std::printf("peak memory: %.1f MiB\n", peakMiB());

@@ -9,7 +9,9 @@
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #ifdef __GLIBC__
@@ -63,6 +65,34 @@ void describe(const std::vector<ImDrawList*>& lists, uint64_t stamp, int w, int 
       append(out, c.UserCallback);
     }
   }
+}
+
+// The window pixels each triangle of the lists may touch: its box within its command's clip.
+std::vector<PixelRect> triangleBoxes(const std::vector<ImDrawList*>& lists) {
+  std::vector<PixelRect> out;
+  for (const ImDrawList* l : lists)
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      if (c.UserCallback) continue;
+      for (unsigned i = 0; i + 2 < c.ElemCount; i += 3) {
+        float x0 = c.ClipRect.z, y0 = c.ClipRect.w, x1 = c.ClipRect.x, y1 = c.ClipRect.y;
+        for (unsigned k = 0; k < 3; ++k) {
+          const ImDrawVert& v = l->VtxBuffer[static_cast<int>(
+              c.VtxOffset + l->IdxBuffer[static_cast<int>(c.IdxOffset + i + k)])];
+          x0 = std::min(x0, v.pos.x);
+          y0 = std::min(y0, v.pos.y);
+          x1 = std::max(x1, v.pos.x);
+          y1 = std::max(y1, v.pos.y);
+        }
+        x0 = std::max(x0, c.ClipRect.x);
+        y0 = std::max(y0, c.ClipRect.y);
+        x1 = std::min(x1, c.ClipRect.z);
+        y1 = std::min(y1, c.ClipRect.w);
+        if (x0 < x1 && y0 < y1)
+          out.push_back({static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                         static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))});
+      }
+    }
+  return out;
 }
 
 // The draw data of some of the frame's lists.
@@ -120,8 +150,10 @@ void Frontend::drawWidgets(int w, int h) {
       render(*data, steady);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       c.valid = true;
+      c.tiles = coveredTiles(triangleBoxes(steady), w, h, kWidgetTile);
+      ++c.tilesVersion;
     }
-    renderer_.presentView(w, h, c.texture);
+    renderer_.presentView(w, h, c.texture, &c.tiles, c.tilesVersion);
     ++c.framesLaidOver;
     glViewport(0, 0, w, h);
     render(*data, changing);

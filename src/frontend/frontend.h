@@ -14,6 +14,7 @@
 #include "frontend/ui_interaction.h"
 #include "frontend/ui_layout.h"
 #include "frontend/ui_theme.h"
+#include "frontend/widget_tiles.h"
 #include "platform/engine/engine.h"
 
 namespace cs::frontend {
@@ -55,6 +56,9 @@ class Frontend : public engine::Presenter {
   void returnFreeMemory();
   // Two seconds at 60 frames a second.
   static constexpr int kTrimFrames = 120;
+  // The widgets' picture is laid over the view by tiles of this many pixels a side that it
+  // touches.
+  static constexpr int kWidgetTile = 16;
 
   engine::Engine& engine_;
   GlWindow& window_;
@@ -72,8 +76,10 @@ class Frontend : public engine::Presenter {
     unsigned framebuffer = 0, texture = 0;
     int width = 0, height = 0;
     bool valid = false;
-    int framesLaidOver = 0;       // frames shown from the picture (CS_FRONTEND_TIMING)
-    std::vector<char> last, now;  // what the widgets drew: vertices, indices, commands
+    int framesLaidOver = 0;        // frames shown from the picture (CS_FRONTEND_TIMING)
+    std::vector<char> last, now;   // what the widgets drew: vertices, indices, commands
+    std::vector<PixelRect> tiles;  // where the picture has anything to show
+    uint64_t tilesVersion = 0;
   };
   WidgetCache widgets_;
   bool widgetPicture_ = true;

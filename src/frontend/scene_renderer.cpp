@@ -9,6 +9,7 @@
 
 #include "frontend/gl_window.h"
 #include "frontend/lamp_map.h"
+#include "frontend/mesh_chunks.h"
 #include "frontend/shader_sources.h"
 #include "platform/core/log.h"
 #include "platform/engine/camera.h"
@@ -45,6 +46,11 @@ constexpr float kLampMapMaxRadius = 40;
 constexpr float kLampMapTexel = 0.25f;  // metres
 constexpr size_t kMaxLampMaps = 64;
 constexpr uint64_t kLampMapIdleFrames = 600;  // a map not drawn for this long is let go
+// Large meshes of this many triangles or more are drawn by the runs of them a camera sees; a run
+// spans at most this many metres and triangles.
+constexpr int kChunkedMeshTriangles = 1024;
+constexpr float kChunkMetres = 12;
+constexpr int kChunkTriangles = 512;
 
 bool sameLamps(const std::vector<Lamp>& a, const std::vector<Lamp>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Lamp& x, const Lamp& y) {
@@ -171,6 +177,7 @@ unsigned materialFeatures(const engine::Material& m, bool textured) {
 
 struct SceneRenderer::Item {
   const GpuMesh* mesh;
+  uint32_t meshId;
   Mat4 model;
   float normal[9];
   const engine::Material* material;
@@ -178,6 +185,7 @@ struct SceneRenderer::Item {
   bool castShadows, receiveShadows, glass;
   Vec3 centre;
   float radius;
+  float scale;  // the largest of the placement's scales
 };
 
 struct SceneRenderer::Frame {
@@ -273,6 +281,8 @@ SceneRenderer::~SceneRenderer() {
   if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  if (tilesVao_) glDeleteVertexArrays(1, &tilesVao_);
+  if (tilesVbo_) glDeleteBuffers(1, &tilesVbo_);
   dropLampMaps(true);
 }
 
@@ -357,8 +367,12 @@ unsigned SceneRenderer::quartersTarget(int w, int h) {
   return quartersFbo_;
 }
 
-bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
+bool SceneRenderer::presentView(int width, int height, unsigned widgets,
+                                const std::vector<PixelRect>* widgetTiles, uint64_t tilesVersion) {
   if (!shownView_) return false;
+  // Laid over its rectangles after the view, the picture is not read in the view's pass.
+  const unsigned widgetsOver = widgetTiles ? widgets : 0;
+  if (widgetTiles) widgets = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -423,7 +437,52 @@ bool SceneRenderer::presentView(int width, int height, unsigned widgets) {
   if (shownQuarters_) glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glBindVertexArray(0);
   shownView_ = 0;
+  if (widgetsOver) drawWidgetTiles(width, height, widgetsOver, *widgetTiles, tilesVersion);
   return true;
+}
+
+void SceneRenderer::drawWidgetTiles(int width, int height, unsigned widgets,
+                                    const std::vector<PixelRect>& tiles, uint64_t version) {
+  if (tiles.empty()) return;
+  const bool fresh = !widgetTiles_.id();
+  if (!built(widgetTiles_, shaders::kWidgetTilesVertex, shaders::kWidgetTilesFragment)) return;
+  widgetTiles_.use();
+  if (fresh) widgetTiles_.set("uUi", 0);
+  widgetTiles_.set("uWindow", Vec2{static_cast<float>(width), static_cast<float>(height)});
+  if (!tilesVao_) {
+    glGenVertexArrays(1, &tilesVao_);
+    glGenBuffers(1, &tilesVbo_);
+    glBindVertexArray(tilesVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, tilesVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  }
+  glBindVertexArray(tilesVao_);
+  if (version != tilesVersion_ || height != tilesHeight_) {
+    tilesVersion_ = version;
+    tilesHeight_ = height;
+    // The widgets lay out from the top left, the window's pixels count from the bottom left.
+    tilesData_.clear();
+    for (const PixelRect& r : tiles) {
+      const auto x0 = static_cast<float>(r.x0), x1 = static_cast<float>(r.x1);
+      const auto y0 = static_cast<float>(height - r.y1), y1 = static_cast<float>(height - r.y0);
+      tilesData_.insert(tilesData_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+    }
+    tilesVertices_ = static_cast<int>(tilesData_.size() / 2);
+    glBindBuffer(GL_ARRAY_BUFFER, tilesVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tilesData_.size() * sizeof(float)),
+                 tilesData_.data(), GL_STATIC_DRAW);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, widgets);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDrawArrays(GL_TRIANGLES, 0, tilesVertices_);
+  ++drawCalls_;
+  glDisable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
 }
 
 bool SceneRenderer::built(ShaderProgram& p, const char* vertex, const char* fragment,
@@ -498,6 +557,7 @@ void SceneRenderer::collect(engine::Scene& scene) {
     if (!g) continue;
     Item it{};
     it.mesh = g;
+    it.meshId = r->mesh().id;
     it.model = r->transform().localToWorld();
     normalMatrix(it.model, it.normal);
     it.material = &m;
@@ -515,6 +575,7 @@ void SceneRenderer::collect(engine::Scene& scene) {
     const Vec3 s = r->transform().lossyScale();
     const float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     it.radius = (g->boundsMax - g->boundsMin).length() * 0.5f * k;
+    it.scale = k;
     if (it.castShadows && it.radius < 60) {
       f.sceneMin = {std::min(f.sceneMin.x, it.centre.x - it.radius),
                     std::min(f.sceneMin.y, it.centre.y - it.radius),
@@ -787,6 +848,36 @@ const SceneRenderer::LampMapEntry* SceneRenderer::lampMapFor(const Item& it) {
   return e.flat ? &e : nullptr;
 }
 
+const std::vector<MeshChunk>* SceneRenderer::chunksFor(const Item& it) {
+  if (it.mesh->indexCount < kChunkedMeshTriangles * 3 || it.radius <= kLargeItem) return nullptr;
+  ChunkEntry& e = chunks_[it.meshId];
+  e.lastUsed = frameNumber_;
+  if (e.vao == it.mesh->vao && e.version == it.mesh->version) return &e.chunks;
+  e.vao = it.mesh->vao;
+  e.version = it.mesh->version;
+  e.chunks.clear();
+  // The mesh's arrays went with its upload: its positions and indices are read back once.
+  GLint vertexBytes = 0;
+  glBindBuffer(GL_COPY_READ_BUFFER, it.mesh->vbo);
+  glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &vertexBytes);
+  constexpr size_t kVertexFloats = 8;  // the cache's layout: position, normal, uv
+  std::vector<float> vertices(static_cast<size_t>(vertexBytes) / sizeof(float));
+  glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * 4),
+                     vertices.data());
+  std::vector<uint32_t> indices(static_cast<size_t>(it.mesh->indexCount));
+  glBindBuffer(GL_COPY_READ_BUFFER, it.mesh->ebo);
+  glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * 4),
+                     indices.data());
+  glBindBuffer(GL_COPY_READ_BUFFER, 0);
+  std::vector<Vec3> positions(vertices.size() / kVertexFloats);
+  for (size_t i = 0; i < positions.size(); ++i)
+    positions[i] = {vertices[i * kVertexFloats], vertices[i * kVertexFloats + 1],
+                    vertices[i * kVertexFloats + 2]};
+  vertices = {};
+  e.chunks = splitIntoChunks(positions, indices, kChunkMetres, kChunkTriangles);
+  return &e.chunks;
+}
+
 void SceneRenderer::dropLampMaps(bool all) {
   for (auto it = lampMaps_.begin(); it != lampMaps_.end();) {
     if (all || frameNumber_ - it->second.lastUsed > kLampMapIdleFrames) {
@@ -803,12 +894,36 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
   Frame& f = *frame_;
   const auto planes = frustumPlanes(viewProj);
   std::vector<const Item*> list;
+  // A large mesh's runs in view, as index ranges: by item, where in visibleRuns_ they are (an
+  // item drawn whole has none).
+  visibleRuns_.clear();
+  runsOfItem_.assign(f.items.size(), {0, 0});
   for (const Item& it : f.items) {
     if (it.glass != transparent) continue;
     if ((static_cast<unsigned>(cullingMask) & it.layers) != it.layers) continue;
     if (!sphereVisible(planes, it.centre, it.radius)) continue;
     // Far enough to be a pixel or two: left out (scenery along a long straight).
     if (it.radius < minRadiusPerMetre * distance(it.centre, camPos)) continue;
+    if (const std::vector<MeshChunk>* chunks = chunksFor(it)) {
+      const int begin = static_cast<int>(visibleRuns_.size());
+      for (const MeshChunk& c : *chunks) {
+        if (!sphereVisible(planes, it.model.transformPoint(c.centre), c.radius * it.scale))
+          continue;
+        // Runs next to each other in the index list go as one.
+        if (static_cast<int>(visibleRuns_.size()) > begin &&
+            visibleRuns_.back().first + visibleRuns_.back().second == c.firstIndex)
+          visibleRuns_.back().second += c.indexCount;
+        else
+          visibleRuns_.push_back({c.firstIndex, c.indexCount});
+      }
+      const int end = static_cast<int>(visibleRuns_.size());
+      if (end == begin) continue;  // none of it in view
+      // All of it in view: drawn whole.
+      if (end - begin == 1 && visibleRuns_[begin].second == it.mesh->indexCount)
+        visibleRuns_.pop_back();
+      else
+        runsOfItem_[static_cast<size_t>(&it - f.items.data())] = {begin, end};
+    }
     list.push_back(&it);
   }
   if (transparent) {
@@ -904,9 +1019,24 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     p->set("uModel", it->model);
     p->setMat3("uNormalMatrix", it->normal);
     glBindVertexArray(it->mesh->vao);
-    glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    const auto [runsBegin, runsEnd] = runsOfItem_[static_cast<size_t>(it - f.items.data())];
+    if (runsBegin == runsEnd) {
+      glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      triangles_ += it->mesh->indexCount / 3;
+    } else {
+      runCounts_.clear();
+      runOffsets_.clear();
+      for (int i = runsBegin; i < runsEnd; ++i) {
+        const auto [first, count] = visibleRuns_[static_cast<size_t>(i)];
+        runCounts_.push_back(count);
+        runOffsets_.push_back(
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        triangles_ += count / 3;
+      }
+      glMultiDrawElements(GL_TRIANGLES, runCounts_.data(), GL_UNSIGNED_INT, runOffsets_.data(),
+                          static_cast<GLsizei>(runCounts_.size()));
+    }
     ++drawCalls_;
-    triangles_ += it->mesh->indexCount / 3;
   }
   if (mirroredFaces) glFrontFace(GL_CW);
 }
@@ -1064,6 +1194,8 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   // programs (one and a half megabytes each on the software renderer) are never held at once.
   ++frameNumber_;
   dropLampMaps(scene.number() != sceneNumber_);
+  for (auto it = chunks_.begin(); it != chunks_.end();)
+    it = frameNumber_ - it->second.lastUsed > kLampMapIdleFrames ? chunks_.erase(it) : ++it;
   if (scene.number() != sceneNumber_) {
     if (sceneNumber_ >= 0) lit_.clear();
     sceneNumber_ = scene.number();

@@ -12,9 +12,11 @@
 
 #include "frontend/gpu_cache.h"
 #include "frontend/lamp_map.h"
+#include "frontend/mesh_chunks.h"
 #include "frontend/quality_profile.h"
 #include "frontend/shader_program.h"
 #include "frontend/smoke_particles.h"
+#include "frontend/widget_tiles.h"
 #include "platform/core/math.h"
 
 namespace cs::engine {
@@ -40,8 +42,11 @@ class SceneRenderer {
   // for presentView; otherwise it is drawn straight into the default framebuffer.
   void render(engine::Scene& scene, int width, int height, float dt);
   // Puts the waiting view into the default framebuffer, with `widgets` (a premultiplied picture
-  // of the window's size, 0 for none) over it. False when the view is already there.
-  bool presentView(int width, int height, unsigned widgets);
+  // of the window's size, 0 for none) over it: over the whole window, or with `widgetTiles` over
+  // those rectangles only (the picture is clear elsewhere); `tilesVersion` moves when they
+  // change. False when the view is already there.
+  bool presentView(int width, int height, unsigned widgets,
+                   const std::vector<PixelRect>* widgetTiles = nullptr, uint64_t tilesVersion = 0);
   bool viewWaiting() const { return shownView_ != 0; }
   GpuCache& cache() { return cache_; }
   SmokeParticles& smoke() { return smoke_; }
@@ -74,6 +79,16 @@ class SceneRenderer {
   engine::Engine& engine_;
   GpuCache cache_;
   ShaderProgram sky_, presentView_, presentWidgets_;
+  // The widgets' picture over its rectangles: the program (built when first needed) and the
+  // rectangles' triangles, made again when their version moves.
+  void drawWidgetTiles(int width, int height, unsigned widgets, const std::vector<PixelRect>& tiles,
+                       uint64_t version);
+  ShaderProgram widgetTiles_;
+  unsigned tilesVao_ = 0, tilesVbo_ = 0;
+  uint64_t tilesVersion_ = ~uint64_t{0};
+  int tilesHeight_ = 0;
+  int tilesVertices_ = 0;
+  std::vector<float> tilesData_;
   // Built when first needed, so the first frame does not wait for them: the shadow casters'
   // program (no shadow map on a software renderer's usual levels), the smoke's (races only),
   // the edge smoothing pass's, or the half view's quarters pass and the present programs that
@@ -103,6 +118,20 @@ class SceneRenderer {
   void dropLampMaps(bool all);  // all, or those not drawn for a while
   std::unordered_map<size_t, LampMapEntry> lampMaps_;
   std::vector<Lamp> lastLamps_;  // this frame's lamps, to tell whether they stand still
+  // A large mesh's runs of nearby triangles, by mesh id (made again when its buffers are); those
+  // of meshes not drawn for a while are let go.
+  struct ChunkEntry {
+    unsigned vao = 0;
+    uint64_t version = 0;
+    std::vector<MeshChunk> chunks;
+    uint64_t lastUsed = 0;
+  };
+  const std::vector<MeshChunk>* chunksFor(const Item& it);  // null: drawn whole
+  std::unordered_map<uint32_t, ChunkEntry> chunks_;
+  std::vector<std::pair<int, int>> visibleRuns_;  // this pass's runs in view: first index, count
+  std::vector<std::pair<int, int>> runsOfItem_;   // by item: its runs in visibleRuns_
+  std::vector<int> runCounts_;
+  std::vector<const void*> runOffsets_;
   uint64_t frameNumber_ = 0;
   unsigned emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;

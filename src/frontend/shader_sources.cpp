@@ -443,4 +443,18 @@ void main() {
 }
 )";
 
+// The widgets' kept picture laid over the shown view where it has anything: rectangles in window
+// pixels, the picture premultiplied (blended one, one minus its alpha).
+const char* const kWidgetTilesVertex = R"(
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uWindow;
+void main() { gl_Position = vec4(aPixel / uWindow * 2.0 - 1.0, 0.0, 1.0); }
+)";
+
+const char* const kWidgetTilesFragment = R"(
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 }  // namespace cs::frontend::shaders

@@ -18,5 +18,7 @@ extern const char* const kEdgeSmoothFragment;  // steps along edges of the 3D vi
 extern const char* const kHalfQuartersFragment;
 // The view scaled up; WIDGETS: the kept widgets over it; QUARTERS: from a half view's quarters.
 extern const char* const kPresentFragment;
+extern const char* const kWidgetTilesVertex;
+extern const char* const kWidgetTilesFragment;
 
 }  // namespace cs::frontend::shaders
