@@ -9,6 +9,7 @@
 #include "frontend/frontend.h"
 #include "frontend/gl_window.h"
 #include "frontend/input_pump.h"
+#include "platform/core/idle_memory.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 
@@ -23,15 +24,43 @@ namespace {
 // Draws each frame at the engine's presenting step, then shows it.
 class SwappingPresenter : public engine::Presenter {
  public:
-  SwappingPresenter(Frontend& frontend, GlWindow& window) : frontend_(frontend), window_(window) {}
+  SwappingPresenter(Frontend& frontend, GlWindow& window, const engine::Time& time)
+      : frontend_(frontend), window_(window), time_(time) {}
   void present(engine::Scene& scene) override {
     frontend_.present(scene);
     window_.swap();
+    releaseOnceLoaded(scene);
   }
 
  private:
+  // A scene's first frames make its meshes and compile its shaders; after them the loading's
+  // leftovers (freed heap, the shader compiler's pages) go back to the system before the
+  // scene's own frames can add to the peak.
+  void releaseOnceLoaded(const engine::Scene& scene) {
+    if (&scene != scene_ || time_.timeSinceSceneLoad < sinceLoad_) {
+      scene_ = &scene;
+      framesInScene_ = 0;
+    }
+    sinceLoad_ = time_.timeSinceSceneLoad;
+    if (++framesInScene_ != kFramesToLoad) return;
+    const idle_memory::Resident before = idle_memory::resident();
+    const auto start = std::chrono::steady_clock::now();
+    idle_memory::release();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const idle_memory::Resident after = idle_memory::resident();
+    log::debug("Scene loaded: resident ", (before.anonKiB + before.fileKiB) / 1024, " -> ",
+               (after.anonKiB + after.fileKiB) / 1024, " MiB in ", ms, " ms, peak ",
+               after.peakKiB / 1024, " MiB");
+  }
+
+  static constexpr int kFramesToLoad = 2;
   Frontend& frontend_;
   GlWindow& window_;
+  const engine::Time& time_;
+  const engine::Scene* scene_ = nullptr;
+  double sinceLoad_ = 0;
+  int framesInScene_ = 0;
 };
 
 class Session : public WindowSession {
@@ -41,7 +70,7 @@ class Session : public WindowSession {
         window_(std::move(window)),
         frontend_(engine, *window_),
         pump_(*window_),
-        presenter_(frontend_, *window_) {}
+        presenter_(frontend_, *window_, engine.time()) {}
 
   bool init(const FrontendOptions& options, std::string* why) {
     if (!frontend_.init(options.audio, why)) return false;
@@ -102,6 +131,8 @@ std::unique_ptr<Session> openSession(engine::Engine& engine, const FrontendOptio
     return nullptr;
   }
   log::info("Window ", window->width(), "x", window->height(), " on ", window->rendererName());
+  // Opening the window loaded the graphics driver, whose start-up reads are done with.
+  idle_memory::release();
   auto session = std::make_unique<Session>(engine, std::move(window));
   if (!session->init(options, &why)) {
     err << "countersteer: " << why << '\n';
