@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 
 #include "frontend/frontend.h"
@@ -24,25 +25,25 @@ namespace {
 // Draws each frame at the engine's presenting step, then shows it.
 class SwappingPresenter : public engine::Presenter {
  public:
-  SwappingPresenter(Frontend& frontend, GlWindow& window, const engine::Time& time)
-      : frontend_(frontend), window_(window), time_(time) {}
+  SwappingPresenter(Frontend& frontend, GlWindow& window, const engine::MeshRegistry& meshes)
+      : frontend_(frontend), window_(window), meshes_(meshes) {}
   void present(engine::Scene& scene) override {
     frontend_.present(scene);
     window_.swap();
-    releaseOnceLoaded(scene);
+    releaseOnceLoaded();
   }
 
  private:
   // A scene's first frames make its meshes and compile its shaders; after them the loading's
   // leftovers (freed heap, the shader compiler's pages) go back to the system before the
   // scene's own frames can add to the peak.
-  void releaseOnceLoaded(const engine::Scene& scene) {
-    if (&scene != scene_ || time_.timeSinceSceneLoad < sinceLoad_) {
-      scene_ = &scene;
+  void releaseOnceLoaded() {
+    // The registry's generation moves with every scene load.
+    if (meshes_.generation() != generation_) {
+      generation_ = meshes_.generation();
       framesInScene_ = 0;
     }
-    sinceLoad_ = time_.timeSinceSceneLoad;
-    if (++framesInScene_ != kFramesToLoad) return;
+    if (framesInScene_ >= kFramesToLoad || ++framesInScene_ < kFramesToLoad) return;
     const idle_memory::Resident before = idle_memory::resident();
     const auto start = std::chrono::steady_clock::now();
     idle_memory::release();
@@ -57,9 +58,8 @@ class SwappingPresenter : public engine::Presenter {
   static constexpr int kFramesToLoad = 2;
   Frontend& frontend_;
   GlWindow& window_;
-  const engine::Time& time_;
-  const engine::Scene* scene_ = nullptr;
-  double sinceLoad_ = 0;
+  const engine::MeshRegistry& meshes_;
+  uint64_t generation_ = 0;
   int framesInScene_ = 0;
 };
 
@@ -70,7 +70,7 @@ class Session : public WindowSession {
         window_(std::move(window)),
         frontend_(engine, *window_),
         pump_(*window_),
-        presenter_(frontend_, *window_, engine.time()) {}
+        presenter_(frontend_, *window_, engine.meshes()) {}
 
   bool init(const FrontendOptions& options, std::string* why) {
     if (!frontend_.init(options.audio, why)) return false;
