@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -10,6 +11,7 @@
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace cs::idle_memory {
@@ -22,24 +24,45 @@ struct Range {
   unsigned long end = 0;
 };
 
-// The read-only file mappings none of whose pages has been copied: dropping their pages loses
-// nothing, as every one of them reads back from the file.
-std::vector<Range> cleanReadOnlyFileMappings() {
+// The program's or a shared library's file: mapped from start-up (or its loading) to the end,
+// so no other mapping can take its place while the pages are dropped. A data file mapped for a
+// while (a font cache, say) could be unmapped meanwhile and its range given to a new mapping.
+bool programOrLibrary(const char* path, const std::string& program) {
+  if (path[0] != '/') return false;
+  if (program == path) return true;
+  const char* so = std::strstr(path, ".so");
+  return so && (so[3] == '\0' || so[3] == '.');
+}
+
+std::string programPath() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// The read-only mappings of the program and its libraries none of whose pages has been copied:
+// dropping their pages loses nothing, as every one of them reads back from the file.
+std::vector<Range> cleanReadOnlyCodeMappings() {
   std::vector<Range> out;
   std::FILE* f = std::fopen("/proc/self/smaps", "r");
   if (!f) return out;
-  char line[512];
+  const std::string program = programPath();
+  char line[4096 + 128];
   Range current;
   bool candidate = false;
   while (std::fgets(line, sizeof line, f)) {
     unsigned long start = 0, end = 0, offset = 0, inode = 0;
     char perms[8] = {};
     char device[32] = {};
-    if (std::sscanf(line, "%lx-%lx %7s %lx %31s %lu", &start, &end, perms, &offset, device,
-                    &inode) == 6) {
+    int pathAt = 0;
+    if (std::sscanf(line, "%lx-%lx %7s %lx %31s %lu %n", &start, &end, perms, &offset, device,
+                    &inode, &pathAt) == 6) {
       current = {start, end};
+      char* path = line + pathAt;
+      path[std::strcspn(path, "\n")] = '\0';
       // No 'w': nothing in this process can write to it without changing its protection first.
-      candidate = inode != 0 && perms[0] == 'r' && perms[1] != 'w';
+      candidate =
+          inode != 0 && perms[0] == 'r' && perms[1] != 'w' && programOrLibrary(path, program);
       continue;
     }
     // "Anonymous" counts the mapping's privately copied pages; it comes after the header.
@@ -81,7 +104,7 @@ void release() {
   malloc_trim(0);
 #endif
 #if defined(__linux__)
-  for (const Range& m : cleanReadOnlyFileMappings()) {
+  for (const Range& m : cleanReadOnlyCodeMappings()) {
     madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_DONTNEED);
   }
 #endif

@@ -1,8 +1,9 @@
 #pragma once
 // Handing back memory the process holds but a running scene does not use: the allocator's free
-// pages, and the resident pages of read-only mapped files. Most of the latter are the software
-// renderer's shader compiler and the libraries' symbol and relocation tables, read while a scene
-// loads and not again until the next one. Called once a scene has loaded.
+// pages, and the resident pages of the program's and its libraries' read-only mappings. Most of
+// the latter are the software renderer's shader compiler and the libraries' symbol and relocation
+// tables, read while the driver starts and a scene loads, and not again until the next one.
+// Called once a scene has loaded.
 
 namespace cs::idle_memory {
 
@@ -15,10 +16,11 @@ struct Resident {
 
 Resident resident();
 
-// Returns free heap pages to the system and unmaps the resident pages of read-only file mappings
-// that hold no private copy; the kernel maps such a page again from its page cache when it is
-// next read. Writable mappings, and read-only ones with copied pages (relocated data), are left
-// alone. A no-op where the system offers neither.
+// Returns free heap pages to the system and unmaps the resident pages of the program's and its
+// shared libraries' read-only mappings that hold no private copy; the kernel maps such a page
+// again from its page cache when it is next read. Writable mappings, read-only ones with copied
+// pages (relocated data) and other files' mappings are left alone. A no-op where the system
+// offers neither.
 void release();
 
 }  // namespace cs::idle_memory

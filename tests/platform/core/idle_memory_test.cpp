@@ -1,5 +1,6 @@
-// Giving idle memory back: the pages of a read-only file mapping leave the resident set and read
-// back unchanged; a page this process changed is never dropped, whatever its protection now.
+// Giving idle memory back: the pages of a library's read-only mapping leave the resident set and
+// read back unchanged; a page this process changed is never dropped, whatever its protection
+// now, and a data file's mapping (which could be unmapped and its range reused meanwhile) stays.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -50,20 +51,27 @@ class IdleMemory : public ::testing::Test {
  protected:
   void SetUp() override {
     page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    path = fs::temp_directory_path() / ("cs-idle-" + std::to_string(::getpid()));
-    std::ofstream out(path, std::ios::binary);
-    for (size_t i = 0; i < kPages * page; ++i) out.put(static_cast<char>(i * 7 % 251));
-    out.close();
-    fd = ::open(path.c_str(), O_RDWR);
+    const std::string stem = "cs-idle-" + std::to_string(::getpid());
+    library = fs::temp_directory_path() / ("lib" + stem + ".so.1");
+    data = fs::temp_directory_path() / (stem + ".cache");
+    for (const fs::path& p : {library, data}) {
+      std::ofstream out(p, std::ios::binary);
+      for (size_t i = 0; i < kPages * page; ++i) out.put(static_cast<char>(i * 7 % 251));
+    }
+    fd = ::open(library.c_str(), O_RDWR);
+    dataFd = ::open(data.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
+    ASSERT_GE(dataFd, 0);
   }
   void TearDown() override {
     for (auto [at, size] : maps) munmap(at, size);
     if (fd >= 0) ::close(fd);
-    fs::remove(path);
+    if (dataFd >= 0) ::close(dataFd);
+    fs::remove(library);
+    fs::remove(data);
   }
-  unsigned char* map(int prot, int flags) {
-    void* at = mmap(nullptr, kPages * page, prot, flags, fd, 0);
+  unsigned char* map(int prot, int flags, int from = -1) {
+    void* at = mmap(nullptr, kPages * page, prot, flags, from < 0 ? fd : from, 0);
     EXPECT_NE(at, MAP_FAILED);
     maps.emplace_back(at, kPages * page);
     return static_cast<unsigned char*>(at);
@@ -76,18 +84,23 @@ class IdleMemory : public ::testing::Test {
   }
 
   size_t page = 4096;
-  fs::path path;
-  int fd = -1;
+  fs::path library, data;
+  int fd = -1, dataFd = -1;
   std::vector<std::pair<void*, size_t>> maps;
 };
 
-TEST_F(IdleMemory, AReadOnlyFileMappingLeavesTheResidentSetAndReadsBackTheSame) {
+TEST_F(IdleMemory, ALibrarysReadOnlyMappingLeavesTheResidentSetAndReadsBackTheSame) {
   const unsigned char* m = map(PROT_READ, MAP_PRIVATE);
+  const unsigned char* other = map(PROT_READ, MAP_PRIVATE, dataFd);
   const long sum = touch(m);
-  ASSERT_GE(residentKiBOf(m), static_cast<long>(kPages * page / 1024));
+  EXPECT_EQ(touch(other), sum);
+  const long mappedKiB = static_cast<long>(kPages * page / 1024);
+  ASSERT_GE(residentKiBOf(m), mappedKiB);
+  ASSERT_GE(residentKiBOf(other), mappedKiB);
 
   release();
   EXPECT_EQ(residentKiBOf(m), 0);
+  EXPECT_GE(residentKiBOf(other), mappedKiB) << "a data file's mapping stays";
   EXPECT_EQ(touch(m), sum);
   for (size_t i = 0; i < kPages * page; ++i) ASSERT_EQ(m[i], fileByte(i)) << "byte " << i;
 
@@ -113,7 +126,6 @@ TEST_F(IdleMemory, PagesThisProcessChangedKeepTheirChanges) {
   std::vector<unsigned char*> written;
   for (const Case& c : cases) {
     unsigned char* m = map(PROT_READ | PROT_WRITE, c.flags);
-    touch(m);
     m[3 * page + 5] = 0xEE;  // one page of many: the rest of the mapping is the file's
     if (c.readOnlyAfterWriting) {
       ASSERT_EQ(mprotect(m, kPages * page, PROT_READ), 0);
