@@ -24,9 +24,11 @@ struct Range {
   unsigned long end = 0;
 };
 
-// The program's or a shared library's file: mapped from start-up (or its loading) to the end,
-// so no other mapping can take its place while the pages are dropped. A data file mapped for a
-// while (a font cache, say) could be unmapped meanwhile and its range given to a new mapping.
+// The program's or a shared library's file: mapped from start-up (or its loading) until the
+// program ends or unloads it, which the game does not do while a scene runs, so no other mapping
+// takes its place while the pages are dropped. A data file mapped for a while (a font cache, say)
+// could be unmapped meanwhile and its range given to a new mapping whose pages the drop would
+// lose.
 bool programOrLibrary(const char* path, const std::string& program) {
   if (path[0] != '/') return false;
   if (program == path) return true;
