@@ -34,9 +34,8 @@ class SwappingPresenter : public engine::Presenter {
   }
 
  private:
-  // A scene's first frames make its meshes and compile its shaders; after them the loading's
-  // leftovers (freed heap, the shader compiler's pages) go back to the system before the
-  // scene's own frames can add to the peak.
+  // A scene's first frames make its meshes and compile its shaders; after them the heap the
+  // loading freed goes back to the system before the scene's own frames can add to the peak.
   void releaseOnceLoaded() {
     // The registry's generation moves with every scene load.
     if (meshes_.generation() != generation_) {
@@ -131,7 +130,7 @@ std::unique_ptr<Session> openSession(engine::Engine& engine, const FrontendOptio
     return nullptr;
   }
   log::info("Window ", window->width(), "x", window->height(), " on ", window->rendererName());
-  // Opening the window loaded the graphics driver, whose start-up reads are done with.
+  // Opening the window started the graphics driver, which frees much of what it built doing so.
   idle_memory::release();
   auto session = std::make_unique<Session>(engine, std::move(window));
   if (!session->init(options, &why)) {

@@ -1,6 +1,5 @@
 // The window gives idle memory back once per scene, when the scene has loaded: not every frame
-// (a pass over the process's mappings costs milliseconds), and again for the same scene loaded
-// anew.
+// (trimming the whole heap costs milliseconds), and again for the same scene loaded anew.
 
 #include <gtest/gtest.h>
 

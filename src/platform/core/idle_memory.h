@@ -1,8 +1,6 @@
 #pragma once
-// Handing back memory the process holds but a running scene does not use: the allocator's free
-// pages, and the resident pages of the program's and its libraries' read-only mappings. Most of
-// the latter are the software renderer's shader compiler and the libraries' symbol and relocation
-// tables, read while the driver starts and a scene loads, and not again until the next one.
+// Handing back heap the process has freed but the allocator still holds: a scene's loading frees
+// many small blocks (mesh arrays, shader sources) that the allocator keeps for reuse unless told.
 // Called once a scene has loaded.
 
 namespace cs::idle_memory {
@@ -16,11 +14,8 @@ struct Resident {
 
 Resident resident();
 
-// Returns free heap pages to the system and unmaps the resident pages of the program's and its
-// shared libraries' read-only mappings that hold no private copy; the kernel maps such a page
-// again from its page cache when it is next read. Writable mappings, read-only ones with copied
-// pages (relocated data) and other files' mappings are left alone. A no-op where the system
-// offers neither.
+// Returns the allocator's free pages to the system, those between blocks still in use included.
+// A no-op where the allocator offers no way to.
 void release();
 
 }  // namespace cs::idle_memory
