@@ -44,6 +44,9 @@ void UiTheme::startBaking() {
 
 std::string UiTheme::bake() {
   auto atlas = std::make_unique<ImFontAtlas>();
+  // Only as tall as the glyphs need (1665 rows at these sizes, not 2048): a fifth less memory,
+  // here and in the driver's copy.
+  atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   // Latin with its accents, Cyrillic, and the few signs the screens use.
   static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x045F, 0x2010, 0x2027,
                                    0x20AC, 0x20AC, 0x2190, 0x2193, 0x25A0, 0x25CF, 0};

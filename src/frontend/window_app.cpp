@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 
 #include "frontend/frontend.h"
 #include "frontend/gl_window.h"
 #include "frontend/input_pump.h"
+#include "platform/core/idle_memory.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 
@@ -23,15 +25,41 @@ namespace {
 // Draws each frame at the engine's presenting step, then shows it.
 class SwappingPresenter : public engine::Presenter {
  public:
-  SwappingPresenter(Frontend& frontend, GlWindow& window) : frontend_(frontend), window_(window) {}
+  SwappingPresenter(Frontend& frontend, GlWindow& window, const engine::MeshRegistry& meshes)
+      : frontend_(frontend), window_(window), meshes_(meshes) {}
   void present(engine::Scene& scene) override {
     frontend_.present(scene);
     window_.swap();
+    releaseOnceLoaded();
   }
 
  private:
+  // A scene's first frames make its meshes and compile its shaders; after them the heap the
+  // loading freed goes back to the system before the scene's own frames can add to the peak.
+  void releaseOnceLoaded() {
+    // The registry's generation moves with every scene load.
+    if (meshes_.generation() != generation_) {
+      generation_ = meshes_.generation();
+      framesInScene_ = 0;
+    }
+    if (framesInScene_ >= kFramesToLoad || ++framesInScene_ < kFramesToLoad) return;
+    const idle_memory::Resident before = idle_memory::resident();
+    const auto start = std::chrono::steady_clock::now();
+    idle_memory::release();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const idle_memory::Resident after = idle_memory::resident();
+    log::debug("Scene loaded: resident ", (before.anonKiB + before.fileKiB) / 1024, " -> ",
+               (after.anonKiB + after.fileKiB) / 1024, " MiB in ", ms, " ms, peak ",
+               after.peakKiB / 1024, " MiB");
+  }
+
+  static constexpr int kFramesToLoad = 2;
   Frontend& frontend_;
   GlWindow& window_;
+  const engine::MeshRegistry& meshes_;
+  uint64_t generation_ = 0;
+  int framesInScene_ = 0;
 };
 
 class Session : public WindowSession {
@@ -41,7 +69,7 @@ class Session : public WindowSession {
         window_(std::move(window)),
         frontend_(engine, *window_),
         pump_(*window_),
-        presenter_(frontend_, *window_) {}
+        presenter_(frontend_, *window_, engine.meshes()) {}
 
   bool init(const FrontendOptions& options, std::string* why) {
     if (!frontend_.init(options.audio, why)) return false;
@@ -102,6 +130,8 @@ std::unique_ptr<Session> openSession(engine::Engine& engine, const FrontendOptio
     return nullptr;
   }
   log::info("Window ", window->width(), "x", window->height(), " on ", window->rendererName());
+  // Opening the window started the graphics driver, which frees much of what it built doing so.
+  idle_memory::release();
   auto session = std::make_unique<Session>(engine, std::move(window));
   if (!session->init(options, &why)) {
     err << "countersteer: " << why << '\n';

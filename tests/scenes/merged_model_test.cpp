@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -82,6 +83,13 @@ TEST(MergedModel, DrawsThePartsTrianglesWhereTheyStoodFacingTheSameWay) {
   }
   ASSERT_GT(interiorTriangles, 0u);
 
+  std::unordered_set<uint32_t> partMeshes;
+  {
+    std::vector<engine::MeshRenderer*> parts;
+    car.root->getComponentsInChildren(parts);
+    for (const engine::MeshRenderer* r : parts)
+      if (r->enabled() && r->materials().size() == 1) partMeshes.insert(r->mesh().id);
+  }
   const int renderers = mergeModelParts(*car.root, [&car](const engine::MeshRenderer& r) {
     for (const engine::SceneObject* o = &r.object(); o; o = o->parent())
       if (o == car.Interior) return true;
@@ -126,6 +134,25 @@ TEST(MergedModel, DrawsThePartsTrianglesWhereTheyStoodFacingTheSameWay) {
   EXPECT_EQ(mismatched, 0u);
   EXPECT_EQ(turned, 0u) << "triangles turned inside out";
   EXPECT_EQ(kept, total - interiorTriangles);
+
+  // The switched-off parts hold no meshes, so the sweep of meshes no renderer holds takes theirs
+  // (the left-out parts' too) and the merged car still draws every triangle it drew.
+  std::vector<engine::MeshRenderer*> all;
+  root.getComponentsInChildren(all, true);
+  std::unordered_set<uint32_t> held;
+  for (const engine::MeshRenderer* r : all) held.insert(r->mesh().id);
+  engine.meshes().releaseSceneOwnedExcept(held);
+  size_t partsKept = 0;
+  for (uint32_t id : partMeshes) {
+    const auto it = engine.meshes().all().find(id);
+    partsKept +=
+        it != engine.meshes().all().end() && it->second.lifetime == engine::Lifetime::Scene;
+  }
+  EXPECT_EQ(partsKept, 0u);
+  size_t drawnAfterSweep = 0;
+  for (const auto& [material, triangles] : drawnTriangles(engine, root))
+    drawnAfterSweep += triangles.size();
+  EXPECT_EQ(drawnAfterSweep, kept);
 }
 
 // Each drawn triangle's middle, its program and the colour it is drawn in: the material's, or

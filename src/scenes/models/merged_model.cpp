@@ -76,6 +76,8 @@ int mergeModelParts(engine::SceneObject& root,
       continue;
     }
     r->setEnabled(false);
+    // Held by nothing now, the part's mesh goes in the scene's sweep of unheld meshes.
+    r->setMesh({});
     if (leaveOut && leaveOut(*r)) continue;
     Group* g = nullptr;
     for (Group& candidate : groups)
@@ -145,6 +147,7 @@ int mergeModelColours(engine::SceneObject& root) {
       castShadows = castShadows || r->castShadows();
       receiveShadows = receiveShadows || r->receiveShadows();
       r->setEnabled(false);
+      r->setMesh({});
       --drawing;
     }
     engine::SceneObject& o = scene.create("MergedColours", &root);

@@ -13,16 +13,17 @@ class SceneObject;
 namespace cs::scenes::models {
 
 // Every shown part under `root` of one material goes into one mesh, drawn by a new child of
-// `root`; the parts' own renderers are switched off. Parts `leaveOut` picks are switched off
-// and not merged. Call before the model's first frame and before anything keeps its renderers.
-// Returns the number of renderers that now draw the model.
+// `root`; the parts' own renderers are switched off and let go of their meshes. Parts `leaveOut`
+// picks are switched off and not merged. Call before the model's first frame and before anything
+// keeps its renderers. Returns the number of renderers that now draw the model.
 int mergeModelParts(engine::SceneObject& root,
                     const std::function<bool(const engine::MeshRenderer&)>& leaveOut = {});
 
 // Further, for a model seen from afar: its plain colours (opaque, untextured, without glow or
 // lacquer) drawn by one program go into one mesh whose vertices read their colour from a small
 // palette texture, a texel per colour: a far car of eight colours in two draws, lit and unlit.
-// Gloss and metal are the plain finish's. Returns the number of renderers that now draw `root`.
+// Gloss and metal are the plain finish's; the merged parts' renderers let go of their meshes.
+// Returns the number of renderers that now draw `root`.
 int mergeModelColours(engine::SceneObject& root);
 
 }  // namespace cs::scenes::models
