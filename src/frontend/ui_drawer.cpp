@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/gpu_cache.h"
+#include "frontend/text_fit.h"
 #include "frontend/ui_interaction.h"
 #include "frontend/ui_theme.h"
 #include "platform/engine/scene_object.h"
@@ -103,13 +104,13 @@ void drawText(const Ctx& c, UiTheme& theme, const engine::Rect& r, const std::st
   if (text.empty() || color.a <= 0) return;
   float px = std::max(fontSize * c.scale, 6.0f);
   ImFont* font = theme.font(px, bold);
-  // A single word is never broken over two lines: one too wide (a long balance) is drawn smaller.
-  if (text.find_first_of(" \n") == std::string::npos && r.width > 0) {
-    const float w = font->CalcTextSizeA(px, 1e9f, 0, text.data(), text.data() + text.size()).x;
-    if (w > r.width) {
-      px = std::max(px * r.width / w, 6.0f);
-      font = theme.font(px, bold);
-    }
+  // A word is never broken over two lines: text with one too wide for its box is drawn smaller.
+  const float fitted = fittedTextSize(px, text, r.width, [font](std::string_view word, float size) {
+    return font->CalcTextSizeA(size, 1e9f, 0, word.data(), word.data() + word.size()).x;
+  });
+  if (fitted < px) {
+    px = fitted;
+    font = theme.font(px, bold);
   }
   const auto lines = wrapLines(font, px, text, std::max(r.width, px));
   const float lineH = px * 1.15f;
