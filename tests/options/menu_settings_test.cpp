@@ -199,6 +199,19 @@ TEST_F(MenuSettingsTest, MapCardsNameTheChosenLevelsCourses) {
   EXPECT_EQ(text("Menu_Settings.MapName"), scenes::race::courseLayout(2, 1).name);
 }
 
+// Back in the garage later, level select starts on the first level again, and so do the cards,
+// whatever level was stored last time: they name what START drives.
+TEST_F(MenuSettingsTest, MapCardsNameTheFirstLevelsCoursesUntilAnotherIsChosen) {
+  g.store.setInt("CurrentLevelNum", 2);
+  start();
+  g.menu().menuGUI.LevelSelctPanel->setActive(true);
+  ASSERT_TRUE(press("setup.open"));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(GarageFixture::text(object("setup.map." + std::to_string(i))->find("Label")),
+              scenes::race::courseLayout(0, i).name);
+  EXPECT_EQ(menu().levelnumber, 0);
+}
+
 // Offline, the board heads itself with the course and mode the race would drive and says how to
 // go online; a stored map number out of range reads as the first course, as the race reads it.
 TEST_F(MenuSettingsTest, TheOfflineBoardNamesTheCourseTheRaceWouldDrive) {

@@ -33,13 +33,15 @@ constexpr int kMaps = 4;
 constexpr int kAvatars = 4;
 constexpr int kExchange[] = {1, 5, 10};
 
-// The map cards carry the names of the chosen level's courses, read each time the panel opens.
+// The map cards carry the names of the chosen level's courses, read each time the panel opens:
+// the level START would load, not the one stored from an earlier visit to the garage.
 class CourseNames : public engine::Component {
  public:
   Menu_Settings* settings = nullptr;
+  const Menu* menu = nullptr;
   std::vector<SceneObject*> cards;
   void onEnable() override {
-    int level = scene().engine().store().getInt(keys::CurrentLevelNum);
+    const int level = menu ? menu->levelnumber : 0;
     int stored = scene().engine().store().getInt(keys::MapNum);
     for (size_t i = 0; i < cards.size(); ++i) {
       SceneObject* label = cards[i]->find("Label");
@@ -197,6 +199,7 @@ void buildRaceSetupPanel(const UiBuilder& ui, SceneObject& canvas, Menu& menu,
   markChoice(*maps, storedMap);
   auto& names = p.addComponent<CourseNames>();
   names.settings = &ms;
+  names.menu = &menu;
   names.cards = *maps;
   if (SceneObject* label = (*maps)[size_t(storedMap)]->find("Label")) {
     ms.MapName->getComponent<engine::Text>()->text = label->getComponent<engine::Text>()->text;
