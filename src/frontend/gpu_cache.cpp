@@ -65,6 +65,9 @@ void upload(GpuMesh& g, const engine::Mesh& m) {
   g.indexCount = static_cast<int>(m.indices.size());
   g.version = m.version;
   m.bounds(g.boundsMin, g.boundsMax);
+  g.chunks.clear();
+  if (g.indexCount >= kChunkedMeshTriangles * 3)
+    g.chunks = splitIntoChunks(m.positions, m.indices, kChunkMetres, kChunkTriangles);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/mesh_chunks.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/texture.h"
 
@@ -17,6 +18,9 @@ struct GpuMesh {
   int indexCount = 0;
   uint64_t version = 0;
   Vec3 boundsMin, boundsMax;
+  // A mesh of kChunkedMeshTriangles or more, cut into runs of nearby triangles at upload (while
+  // its arrays are still there) for the renderer to draw only those in view; empty otherwise.
+  std::vector<MeshChunk> chunks;
 };
 
 struct GpuTexture {

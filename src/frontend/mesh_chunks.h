@@ -11,6 +11,12 @@
 
 namespace cs::frontend {
 
+// Meshes of this many triangles or more are cut into runs; a run spans at most kChunkMetres on
+// each axis and kChunkTriangles.
+inline constexpr int kChunkedMeshTriangles = 1024;
+inline constexpr float kChunkMetres = 12;
+inline constexpr int kChunkTriangles = 512;
+
 struct MeshChunk {
   int firstIndex = 0;  // into the mesh's index list; a run of whole triangles
   int indexCount = 0;

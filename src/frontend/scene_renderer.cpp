@@ -46,11 +46,6 @@ constexpr float kLampMapMaxRadius = 40;
 constexpr float kLampMapTexel = 0.25f;  // metres
 constexpr size_t kMaxLampMaps = 64;
 constexpr uint64_t kLampMapIdleFrames = 600;  // a map not drawn for this long is let go
-// Large meshes of this many triangles or more are drawn by the runs of them a camera sees; a run
-// spans at most this many metres and triangles.
-constexpr int kChunkedMeshTriangles = 1024;
-constexpr float kChunkMetres = 12;
-constexpr int kChunkTriangles = 512;
 
 bool sameLamps(const std::vector<Lamp>& a, const std::vector<Lamp>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Lamp& x, const Lamp& y) {
@@ -177,7 +172,6 @@ unsigned materialFeatures(const engine::Material& m, bool textured) {
 
 struct SceneRenderer::Item {
   const GpuMesh* mesh;
-  uint32_t meshId;
   Mat4 model;
   float normal[9];
   const engine::Material* material;
@@ -557,7 +551,6 @@ void SceneRenderer::collect(engine::Scene& scene) {
     if (!g) continue;
     Item it{};
     it.mesh = g;
-    it.meshId = r->mesh().id;
     it.model = r->transform().localToWorld();
     normalMatrix(it.model, it.normal);
     it.material = &m;
@@ -849,33 +842,8 @@ const SceneRenderer::LampMapEntry* SceneRenderer::lampMapFor(const Item& it) {
 }
 
 const std::vector<MeshChunk>* SceneRenderer::chunksFor(const Item& it) {
-  if (it.mesh->indexCount < kChunkedMeshTriangles * 3 || it.radius <= kLargeItem) return nullptr;
-  ChunkEntry& e = chunks_[it.meshId];
-  e.lastUsed = frameNumber_;
-  if (e.vao == it.mesh->vao && e.version == it.mesh->version) return &e.chunks;
-  e.vao = it.mesh->vao;
-  e.version = it.mesh->version;
-  e.chunks.clear();
-  // The mesh's arrays went with its upload: its positions and indices are read back once.
-  GLint vertexBytes = 0;
-  glBindBuffer(GL_COPY_READ_BUFFER, it.mesh->vbo);
-  glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &vertexBytes);
-  constexpr size_t kVertexFloats = 8;  // the cache's layout: position, normal, uv
-  std::vector<float> vertices(static_cast<size_t>(vertexBytes) / sizeof(float));
-  glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * 4),
-                     vertices.data());
-  std::vector<uint32_t> indices(static_cast<size_t>(it.mesh->indexCount));
-  glBindBuffer(GL_COPY_READ_BUFFER, it.mesh->ebo);
-  glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * 4),
-                     indices.data());
-  glBindBuffer(GL_COPY_READ_BUFFER, 0);
-  std::vector<Vec3> positions(vertices.size() / kVertexFloats);
-  for (size_t i = 0; i < positions.size(); ++i)
-    positions[i] = {vertices[i * kVertexFloats], vertices[i * kVertexFloats + 1],
-                    vertices[i * kVertexFloats + 2]};
-  vertices = {};
-  e.chunks = splitIntoChunks(positions, indices, kChunkMetres, kChunkTriangles);
-  return &e.chunks;
+  if (it.mesh->chunks.empty() || it.radius <= kLargeItem) return nullptr;
+  return &it.mesh->chunks;
 }
 
 void SceneRenderer::dropLampMaps(bool all) {
@@ -1194,8 +1162,6 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
   // programs (one and a half megabytes each on the software renderer) are never held at once.
   ++frameNumber_;
   dropLampMaps(scene.number() != sceneNumber_);
-  for (auto it = chunks_.begin(); it != chunks_.end();)
-    it = frameNumber_ - it->second.lastUsed > kLampMapIdleFrames ? chunks_.erase(it) : ++it;
   if (scene.number() != sceneNumber_) {
     if (sceneNumber_ >= 0) lit_.clear();
     sceneNumber_ = scene.number();

@@ -118,16 +118,8 @@ class SceneRenderer {
   void dropLampMaps(bool all);  // all, or those not drawn for a while
   std::unordered_map<size_t, LampMapEntry> lampMaps_;
   std::vector<Lamp> lastLamps_;  // this frame's lamps, to tell whether they stand still
-  // A large mesh's runs of nearby triangles, by mesh id (made again when its buffers are); those
-  // of meshes not drawn for a while are let go.
-  struct ChunkEntry {
-    unsigned vao = 0;
-    uint64_t version = 0;
-    std::vector<MeshChunk> chunks;
-    uint64_t lastUsed = 0;
-  };
-  const std::vector<MeshChunk>* chunksFor(const Item& it);  // null: drawn whole
-  std::unordered_map<uint32_t, ChunkEntry> chunks_;
+  // A large item's runs of nearby triangles (its mesh's, made at upload); null: drawn whole.
+  const std::vector<MeshChunk>* chunksFor(const Item& it);
   std::vector<std::pair<int, int>> visibleRuns_;  // this pass's runs in view: first index, count
   std::vector<std::pair<int, int>> runsOfItem_;   // by item: its runs in visibleRuns_
   std::vector<int> runCounts_;

@@ -320,8 +320,8 @@ void VehicleController::onPhysicsSubstep(float h) {
   bool spinCapped = isDrifting && gearbox.gear() > 0 && triggerThrottle_;
   // The wheel speed at the limiter in this gear, and the fade below it.
   float toWheel = ratio != 0 ? 2.0f * kPi / 60.0f / std::fabs(ratio) : 0.0f;
-  LimiterStep limiter{
-      0, 0, 0, 0, 1, 0, engineSpec.maxRpm * toWheel, engineSpec.limiterBand * toWheel};
+  const LimiterStep limiter{.limit = engineSpec.maxRpm * toWheel,
+                            .band = engineSpec.limiterBand * toWheel};
 
   // The scene's first fixed step runs before any component's: the wheels cast from their
   // places on the car, never from its root.
