@@ -245,8 +245,10 @@ void Frontend::releaseUnusedMemory(engine::Scene& scene) {
   engine::MeshRegistry& meshes = engine_.meshes();
   if (meshes.generation() != sweptGeneration_ && ++framesOfScene_ >= 2) {
     std::unordered_set<uint32_t> drawn;
-    for (const engine::MeshRenderer* r : scene.componentsOfType<engine::MeshRenderer>())
+    for (const engine::MeshRenderer* r : scene.componentsOfType<engine::MeshRenderer>()) {
       drawn.insert(r->mesh().id);
+      drawn.insert(r->smallMesh().id);
+    }
     meshes.releaseSceneOwnedExcept(drawn);
     // What the old scene and the build left free goes back to the system, not only to the heap.
     returnFreeMemory();

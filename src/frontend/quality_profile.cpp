@@ -23,6 +23,7 @@ QualityProfile qualityProfile(int level, bool softwareRenderer) {
   // Without it, one pass over the 3D view at its own size blends the steps along edges.
   q.edgeSmoothing = q.msaaSamples == 0;
   q.vertexSky = level <= 2;
+  q.vertexLighting = level <= 1;
   q.lampMaps = softwareRenderer;
   if (level <= 0) {
     q.shadowMapSize = 0;

@@ -21,6 +21,9 @@ struct QualityProfile {
   // up, so the window gets one pass instead of a smoothing pass and a scale-up.
   bool smoothWhileScalingUp = false;
   bool vertexSky = false;  // rough surfaces reflect the sky worked out per vertex
+  // The sun and the sky lit per vertex on small parts and rough surfaces, the pixel only
+  // weighing them by its colour (lamps, patches under cars and the lacquer stay per pixel).
+  bool vertexLighting = false;
   // Lamps that stand still light large flat surfaces from a map made once, not per pixel.
   bool lampMaps = false;
 };

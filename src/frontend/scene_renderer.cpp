@@ -131,7 +131,7 @@ float smoothnessOf(const engine::Material& m) {
 // Shader features, one bit each, in the order of definesOf's names.
 constexpr unsigned kUnlit = 1, kTextured = 2, kGlass = 4, kClearCoat = 8, kShadows = 16, kPcf9 = 32,
                    kPoints = 64, kBlobs = 128, kFog = 256, kVertexSky = 1u << 16,
-                   kLampMap = 1u << 17;
+                   kLampMap = 1u << 17, kVertexLit = 1u << 18;
 // The lamp and patch counts are compiled in too, above the feature bits: a loop of a fixed
 // count unrolls and reads its uniforms directly, where a counted one gathers them per pixel.
 constexpr unsigned kPointShift = 9, kBlobShift = 12;
@@ -147,6 +147,7 @@ std::string definesOf(unsigned f) {
   out += "#define BLOB_COUNT " + std::to_string((f >> kBlobShift) & 15u) + "\n";
   if (f & kVertexSky) out += "#define VERTEX_SKY\n";
   if (f & kLampMap) out += "#define LAMP_MAP\n";
+  if (f & kVertexLit) out += "#define VERTEX_LIT\n";
   return out;
 }
 
@@ -532,8 +533,26 @@ bool SceneRenderer::init(std::string* error) {
   return true;
 }
 
-void SceneRenderer::collect(engine::Scene& scene) {
+void SceneRenderer::collect(engine::Scene& scene, int viewHeight) {
   Frame& f = *frame_;
+  // The camera the screen shows: the last drawn of those drawing to the window.
+  const engine::Camera* eyeCam = nullptr;
+  for (engine::Camera* cam : scene.componentsOfType<engine::Camera>()) {
+    if (cam->isActiveAndEnabled() && !cam->targetTexture.valid() &&
+        (!eyeCam || cam->depth > eyeCam->depth))
+      eyeCam = cam;
+  }
+  const Vec3 eye = eyeCam ? eyeCam->transform().position() : Vec3{};
+  // A metre's pixels in the view one metre away (none for a flat map's camera).
+  const float pixelsPerMetre =
+      eyeCam && !eyeCam->orthographic
+          ? 0.5f * static_cast<float>(viewHeight) / std::tan(eyeCam->fieldOfView * kPi / 360.0f)
+          : 0.0f;
+  auto radiusOf = [](const GpuMesh& g, const engine::Transform& t) {
+    const Vec3 s = t.lossyScale();
+    return (g.boundsMax - g.boundsMin).length() * 0.5f *
+           std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  };
   f.items.clear();
   f.blobs.clear();
   f.blobExtra.clear();
@@ -547,7 +566,18 @@ void SceneRenderer::collect(engine::Scene& scene) {
     if (!r->isActiveAndEnabled() || !r->material()) continue;
     const engine::Material& m = *r->material();
     if (m.shader() == "sky") continue;
-    const GpuMesh* g = cache_.mesh(r->mesh());
+    const GpuMesh* g = nullptr;
+    // Small in the view: the mesh of fewer triangles, and the full one never made at all.
+    if (r->smallMesh().valid() && pixelsPerMetre > 0) {
+      if (const GpuMesh* small = cache_.mesh(r->smallMesh())) {
+        const Mat4 toWorld = r->transform().localToWorld();
+        const Vec3 c = toWorld.transformPoint((small->boundsMin + small->boundsMax) * 0.5f);
+        const float d = std::max(distance(c, eye), 0.01f);
+        if (radiusOf(*small, r->transform()) * pixelsPerMetre / d < r->smallBelowPixels())
+          g = small;
+      }
+    }
+    if (!g) g = cache_.mesh(r->mesh());
     if (!g) continue;
     Item it{};
     it.mesh = g;
@@ -566,9 +596,8 @@ void SceneRenderer::collect(engine::Scene& scene) {
     const Vec3 lc = (g->boundsMin + g->boundsMax) * 0.5f;
     it.centre = it.model.transformPoint(lc);
     const Vec3 s = r->transform().lossyScale();
-    const float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    it.radius = (g->boundsMax - g->boundsMin).length() * 0.5f * k;
-    it.scale = k;
+    it.scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    it.radius = radiusOf(*g, r->transform());
     if (it.castShadows && it.radius < 60) {
       f.sceneMin = {std::min(f.sceneMin.x, it.centre.x - it.radius),
                     std::min(f.sceneMin.y, it.centre.y - it.radius),
@@ -583,14 +612,6 @@ void SceneRenderer::collect(engine::Scene& scene) {
   // Sun and lamps: of many lamps (a lit street) the ones nearest the eye; the lamps that must
   // always draw (headlights) first.
   bool haveSun = false;
-  Vec3 eye;
-  float eyeDepth = -1e30f;
-  for (engine::Camera* cam : scene.componentsOfType<engine::Camera>()) {
-    if (cam->isActiveAndEnabled() && !cam->targetTexture.valid() && cam->depth > eyeDepth) {
-      eyeDepth = cam->depth;
-      eye = cam->transform().position();
-    }
-  }
   std::vector<std::pair<float, engine::Light*>> lamps;
   for (engine::Light* l : scene.componentsOfType<engine::Light>()) {
     if (!l->isActiveAndEnabled()) continue;
@@ -938,8 +959,13 @@ void SceneRenderer::drawItems(const Mat4& viewProj, Vec3 camPos, int cullingMask
     if (!(features & kUnlit)) {
       features |= frameFeatures;
       // A rough surface's reflection is a soft gradient: per corner where pixels are dear.
-      if (quality_.vertexSky && !(features & (kGlass | kClearCoat)) &&
-          smoothnessOf(*it->material) < kVertexSkyBelow)
+      const bool rough = smoothnessOf(*it->material) < kVertexSkyBelow;
+      // Lit per corner: a small part (a car's, a trackside object's) whose triangles are a few
+      // pixels each, or a rough surface whose light changes slowly across it. A large smooth
+      // one keeps its highlights sharp.
+      if (quality_.vertexLighting && !(features & kGlass) && (rough || it->radius < kLargeItem))
+        features |= kVertexLit;
+      else if (quality_.vertexSky && !(features & (kGlass | kClearCoat)) && rough)
         features |= kVertexSky;
       if (blobFeatures && underACar(*it)) features |= blobFeatures;
       if (withShadow && it->receiveShadows)
@@ -1166,7 +1192,12 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     if (sceneNumber_ >= 0) lit_.clear();
     sceneNumber_ = scene.number();
   }
-  collect(scene);
+
+  // The screen's cameras draw into a smaller picture at the lower levels, scaled up at the end.
+  const bool scaled = quality_.renderScale < 0.99f;
+  const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
+  const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
+  collect(scene, viewH);
   smoke_.update(scene, dt, quality_.maxSmoke, quality_.smokeDensity);
 
   std::vector<engine::Camera*> cams;
@@ -1180,10 +1211,6 @@ void SceneRenderer::render(engine::Scene& scene, int width, int height, float dt
     return a->depth < b->depth;
   });
 
-  // The screen's cameras draw into a smaller picture at the lower levels, scaled up at the end.
-  const bool scaled = quality_.renderScale < 0.99f;
-  const int viewW = scaled ? std::max(1, static_cast<int>(width * quality_.renderScale)) : width;
-  const int viewH = scaled ? std::max(1, static_cast<int>(height * quality_.renderScale)) : height;
   // Smoothed edges: the view is drawn with several samples a pixel and resolved before it is
   // scaled up (or shown), or, without multisampling, smoothed in a pass of its own.
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);

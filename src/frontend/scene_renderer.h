@@ -62,7 +62,8 @@ class SceneRenderer {
   struct Frame;  // the lights, sky and blobs of this frame
 
  private:
-  void collect(engine::Scene& scene);
+  // `viewHeight`: the 3D view's height in pixels, for the meshes drawn smaller when small.
+  void collect(engine::Scene& scene, int viewHeight);
   void renderShadow(const engine::Camera& cam, float aspect);
   void renderCamera(engine::Scene& scene, const engine::Camera& cam, int targetW, int targetH,
                     unsigned framebuffer, bool withShadow);

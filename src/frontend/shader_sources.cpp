@@ -24,7 +24,18 @@ namespace cs::frontend::shaders {
   "  return c;\n"                                                                      \
   "}\n"
 
-const char* const kMeshVertex = CS_SKY_FUNCTIONS R"(
+// The sky's reflection weighed by the surface's Fresnel, averaged over the view (a fitted curve).
+#define CS_ENV_BRDF                                                \
+  "vec3 envBrdf(vec3 f0, float roughness, float nv) {\n"           \
+  "  const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);\n"        \
+  "  const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);\n"            \
+  "  vec4 r = roughness * c0 + c1;\n"                              \
+  "  float a004 = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;\n" \
+  "  vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;\n"                 \
+  "  return f0 * ab.x + ab.y;\n"                                   \
+  "}\n"
+
+const char* const kMeshVertex = CS_SKY_FUNCTIONS CS_ENV_BRDF R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -37,10 +48,22 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
 out vec3 vHemi;
-#ifdef VERTEX_SKY
+#if defined(VERTEX_SKY) || defined(VERTEX_LIT)
 uniform vec3 uCamPos;
 uniform float uSmoothness;
+#endif
+#ifdef VERTEX_SKY
 out vec3 vEnv;
+#endif
+#ifdef VERTEX_LIT
+uniform vec4 uColor;
+uniform float uMetallic;
+uniform vec3 uReflectTint;
+uniform vec3 uAmbient;
+out vec3 vSun;         // the sun's light on the surface, for its diffuse colour
+out vec3 vSunSpec;     // the sun's highlight (the paint's flakes: for its colour)
+out vec3 vSkyLight;    // ambient and hemisphere, for its diffuse colour
+out vec3 vEnvLight;    // the sky's reflection, weighed
 #endif
 #ifdef LAMP_MAP
 uniform vec4 uLampMapU;  // the mesh's own position to its lamp map
@@ -58,6 +81,38 @@ void main() {
   // A rough surface's blurred reflection, per corner too.
   vEnv = skyColor(reflect(normalize(world.xyz - uCamPos), n),
                   max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04));
+#endif
+#ifdef VERTEX_LIT
+  // Where pixels are dear, the sun and the sky are worked out per corner and the pixel only
+  // weighs them by its own colour: across a small part's dense triangles, or over a rough
+  // surface's slow gradients, the picture is all but the same.
+  vec3 v = normalize(uCamPos - world.xyz);
+  float nv = max(dot(n, v), 1e-4);
+  float nl = max(dot(n, uSunDir), 0.0);
+  vec3 h = normalize(uSunDir + v);
+  float nh = max(dot(n, h), 0.0);
+  float roughness = max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04);
+  float metal = clamp(uMetallic, 0.0, 1.0);
+  vSun = uSunColor * nl;
+  vSkyLight = uAmbient * 0.8 + vHemi * 0.35;
+#ifdef CLEARCOAT
+  const float fa = 0.3;
+  float fdd = nh * nh * (fa * fa - 1.0) + 1.0;
+  vSunSpec = uSunColor * (metal * 0.5 * fa * fa / (3.14159 * fdd * fdd) * nl);
+  vEnvLight = vec3(0.0);
+#else
+  float a = roughness * roughness;
+  vec3 f0 = mix(vec3(0.04), uColor.rgb, metal);
+  float dd = nh * nh * (a * a - 1.0) + 1.0;
+  float d = a * a / (3.14159 * dd * dd);
+  float fh = 1.0 - max(dot(h, v), 0.0);
+  float fh2 = fh * fh;
+  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
+  float k = a * 0.5;
+  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  vSunSpec = d * vis * f * uSunColor * nl * 3.14159;
+  vEnvLight = skyColor(reflect(-v, n), roughness) * uReflectTint * envBrdf(f0, roughness, nv);
+#endif
 #endif
   vUv = aUv;
 #ifdef LAMP_MAP
@@ -80,13 +135,19 @@ const char* const kLitFragment =
     "#ifdef VERTEX_SKY\n"
     "in vec3 vEnv;\n"
     "#endif\n"
+    "#ifdef VERTEX_LIT\n"
+    "in vec3 vSun;\n"
+    "in vec3 vSunSpec;\n"
+    "in vec3 vSkyLight;\n"
+    "in vec3 vEnvLight;\n"
+    "#endif\n"
     "#ifdef LAMP_MAP\n"
     "in vec2 vLampUv;\n"
     "uniform sampler2D uLampMap;\n"
     "uniform vec3 uLampNormal;  // the side the map was made for\n"
     "uniform float uLampScale;  // the map holds the square root of the light against this\n"
     "#endif\n"
-    "out vec4 fragColor;\n" CS_SKY_FUNCTIONS R"(
+    "out vec4 fragColor;\n" CS_SKY_FUNCTIONS CS_ENV_BRDF R"(
 uniform vec4 uColor;          // linear, alpha
 uniform vec3 uEmission;
 uniform float uMetallic;
@@ -145,14 +206,6 @@ float blobOcclusion(vec3 n) {
   return occ;
 }
 
-vec3 envBrdf(vec3 f0, float roughness, float nv) {
-  const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
-  const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
-  vec4 r = roughness * c0 + c1;
-  float a004 = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;
-  vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
-  return f0 * ab.x + ab.y;
-}
 
 void main() {
 #ifdef TEXTURED
@@ -209,11 +262,16 @@ void main() {
   // alone mirrors the room or the sky, so a panel that faces the floor stays its colour.
   float gloss = clamp(uSmoothness, 0.0, 1.0);
   vec3 base = albedo * (1.0 - 0.4 * metal);
+#ifdef VERTEX_LIT
+  vec3 light = vSun * shadow + vSkyLight * occ;
+  vec3 flakes = albedo * (vSunSpec * shadow + metal * 0.5 * vHemi * occ);
+#else
   vec3 light = uSunColor * (nl * shadow) + (uAmbient * 0.8 + vHemi * 0.35) * occ;
   const float fa = 0.3;
   float fdd = nh * nh * (fa * fa - 1.0) + 1.0;
   float flakeSun = fa * fa / (3.14159 * fdd * fdd) * nl * shadow;
   vec3 flakes = albedo * metal * (uSunColor * flakeSun * 0.5 + vHemi * 0.5 * occ);
+#endif
   color = base * light + flakes + points * base + uEmission;
   float ca = mix(0.2, 0.015, gloss);
   float cdd = nh * nh * (ca * ca - 1.0) + 1.0;
@@ -225,6 +283,10 @@ void main() {
   vec3 coatEnv = skyColor(r, 1.0 - gloss) * uReflectTint * (cf * envOcc);
   color = color * (1.0 - cf) + coatSun + coatEnv;
   vec3 env = coatEnv;
+#elif defined(VERTEX_LIT)
+  vec3 env = vEnvLight;
+  color = diffuseColor * (vSun * shadow + vSkyLight * occ + points) + vSunSpec * shadow +
+          vEnvLight * envOcc + uEmission;
 #else
   // Sun: GGX with Schlick's Fresnel.
   float dd = nh * nh * (a * a - 1.0) + 1.0;

@@ -16,7 +16,13 @@ TEST(QualityProfile, SoftwareRendererDrawsTwoLevelsLower) {
     EXPECT_EQ(sw.maxSmoke, hw.maxSmoke / 2) << level;
     EXPECT_EQ(sw.smokeDensity, 0.5f) << level;
     EXPECT_EQ(sw.msaaSamples, 0) << level;
+    EXPECT_EQ(sw.vertexLighting, hw.vertexLighting) << level;
   }
+  // Lit per vertex on the processor at the first-start level; per pixel at the top level there
+  // and from the first-start level up on a graphics card.
+  EXPECT_TRUE(qualityProfile(3, true).vertexLighting);
+  EXPECT_FALSE(qualityProfile(5, true).vertexLighting);
+  EXPECT_FALSE(qualityProfile(3, false).vertexLighting);
   // Multisampled edges from the first-start level up on a graphics card, none at the lowest.
   EXPECT_GT(qualityProfile(3, false).msaaSamples, 1);
   EXPECT_EQ(qualityProfile(0, false).msaaSamples, 0);

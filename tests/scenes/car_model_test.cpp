@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -149,6 +150,35 @@ TEST_F(CarModels, TheShellShadesSmoothWithItsNormalsOutside) {
       }
       EXPECT_EQ(inward, 0);
     }
+  }
+}
+
+// The parts that carry a mesh of fewer triangles for when they are small in the view: on every
+// catalog car, each has far fewer triangles and fills the same box within a couple of
+// centimetres (a shared small mesh made for another car's part would not).
+TEST_F(CarModels, SmallPartsHaveFewerTrianglesOfTheSameSize) {
+  for (const content::CarContent& c : catalog.cars) {
+    SCOPED_TRACE(c.name);
+    CarModel car = build(c);
+    std::vector<engine::MeshRenderer*> renderers;
+    car.root->getComponentsInChildren(renderers, true);
+    std::vector<std::string> found;
+    for (engine::MeshRenderer* r : renderers) {
+      if (!r->smallMesh().valid()) continue;
+      const std::string& name = r->object().name();
+      SCOPED_TRACE(name);
+      found.push_back(name);
+      const engine::Mesh& full = *engine.meshes().get(r->mesh());
+      const engine::Mesh& small = *engine.meshes().get(r->smallMesh());
+      EXPECT_LE(small.triangleCount() * 3, full.triangleCount() * 2);
+      Vec3 fullMin, fullMax, smallMin, smallMax;
+      full.bounds(fullMin, fullMax);
+      small.bounds(smallMin, smallMax);
+      EXPECT_LT(distance(fullMin, smallMin), 0.02f);
+      EXPECT_LT(distance(fullMax, smallMax), 0.02f);
+    }
+    for (const char* part : {"Shell", "Dashboard", "SeatBase", "SeatBack", "Headrest", "Caliper"})
+      EXPECT_NE(std::find(found.begin(), found.end(), part), found.end()) << part;
   }
 }
 

@@ -24,6 +24,15 @@ class MeshRenderer : public Component {
 
   MeshHandle mesh() const { return mesh_; }
   void setMesh(MeshHandle m) { mesh_ = m; }
+  // A mesh of fewer triangles, drawn instead while the object is small in the view: its bounding
+  // radius under `belowPixels` of the view's pixels. Many triangles of a pixel or two each cost
+  // a renderer on the processor as much as a large area of the screen.
+  void setSmallMesh(MeshHandle m, float belowPixels) {
+    smallMesh_ = m;
+    smallBelowPixels_ = belowPixels;
+  }
+  MeshHandle smallMesh() const { return smallMesh_; }
+  float smallBelowPixels() const { return smallBelowPixels_; }
 
   // The first material (nullptr when none).
   MaterialPtr material() const { return materials_.empty() ? nullptr : materials_.front(); }
@@ -38,6 +47,8 @@ class MeshRenderer : public Component {
 
  private:
   MeshHandle mesh_;
+  MeshHandle smallMesh_;
+  float smallBelowPixels_ = 0;
   std::vector<MaterialPtr> materials_;
   bool castShadows_ = true;
   bool receiveShadows_ = true;

@@ -25,6 +25,7 @@ engine::SceneObject& WheelChangeHelper::copyModel(engine::SceneObject& model,
     if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) {
       auto& mr = copy.addComponent<engine::MeshRenderer>();
       mr.setMesh(r->mesh());
+      mr.setSmallMesh(r->smallMesh(), r->smallBelowPixels());
       mr.setMaterials(r->materials());
       mr.setCastShadows(r->castShadows());
       mr.setReceiveShadows(r->receiveShadows());

@@ -2,7 +2,12 @@
 
 #include "scenes/models/body_shell.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/engine/engine.h"
 #include "platform/engine/mesh_builder.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
 #include "scenes/models/car_parts.h"
 #include "scenes/models/car_shapes.h"
@@ -13,6 +18,22 @@ namespace {
 
 namespace mb = engine::meshes;
 using engine::SceneObject;
+
+// The shell's bounding radius in the view's pixels below which its coarse stations are drawn.
+constexpr float kCoarseShellBelowPixels = 150;
+
+constexpr Vec3 kSeatBase{0.46f, 0.12f, 0.48f}, kSeatBack{0.46f, 0.62f, 0.12f},
+    kHeadrest{0.26f, 0.16f, 0.1f}, kCaliper{0.06f, 0.15f, 0.11f};
+
+// A rounded part of `size` drawn as a plain box while it is small in the view.
+SceneObject& plainWhenSmall(const ModelKit& kit, SceneObject& part, const std::string& name,
+                            Vec3 size) {
+  auto mm = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 1000))); };
+  kit.setSmall(
+      part, "Plain." + name + "." + mm(size.x) + "x" + mm(size.y) + "x" + mm(size.z),
+      [size] { return mb::box(size); }, kPlainPartBelowPixels);
+  return part;
+}
 
 // The shell's meshes are made when first drawn (see ModelKit::mesh): each recipe keeps only the
 // car's shape, a copy of a few numbers.
@@ -26,8 +47,15 @@ void buildShell(const PartContext& c, SceneObject& body, bool fixedLamps) {
   const bool distant = detail == ShellDetail::Distant;
   auto round = [distant](float radius) { return distant ? 0.0f : radius; };
 
-  kit.mesh(
+  SceneObject& shell = kit.mesh(
       "Shell", &body, [s, detail] { return bodyShell(s, detail); }, c.paint);
+  if (detail == ShellDetail::Full) {
+    // Drawn small (a race's chase view in a view of a few hundred pixels), the shell's curves
+    // need no more than the coarse stations; the full ones come back close up.
+    engine::MeshHandle coarse = kit.scene().engine().meshes().add(
+        "Shell.Coarse", [s] { return bodyShell(s, ShellDetail::Coarse); });
+    shell.getComponent<engine::MeshRenderer>()->setSmallMesh(coarse, kCoarseShellBelowPixels);
+  }
   kit.mesh(
       "Wells", &body, [s, distant] { return wheelWells(s, distant ? 8 : 24); }, m.wheelWell);
 
@@ -108,34 +136,34 @@ SceneObject& buildInterior(const PartContext& c, SceneObject& body, SceneObject*
   SceneObject& interior = kit.node("Interior", &body);
   float hw = s.width * 0.5f;
   float seatZ = (s.roofFront + s.roofRear) * 0.5f - 0.05f;
-  kit.mesh("Dashboard", &interior,
-           [=] {
-             return mb::roundedBox({hw * 2 - 0.2f, 0.14f, 0.34f}, 0.04f);
-           },
-           m.dashboard, {0, s.belt - 0.02f, s.cowl - 0.2f});
+  const Vec3 dash{hw * 2 - 0.2f, 0.14f, 0.34f};
+  SceneObject& dashboard =
+      kit.mesh("Dashboard", &interior, [=] { return mb::roundedBox(dash, 0.04f); }, m.dashboard,
+               {0, s.belt - 0.02f, s.cowl - 0.2f});
+  plainWhenSmall(kit, dashboard, "Dashboard", dash);
   kit.mesh("Tub", &interior,
            [=] {
              return mb::box({hw * 2 - 0.16f, 0.04f, s.cowl - s.deck});
            },
            m.interior, {0, s.sill + 0.2f, (s.cowl + s.deck) * 0.5f});
   for (float x : {-0.36f, 0.36f}) {
-    kit.shared("SeatBase", &interior, "SeatBase",
-               [] {
-                 return mb::roundedBox({0.46f, 0.12f, 0.48f}, 0.04f, 2);
-               },
-               m.seat, {x, s.belt - 0.32f, seatZ});
-    kit.shared(
-        "SeatBack", &interior, "SeatBack",
-        [] {
-          return mb::roundedBox({0.46f, 0.62f, 0.12f}, 0.05f, 2);
-        },
-        m.seat, {x, s.belt - 0.02f, seatZ - 0.28f}, Quat::angleAxis(-14, {1, 0, 0}));
-    kit.shared(
-        "Headrest", &interior, "Headrest",
-        [] {
-          return mb::roundedBox({0.26f, 0.16f, 0.1f}, 0.04f, 2);
-        },
-        m.seat, {x, s.belt + 0.33f, seatZ - 0.36f}, Quat::angleAxis(-14, {1, 0, 0}));
+    plainWhenSmall(kit,
+                   kit.shared("SeatBase", &interior, "SeatBase",
+                              [] { return mb::roundedBox(kSeatBase, 0.04f, 2); }, m.seat,
+                              {x, s.belt - 0.32f, seatZ}),
+                   "SeatBase", kSeatBase);
+    plainWhenSmall(
+        kit,
+        kit.shared(
+            "SeatBack", &interior, "SeatBack", [] { return mb::roundedBox(kSeatBack, 0.05f, 2); },
+            m.seat, {x, s.belt - 0.02f, seatZ - 0.28f}, Quat::angleAxis(-14, {1, 0, 0})),
+        "SeatBack", kSeatBack);
+    plainWhenSmall(
+        kit,
+        kit.shared(
+            "Headrest", &interior, "Headrest", [] { return mb::roundedBox(kHeadrest, 0.04f, 2); },
+            m.seat, {x, s.belt + 0.33f, seatZ - 0.36f}, Quat::angleAxis(-14, {1, 0, 0})),
+        "Headrest", kHeadrest);
   }
   // The driver sits on the left; right-hand drive mirrors the whole interior.
   steerMount = &kit.node("SteeringColumn", &interior, {-0.36f, s.belt + 0.06f, s.cowl - 0.42f},
@@ -216,12 +244,11 @@ CarModel buildCarModel(const ModelKit& kit, SceneObject* parent, int carId,
     SceneObject& o = kit.node(n, car.root, {x, kWheelRadius, z});
     // The garage turns calipers 180 degrees about x, so the pad sits below and ahead here and
     // ends up above and behind the disc's centre.
-    kit.shared(
-        "Caliper", &o, "Caliper",
-        [] {
-          return mb::roundedBox({0.06f, 0.15f, 0.11f}, 0.02f, 2);
-        },
-        kit.materials().brake, {0, -0.13f, 0.08f}, Quat::angleAxis(-30, {1, 0, 0}));
+    plainWhenSmall(kit,
+                   kit.shared(
+                       "Caliper", &o, "Caliper", [] { return mb::roundedBox(kCaliper, 0.02f, 2); },
+                       kit.materials().brake, {0, -0.13f, 0.08f}, Quat::angleAxis(-30, {1, 0, 0})),
+                   "Caliper", kCaliper);
     return &o;
   };
   car.FLbrake = caliper("FLbrake", -(hw - 0.2f), front);

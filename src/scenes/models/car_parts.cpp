@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/mesh_builder.h"
+#include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
 #include "scenes/models/body_shell.h"
 #include "scenes/models/shape_meshes.h"
@@ -28,6 +29,8 @@ void unknownStyle(const char* family, const std::string& style) {
 
 // The most any suspension of the catalog lowers the body.
 constexpr float kMaxLowering = 0.1f;
+// A spring's bounding radius in the view's pixels below which its coarse turns are drawn.
+constexpr float kCoarseSpringBelowPixels = 24;
 
 float halfWidth(const CarShape& s) {
   return s.width * 0.5f;
@@ -424,10 +427,15 @@ SceneObject& buildSuspension(const PartContext& c, SceneObject* parent, const st
       } else {
         int turns = style == "coilover" ? 8 : 6;
         float h = std::min(0.3f, tall - 0.1f);
-        kit.shared(
-            "Spring", &o, "Spring." + std::to_string(turns) + "." + mm,
-            [turns, h] { return spring(0.06f, h, turns, 0.014f); }, springMat,
+        const std::string key = "Spring." + std::to_string(turns) + "." + mm;
+        SceneObject& coil = kit.shared(
+            "Spring", &o, key, [turns, h] { return spring(0.06f, h, turns, 0.014f); }, springMat,
             base + Vec3{0, tall - h - 0.02f, 0});
+        // A few pixels across behind the wheel (a race's chase view): half the segments a turn.
+        coil.getComponent<engine::MeshRenderer>()->setSmallMesh(
+            kit.sharedMesh(key + ".Coarse",
+                           [turns, h] { return spring(0.06f, h, turns, 0.014f, 6); }),
+            kCoarseSpringBelowPixels);
       }
       // Out to the hub's inner side: any longer and its end shows through the rim's face.
       kit.mesh(

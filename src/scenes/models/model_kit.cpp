@@ -78,11 +78,22 @@ engine::SceneObject& ModelKit::shared(const std::string& name, engine::SceneObje
                                       const std::function<engine::Mesh()>& make,
                                       engine::MaterialPtr material, Vec3 position,
                                       Quat rotation) const {
+  engine::SceneObject& o = node(name, parent, position, rotation);
+  o.addComponent<engine::MeshRenderer>(sharedMesh(key, make), std::move(material));
+  return o;
+}
+
+engine::MeshHandle ModelKit::sharedMesh(const std::string& key,
+                                        const std::function<engine::Mesh()>& make) const {
   auto [it, fresh] = shared_.try_emplace(key);
   if (fresh) it->second = scene_.engine().meshes().add(key, make);
-  engine::SceneObject& o = node(name, parent, position, rotation);
-  o.addComponent<engine::MeshRenderer>(it->second, std::move(material));
-  return o;
+  return it->second;
+}
+
+void ModelKit::setSmall(engine::SceneObject& part, const std::string& key,
+                        const std::function<engine::Mesh()>& make, float belowPixels) const {
+  if (auto* r = part.getComponent<engine::MeshRenderer>())
+    r->setSmallMesh(sharedMesh(key, make), belowPixels);
 }
 
 }  // namespace cs::scenes::models

@@ -26,6 +26,10 @@ struct ModelMaterials {
 // them on Menu), the rest are made here.
 ModelMaterials makeModelMaterials(engine::MaterialPtr glass, engine::MaterialPtr brake);
 
+// A small part's bounding radius in the view's pixels below which its rounded edges, a pixel or
+// less, are left out: a plain box of the same size is drawn.
+inline constexpr float kPlainPartBelowPixels = 24;
+
 class ModelKit {
  public:
   ModelKit(engine::Scene& scene, ModelMaterials materials)
@@ -57,6 +61,13 @@ class ModelKit {
                               const std::string& key, const std::function<engine::Mesh()>& make,
                               engine::MaterialPtr material, Vec3 position = {},
                               Quat rotation = Quat::identity()) const;
+  // The mesh made once per scene under `key`, as above, for a part's other level of detail.
+  engine::MeshHandle sharedMesh(const std::string& key,
+                                const std::function<engine::Mesh()>& make) const;
+  // `part` drawn with the shared mesh `key` (fewer triangles) while its bounding radius is under
+  // `belowPixels` of the view's pixels.
+  void setSmall(engine::SceneObject& part, const std::string& key,
+                const std::function<engine::Mesh()>& make, float belowPixels) const;
 
  private:
   engine::Scene& scene_;

@@ -159,12 +159,12 @@ engine::Mesh panel(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
   return m;
 }
 
-engine::Mesh spring(float radius, float height, int turns, float wire) {
+engine::Mesh spring(float radius, float height, int turns, float wire, int segments) {
   std::vector<engine::Mesh> rings;
   Quat upright = Quat::angleAxis(90, {0, 0, 1});  // the tyre ring's axis is x; stand it on y
   for (int i = 0; i < turns; ++i) {
     float y = height * (float(i) + 0.5f) / float(turns);
-    engine::Mesh ring = engine::meshes::tyre(radius - wire, radius, wire, 12);
+    engine::Mesh ring = engine::meshes::tyre(radius - wire, radius, wire, segments);
     rings.push_back(engine::meshes::transformed(ring, {0, y, 0}, upright));
   }
   return engine::meshes::merge(rings);

@@ -32,6 +32,6 @@ engine::Mesh beam(Vec3 a, Vec3 b, float thickness, float depth = -1);
 engine::Mesh panel(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward);
 
 // A coil spring standing along y: `turns` rings of `wire` thickness between y = 0 and `height`.
-engine::Mesh spring(float radius, float height, int turns, float wire);
+engine::Mesh spring(float radius, float height, int turns, float wire, int segments = 12);
 
 }  // namespace cs::scenes::models
