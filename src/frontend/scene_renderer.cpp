@@ -148,6 +148,8 @@ std::string definesOf(unsigned f) {
   if (f & kVertexSky) out += "#define VERTEX_SKY\n";
   if (f & kLampMap) out += "#define LAMP_MAP\n";
   if (f & kVertexLit) out += "#define VERTEX_LIT\n";
+  // Shadows and the patches under cars darken some of the light per pixel and not the rest.
+  if ((f & kVertexLit) && (f & (kShadows | kBlobs))) out += "#define LIT_TERMS_APART\n";
   return out;
 }
 

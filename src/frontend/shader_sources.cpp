@@ -60,10 +60,15 @@ uniform vec4 uColor;
 uniform float uMetallic;
 uniform vec3 uReflectTint;
 uniform vec3 uAmbient;
-out vec3 vSun;         // the sun's light on the surface, for its diffuse colour
-out vec3 vSunSpec;     // the sun's highlight (the paint's flakes: for its colour)
-out vec3 vSkyLight;    // ambient and hemisphere, for its diffuse colour
-out vec3 vEnvLight;    // the sky's reflection, weighed
+#ifdef LIT_TERMS_APART
+out vec3 vSun;       // the sun's light on the surface, for its diffuse colour
+out vec3 vSunSpec;   // the sun's highlight (the paint's flakes: for its colour)
+out vec3 vSkyLight;  // ambient and hemisphere, for its diffuse colour
+out vec3 vEnvLight;  // the sky's reflection, weighed
+#else
+out vec3 vLitDiffuse;  // all the light for the diffuse colour
+out vec3 vLitAdded;    // highlight and reflection (the paint's flakes: for its colour)
+#endif
 #endif
 #ifdef LAMP_MAP
 uniform vec4 uLampMapU;  // the mesh's own position to its lamp map
@@ -93,13 +98,13 @@ void main() {
   float nh = max(dot(n, h), 0.0);
   float roughness = max(1.0 - clamp(uSmoothness, 0.0, 1.0), 0.04);
   float metal = clamp(uMetallic, 0.0, 1.0);
-  vSun = uSunColor * nl;
-  vSkyLight = uAmbient * 0.8 + vHemi * 0.35;
+  vec3 sun = uSunColor * nl;
+  vec3 skyLight = uAmbient * 0.8 + vHemi * 0.35;
 #ifdef CLEARCOAT
   const float fa = 0.3;
   float fdd = nh * nh * (fa * fa - 1.0) + 1.0;
-  vSunSpec = uSunColor * (metal * 0.5 * fa * fa / (3.14159 * fdd * fdd) * nl);
-  vEnvLight = vec3(0.0);
+  vec3 sunSpec = uSunColor * (metal * 0.5 * fa * fa / (3.14159 * fdd * fdd) * nl);
+  vec3 envLight = metal * 0.5 * vHemi;  // the flakes' sky, for the paint's colour
 #else
   float a = roughness * roughness;
   vec3 f0 = mix(vec3(0.04), uColor.rgb, metal);
@@ -110,8 +115,18 @@ void main() {
   vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
   float k = a * 0.5;
   float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-  vSunSpec = d * vis * f * uSunColor * nl * 3.14159;
-  vEnvLight = skyColor(reflect(-v, n), roughness) * uReflectTint * envBrdf(f0, roughness, nv);
+  vec3 sunSpec = d * vis * f * uSunColor * nl * 3.14159;
+  vec3 envLight = skyColor(reflect(-v, n), roughness) * uReflectTint * envBrdf(f0, roughness, nv);
+#endif
+#ifdef LIT_TERMS_APART
+  vSun = sun;
+  vSkyLight = skyLight;
+  vSunSpec = sunSpec;
+  vEnvLight = envLight;
+#else
+  // Nothing per pixel darkens one term and not the others: two sums are enough.
+  vLitDiffuse = sun + skyLight;
+  vLitAdded = sunSpec + envLight;
 #endif
 #endif
   vUv = aUv;
@@ -124,8 +139,8 @@ void main() {
 )";
 
 // The software renderer runs both sides of every branch, so each feature is compiled in or out
-// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY, LAMP_MAP)
-// instead of tested.
+// (UNLIT, TEXTURED, GLASS, CLEARCOAT, SHADOWS, PCF9, POINTS, BLOBS, FOG, VERTEX_SKY, LAMP_MAP,
+// VERTEX_LIT with LIT_TERMS_APART) instead of tested.
 const char* const kLitFragment =
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
@@ -135,11 +150,14 @@ const char* const kLitFragment =
     "#ifdef VERTEX_SKY\n"
     "in vec3 vEnv;\n"
     "#endif\n"
-    "#ifdef VERTEX_LIT\n"
+    "#if defined(VERTEX_LIT) && defined(LIT_TERMS_APART)\n"
     "in vec3 vSun;\n"
     "in vec3 vSunSpec;\n"
     "in vec3 vSkyLight;\n"
     "in vec3 vEnvLight;\n"
+    "#elif defined(VERTEX_LIT)\n"
+    "in vec3 vLitDiffuse;\n"
+    "in vec3 vLitAdded;\n"
     "#endif\n"
     "#ifdef LAMP_MAP\n"
     "in vec2 vLampUv;\n"
@@ -262,9 +280,12 @@ void main() {
   // alone mirrors the room or the sky, so a panel that faces the floor stays its colour.
   float gloss = clamp(uSmoothness, 0.0, 1.0);
   vec3 base = albedo * (1.0 - 0.4 * metal);
-#ifdef VERTEX_LIT
+#if defined(VERTEX_LIT) && defined(LIT_TERMS_APART)
   vec3 light = vSun * shadow + vSkyLight * occ;
-  vec3 flakes = albedo * (vSunSpec * shadow + metal * 0.5 * vHemi * occ);
+  vec3 flakes = albedo * (vSunSpec * shadow + vEnvLight * occ);
+#elif defined(VERTEX_LIT)
+  vec3 light = vLitDiffuse;
+  vec3 flakes = albedo * vLitAdded;
 #else
   vec3 light = uSunColor * (nl * shadow) + (uAmbient * 0.8 + vHemi * 0.35) * occ;
   const float fa = 0.3;
@@ -283,10 +304,11 @@ void main() {
   vec3 coatEnv = skyColor(r, 1.0 - gloss) * uReflectTint * (cf * envOcc);
   color = color * (1.0 - cf) + coatSun + coatEnv;
   vec3 env = coatEnv;
-#elif defined(VERTEX_LIT)
-  vec3 env = vEnvLight;
+#elif defined(VERTEX_LIT) && defined(LIT_TERMS_APART)
   color = diffuseColor * (vSun * shadow + vSkyLight * occ + points) + vSunSpec * shadow +
           vEnvLight * envOcc + uEmission;
+#elif defined(VERTEX_LIT)
+  color = diffuseColor * (vLitDiffuse + points) + vLitAdded + uEmission;
 #else
   // Sun: GGX with Schlick's Fresnel.
   float dd = nh * nh * (a * a - 1.0) + 1.0;
