@@ -24,6 +24,19 @@ namespace cs::frontend::shaders {
   "  return c;\n"                                                                      \
   "}\n"
 
+// The sun's highlight for a roughness a (squared): GGX with Schlick's Fresnel, to be times the
+// sun's colour and n.l.
+#define CS_SUN_HIGHLIGHT                                                            \
+  "vec3 sunHighlight(vec3 f0, float a, float nh, float hv, float nl, float nv) {\n" \
+  "  float dd = nh * nh * (a * a - 1.0) + 1.0;\n"                                   \
+  "  float d = a * a / (3.14159 * dd * dd);\n"                                      \
+  "  float fh = 1.0 - hv;\n"                                                        \
+  "  float fh2 = fh * fh;\n"                                                        \
+  "  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);\n"                                \
+  "  float k = a * 0.5;\n"                                                          \
+  "  return d * f * (0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k)));\n"      \
+  "}\n"
+
 // The sky's reflection weighed by the surface's Fresnel, averaged over the view (a fitted curve).
 #define CS_ENV_BRDF                                                \
   "vec3 envBrdf(vec3 f0, float roughness, float nv) {\n"           \
@@ -35,7 +48,7 @@ namespace cs::frontend::shaders {
   "  return f0 * ab.x + ab.y;\n"                                   \
   "}\n"
 
-const char* const kMeshVertex = CS_SKY_FUNCTIONS CS_ENV_BRDF R"(
+const char* const kMeshVertex = CS_SKY_FUNCTIONS CS_ENV_BRDF CS_SUN_HIGHLIGHT R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -108,14 +121,7 @@ void main() {
 #else
   float a = roughness * roughness;
   vec3 f0 = mix(vec3(0.04), uColor.rgb, metal);
-  float dd = nh * nh * (a * a - 1.0) + 1.0;
-  float d = a * a / (3.14159 * dd * dd);
-  float fh = 1.0 - max(dot(h, v), 0.0);
-  float fh2 = fh * fh;
-  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
-  float k = a * 0.5;
-  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-  vec3 sunSpec = d * vis * f * uSunColor * nl * 3.14159;
+  vec3 sunSpec = sunHighlight(f0, a, nh, max(dot(h, v), 0.0), nl, nv) * uSunColor * nl * 3.14159;
   vec3 envLight = skyColor(reflect(-v, n), roughness) * uReflectTint * envBrdf(f0, roughness, nv);
 #endif
 #ifdef LIT_TERMS_APART
@@ -165,7 +171,7 @@ const char* const kLitFragment =
     "uniform vec3 uLampNormal;  // the side the map was made for\n"
     "uniform float uLampScale;  // the map holds the square root of the light against this\n"
     "#endif\n"
-    "out vec4 fragColor;\n" CS_SKY_FUNCTIONS CS_ENV_BRDF R"(
+    "out vec4 fragColor;\n" CS_SKY_FUNCTIONS CS_ENV_BRDF CS_SUN_HIGHLIGHT R"(
 uniform vec4 uColor;          // linear, alpha
 uniform vec3 uEmission;
 uniform float uMetallic;
@@ -310,15 +316,8 @@ void main() {
 #elif defined(VERTEX_LIT)
   color = diffuseColor * (vLitDiffuse + points) + vLitAdded + uEmission;
 #else
-  // Sun: GGX with Schlick's Fresnel.
-  float dd = nh * nh * (a * a - 1.0) + 1.0;
-  float d = a * a / (3.14159 * dd * dd);
-  float fh = 1.0 - max(dot(h, v), 0.0);
-  float fh2 = fh * fh;
-  vec3 f = f0 + (1.0 - f0) * (fh2 * fh2 * fh);
-  float k = a * 0.5;
-  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-  vec3 sun = (diffuseColor / 3.14159 + d * vis * f) * uSunColor * nl * shadow * 3.14159;
+  vec3 highlight = sunHighlight(f0, a, nh, max(dot(h, v), 0.0), nl, nv);
+  vec3 sun = (diffuseColor / 3.14159 + highlight) * uSunColor * nl * shadow * 3.14159;
 
   // Sky: hemisphere light and blurred reflections.
   vec3 ambient = diffuseColor * (uAmbient * 0.8 + vHemi * 0.35) * occ;
