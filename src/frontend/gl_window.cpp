@@ -31,19 +31,29 @@ int processCores() {
 }
 }  // namespace
 
+// Past about twelve drawing threads only add processor time. On two cores the game's own thread
+// and the X server take one of them for part of every frame; with a thread a core the drawing
+// half waits for it, with two a core the other threads take up its share (the race's half view
+// drew in 10.6 instead of 12.7 ms, the game loop 12.4 instead of 14.5, paired runs).
+int softwareRendererThreads(int cores) {
+  cores = std::max(cores, 1);
+  if (cores <= 2) return cores * 2;
+  return std::min(cores, 12);
+}
+
 int softwareRendererThreads() {
-  return std::clamp(processCores(), 1, 12);
+  return softwareRendererThreads(processCores());
 }
 
 std::unique_ptr<GlWindow> GlWindow::open(const FrontendOptions& options, std::string* error) {
   // A software renderer starts a drawing thread per core of the machine, even when the game may
   // run on fewer: past about twelve they only add processor time (on 15 cores twelve drew the
   // race's half view 8 % sooner than eight, for 4 % more processor time, and as soon as fifteen
-  // for 5 % less). The player's own setting holds.
-  // (The variable means nothing to a graphics card's driver.)
-  // On a smaller machine the renderer keeps its own choice.
-  if (!std::getenv("LP_NUM_THREADS") && processCores() > 12) {
-    setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads()).c_str(), 0);
+  // for 5 % less); on two cores it wants two a core (see softwareRendererThreads). The player's
+  // own setting holds. (The variable means nothing to a graphics card's driver.)
+  const int cores = processCores();
+  if (!std::getenv("LP_NUM_THREADS") && softwareRendererThreads(cores) != cores) {
+    setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads(cores)).c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("no video: ") + SDL_GetError();

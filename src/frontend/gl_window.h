@@ -37,8 +37,11 @@ class GlWindow {
   bool fullscreen_ = false;
 };
 
-// The drawing threads a software renderer gets on a machine of more than twelve cores, unless the
-// player set LP_NUM_THREADS: the cores this process may run on, at most twelve.
+// The drawing threads a software renderer gets for `cores` cores this process may run on, unless
+// the player set LP_NUM_THREADS: two a core on two cores or fewer, at most twelve on more than
+// twelve, else one a core (the renderer's own choice, left to it).
+int softwareRendererThreads(int cores);
+// The same for the cores this process may run on now.
 int softwareRendererThreads();
 
 // True when a window could open: a display, or an SDL video driver chosen explicitly.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/gl_window.h"
+
 namespace cs::frontend {
 namespace {
 
@@ -65,6 +67,15 @@ TEST(QualityProfile, RecognisesSoftwareRenderers) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSoftwareRenderer(c.name), c.software) << c.name;
+}
+
+// Two drawing threads a core where the game's own thread and the X server share two cores or
+// fewer with them; no more than twelve on a large machine; otherwise the renderer's own one a core.
+TEST(QualityProfile, SoftwareRendererThreadsForTheCoresAtHand) {
+  const struct {
+    int cores, threads;
+  } cases[] = {{0, 2}, {1, 2}, {2, 4}, {3, 3}, {4, 4}, {8, 8}, {12, 12}, {15, 12}, {64, 12}};
+  for (const auto& c : cases) EXPECT_EQ(softwareRendererThreads(c.cores), c.threads) << c.cores;
 }
 
 }  // namespace
