@@ -550,10 +550,8 @@ void SceneRenderer::collect(engine::Scene& scene, int viewHeight) {
       eyeCam && !eyeCam->orthographic
           ? 0.5f * static_cast<float>(viewHeight) / std::tan(eyeCam->fieldOfView * kPi / 360.0f)
           : 0.0f;
-  auto radiusOf = [](const GpuMesh& g, const engine::Transform& t) {
-    const Vec3 s = t.lossyScale();
-    return (g.boundsMax - g.boundsMin).length() * 0.5f *
-           std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  auto radiusOf = [](const GpuMesh& g, float scale) {
+    return (g.boundsMax - g.boundsMin).length() * 0.5f * scale;
   };
   f.items.clear();
   f.blobs.clear();
@@ -568,22 +566,23 @@ void SceneRenderer::collect(engine::Scene& scene, int viewHeight) {
     if (!r->isActiveAndEnabled() || !r->material()) continue;
     const engine::Material& m = *r->material();
     if (m.shader() == "sky") continue;
+    const Mat4 model = r->transform().localToWorld();
+    const Vec3 s = r->transform().lossyScale();
+    const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const GpuMesh* g = nullptr;
     // Small in the view: the mesh of fewer triangles, and the full one never made at all.
     if (r->smallMesh().valid() && pixelsPerMetre > 0) {
       if (const GpuMesh* small = cache_.mesh(r->smallMesh())) {
-        const Mat4 toWorld = r->transform().localToWorld();
-        const Vec3 c = toWorld.transformPoint((small->boundsMin + small->boundsMax) * 0.5f);
+        const Vec3 c = model.transformPoint((small->boundsMin + small->boundsMax) * 0.5f);
         const float d = std::max(distance(c, eye), 0.01f);
-        if (radiusOf(*small, r->transform()) * pixelsPerMetre / d < r->smallBelowPixels())
-          g = small;
+        if (radiusOf(*small, scale) * pixelsPerMetre / d < r->smallBelowPixels()) g = small;
       }
     }
     if (!g) g = cache_.mesh(r->mesh());
     if (!g) continue;
     Item it{};
     it.mesh = g;
-    it.model = r->transform().localToWorld();
+    it.model = model;
     normalMatrix(it.model, it.normal);
     it.material = &m;
     // The layers of the object and of everything above it: a camera that leaves a layer out
@@ -597,9 +596,8 @@ void SceneRenderer::collect(engine::Scene& scene, int viewHeight) {
     it.glass = isGlass(m);
     const Vec3 lc = (g->boundsMin + g->boundsMax) * 0.5f;
     it.centre = it.model.transformPoint(lc);
-    const Vec3 s = r->transform().lossyScale();
-    it.scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    it.radius = radiusOf(*g, r->transform());
+    it.scale = scale;
+    it.radius = radiusOf(*g, scale);
     if (it.castShadows && it.radius < 60) {
       f.sceneMin = {std::min(f.sceneMin.x, it.centre.x - it.radius),
                     std::min(f.sceneMin.y, it.centre.y - it.radius),
